@@ -1,0 +1,93 @@
+// platform.h: the operating-system layer, one small interface for everything the library
+// needs of the platform. platform_win32.cpp implements it with the Win32 API and
+// platform_posix.cpp with POSIX; CMake compiles exactly one of them. Nothing above this layer
+// includes <windows.h> or a POSIX header.
+//
+// Results are the Windows ones on both platforms: the POSIX file gives the same answers as the
+// Win32 operation it replaces (see the notes on each function). No function throws anything
+// but std::bad_alloc; failures are false or an empty result.
+#ifndef LOCALEMGR_PLATFORM_PLATFORM_H
+#define LOCALEMGR_PLATFORM_PLATFORM_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/wstring.h"
+
+namespace lm::platform {
+
+#if defined(_WIN32)
+inline constexpr LMChar kPathSeparator = LM_TEXT('\\');
+#else
+inline constexpr LMChar kPathSeparator = LM_TEXT('/');
+#endif
+
+// Size of the buffers the Windows operations fill, terminating NUL included.
+inline constexpr std::size_t kMaxPath = 260;
+
+// Code pages the library converts with.
+inline constexpr unsigned kAnsiCodePage = 0;
+inline constexpr unsigned kUtf8CodePage = 65001;
+
+// Full path of the running executable (not of this library). False when the platform fails or
+// the path does not fit 259 characters (a cut path must not be taken for a directory).
+// GetModuleFileNameW(nullptr) on Windows; /proc/self/exe, links resolved, on POSIX.
+bool GetExecutablePath(WString& path);
+
+// GetPrivateProfileStringW with an empty default and a 260-character buffer: the value, cut to
+// 259 characters; empty when the file, section or key is missing. On POSIX the file is UTF-8
+// and read by the Windows rules.
+WString ReadProfileValue(const LMChar* section, const LMChar* key, const LMChar* path);
+
+// WritePrivateProfileStringW: creates file, section and key as needed. On POSIX the file is
+// replaced atomically and every byte not part of the changed line stays as it was.
+bool WriteProfileValue(const LMChar* section, const LMChar* key, const LMChar* value,
+                       const LMChar* path);
+
+// GetFileAttributesW succeeds: the path names a file or directory.
+bool PathExists(const LMChar* path);
+
+// SetFileAttributesW(FILE_ATTRIBUTE_NORMAL); on POSIX: give the owner write permission.
+bool ResetFileAttributes(const LMChar* path);
+
+// MultiByteToWideChar(codePage, 0) of a NUL-terminated text. The result excludes the NUL.
+// False when the converter fails. Invalid input is replaced (U+FFFD), never rejected.
+bool MultiByteToWide(const char* text, unsigned codePage, WString& out);
+
+// WideCharToMultiByte(codePage, 0) of a NUL-terminated text, no default character. The result
+// excludes the NUL. Unpaired surrogates become U+FFFD.
+bool WideToMultiByte(const LMChar* text, unsigned codePage, std::string& out);
+
+// FindFirstFileW/FindNextFileW/FindClose over a pattern: the bare names of every entry found,
+// files and directories alike, never "." or "..". On POSIX the last path component may hold
+// `*` and `?`, letter case is ignored, dangling links and names Windows cannot hold are left
+// out, and the names come sorted by code unit after upper-casing, as NTFS returns them.
+std::vector<WString> FindFiles(const LMChar* pattern);
+
+// Reads a regular file whole, by its wide path. False when it cannot be opened or read, or
+// is not a regular file.
+bool ReadWholeFile(const LMChar* path, std::string& bytes);
+
+// A loaded dynamic library, unloaded when the object goes. Loaded by full path only: no
+// search path is consulted.
+class DynamicLibrary {
+ public:
+  DynamicLibrary() = default;
+  ~DynamicLibrary();
+  DynamicLibrary(const DynamicLibrary&) = delete;
+  DynamicLibrary& operator=(const DynamicLibrary&) = delete;
+
+  bool Load(const LMChar* path);
+  bool IsLoaded() const { return handle_ != nullptr; }
+  // The address of an exported entry, or null.
+  void* FindEntry(const char* name) const;
+  void Unload();
+
+ private:
+  void* handle_ = nullptr;
+};
+
+}  // namespace lm::platform
+
+#endif  // LOCALEMGR_PLATFORM_PLATFORM_H

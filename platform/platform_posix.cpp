@@ -1,0 +1,255 @@
+// The platform layer on POSIX: the Windows operations the library needs, with the same
+// results. Paths and file names are UTF-8 on this side; profile files are UTF-8 text.
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/platform.h"
+#include "platform/posix_profile.h"
+#include "platform/posix_text.h"
+
+namespace lm::platform {
+
+namespace {
+
+// An open file descriptor, closed when the object goes.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+// An open directory stream, closed when the object goes.
+class DirectoryStream {
+ public:
+  explicit DirectoryStream(const std::string& path) : dir_(::opendir(path.c_str())) {}
+  ~DirectoryStream() {
+    if (dir_ != nullptr) ::closedir(dir_);
+  }
+  DirectoryStream(const DirectoryStream&) = delete;
+  DirectoryStream& operator=(const DirectoryStream&) = delete;
+  DIR* get() const { return dir_; }
+
+ private:
+  DIR* dir_;
+};
+
+std::string PathOf(const LMChar* path) { return Utf16ToUtf8(ViewOf(path)); }
+
+bool ReadAll(int fd, std::string& bytes) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  bytes.clear();
+  if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  return fd.get() >= 0 && ReadAll(fd.get(), bytes);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+// Replaces `path` with `bytes` atomically: a temporary file in the same directory, flushed,
+// then renamed over the old one. The file keeps its permission bits.
+bool ReplaceFile(const std::string& path, std::string_view bytes) {
+  const auto slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string temp = (slash == std::string::npos ? std::string() : directory) + ".profile-XXXXXX";
+  FileDescriptor fd(::mkstemp(temp.data()));
+  if (fd.get() < 0) return false;
+  mode_t mode = 0644;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) mode = info.st_mode & 07777;
+  const bool written = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) &&
+                       ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0 &&
+                       ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!written) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+  return true;
+}
+
+char16_t UpperAscii(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+
+// Windows matching of one name against a `*`/`?` pattern, letter case ignored.
+bool WildcardMatch(WStringView pattern, WStringView name) {
+  std::size_t p = 0, n = 0, starP = WStringView::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == u'*') {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == u'?' || UpperAscii(pattern[p]) == UpperAscii(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starP != WStringView::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
+}
+
+// A name that Windows could not hold, or that is not valid UTF-8, is never returned.
+bool IsWindowsName(std::string_view name) {
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) {
+      return false;
+    }
+  }
+  return IsValidUtf8(name);
+}
+
+}  // namespace
+
+bool GetExecutablePath(WString& path) {
+  char buffer[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return false;
+  WString wide = Utf8ToUtf16(std::string_view(buffer, static_cast<std::size_t>(length)));
+  // GetModuleFileNameW fills at most 259 characters and its NUL; a longer path is cut there.
+  if (wide.size() >= kMaxPath - 1) return false;
+  path = std::move(wide);
+  return true;
+}
+
+WString ReadProfileValue(const LMChar* section, const LMChar* key, const LMChar* path) {
+  std::string file;
+  if (!ReadFileBytes(PathOf(path), file)) return WString();
+  WString value = Utf8ToUtf16(ReadProfileText(file, PathOf(section), PathOf(key)));
+  if (value.size() > kMaxPath - 1) value.resize(kMaxPath - 1);
+  return value;
+}
+
+bool WriteProfileValue(const LMChar* section, const LMChar* key, const LMChar* value,
+                       const LMChar* path) {
+  const std::string target = PathOf(path);
+  std::string file;
+  if (!ReadFileBytes(target, file)) {
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0) return false;  // there, but not readable
+    file.clear();
+  }
+  return ReplaceFile(target, WriteProfileText(file, PathOf(section), PathOf(key), PathOf(value)));
+}
+
+bool PathExists(const LMChar* path) {
+  struct stat info {};
+  return ::stat(PathOf(path).c_str(), &info) == 0;
+}
+
+bool ResetFileAttributes(const LMChar* path) {
+  const std::string target = PathOf(path);
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0) return false;
+  return ::chmod(target.c_str(), (info.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool MultiByteToWide(const char* text, unsigned /*codePage*/, WString& out) {
+  out = Utf8ToUtf16(text);
+  return true;
+}
+
+bool WideToMultiByte(const LMChar* text, unsigned /*codePage*/, std::string& out) {
+  out = Utf16ToUtf8(ViewOf(text));
+  return true;
+}
+
+std::vector<WString> FindFiles(const LMChar* pattern) {
+  const WStringView full = ViewOf(pattern);
+  const auto slash = full.rfind(u'/');
+  const WStringView namePattern = slash == WStringView::npos ? full : full.substr(slash + 1);
+  const std::string directory =
+      slash == WStringView::npos ? std::string(".") : Utf16ToUtf8(full.substr(0, slash + 1));
+
+  std::vector<WString> names;
+  DirectoryStream dir(directory);
+  if (dir.get() == nullptr) return names;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == ".." || !IsWindowsName(name)) continue;
+    WString wide = Utf8ToUtf16(name);
+    if (!WildcardMatch(namePattern, wide)) continue;
+    struct stat info {};
+    if (::stat((directory + std::string(name)).c_str(), &info) != 0) continue;  // dangling
+    names.push_back(std::move(wide));
+  }
+  std::sort(names.begin(), names.end(), [](const WString& a, const WString& b) {
+    const bool less = std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](char16_t x, char16_t y) { return UpperAscii(x) < UpperAscii(y); });
+    const bool greater = std::lexicographical_compare(
+        b.begin(), b.end(), a.begin(), a.end(),
+        [](char16_t x, char16_t y) { return UpperAscii(x) < UpperAscii(y); });
+    return less || (!greater && a < b);  // names equal but for case: a fixed order
+  });
+  return names;
+}
+
+bool ReadWholeFile(const LMChar* path, std::string& bytes) {
+  return ReadFileBytes(PathOf(path), bytes);
+}
+
+DynamicLibrary::~DynamicLibrary() { Unload(); }
+
+bool DynamicLibrary::Load(const LMChar* path) {
+  Unload();
+  const std::string target = PathOf(path);
+  if (target.find('/') == std::string::npos) return false;  // full paths only
+  handle_ = ::dlopen(target.c_str(), RTLD_NOW | RTLD_LOCAL);
+  return handle_ != nullptr;
+}
+
+void* DynamicLibrary::FindEntry(const char* name) const {
+  return handle_ != nullptr ? ::dlsym(handle_, name) : nullptr;
+}
+
+void DynamicLibrary::Unload() {
+  if (handle_ != nullptr) ::dlclose(handle_);
+  handle_ = nullptr;
+}
+
+}  // namespace lm::platform

@@ -1,0 +1,22 @@
+// posix_text.h: UTF-8 and UTF-16 conversion for the POSIX layer, where code pages 0 and 65001
+// are both UTF-8. Invalid input is converted the way Windows converts it with flags 0: each
+// maximal ill-formed subpart of UTF-8 becomes one U+FFFD, and so does every unpaired
+// surrogate of UTF-16. Nothing is rejected.
+#ifndef LOCALEMGR_PLATFORM_POSIX_TEXT_H
+#define LOCALEMGR_PLATFORM_POSIX_TEXT_H
+
+#include <string>
+#include <string_view>
+
+#include "support/wstring.h"
+
+namespace lm::platform {
+
+WString Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(WStringView text);
+// True when `text` is well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace lm::platform
+
+#endif  // LOCALEMGR_PLATFORM_POSIX_TEXT_H

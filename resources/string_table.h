@@ -1,0 +1,22 @@
+// string_table.h: the cache of loaded language files.
+//
+// StringTables maps a language file's path, exactly as built or given, to its StringTable
+// (string id to text). Both are node-based, so a text handed out stays where it is until its
+// entry is stored again or the cache is emptied. Lookups take views, so an id is never copied
+// to be looked up.
+#ifndef LOCALEMGR_RESOURCES_STRING_TABLE_H
+#define LOCALEMGR_RESOURCES_STRING_TABLE_H
+
+#include <functional>
+#include <map>
+
+#include "support/wstring.h"
+
+namespace lm {
+
+using StringTable = std::map<WString, WString, std::less<>>;
+using StringTables = std::map<WString, StringTable, std::less<>>;
+
+}  // namespace lm
+
+#endif  // LOCALEMGR_RESOURCES_STRING_TABLE_H

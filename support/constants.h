@@ -1,0 +1,21 @@
+// constants.h: the fixed file names, sections, keys, module names and codes the service uses.
+#ifndef LOCALEMGR_SUPPORT_CONSTANTS_H
+#define LOCALEMGR_SUPPORT_CONSTANTS_H
+
+#include "support/wstring.h"
+
+namespace lm {
+
+inline constexpr WStringView kRunInfoFile = LM_TEXT("RunInfo.ini");
+inline constexpr WStringView kSysConfigFile = LM_TEXT("SysConfig.dat");
+inline constexpr WStringView kLanguageSection = LM_TEXT("language");
+inline constexpr WStringView kActiveKey = LM_TEXT("active");
+inline constexpr WStringView kFrameModule = LM_TEXT("XFramePlugin");
+inline constexpr WStringView kOwnModule = LM_TEXT("LocaleMgrPlugin");
+inline constexpr WStringView kDefaultLanguage = LM_TEXT("_en-us");
+inline constexpr WStringView kLanguageFileExtension = LM_TEXT(".lang");
+inline constexpr WStringView kPluginsFolder = LM_TEXT("Plugins");
+
+}  // namespace lm
+
+#endif  // LOCALEMGR_SUPPORT_CONSTANTS_H

@@ -1,0 +1,30 @@
+// paths.h: where the library's files are.
+//
+// The module directory is the directory of the host's executable (not of this library), with
+// its final separator. It is found once and cached for the life of the library; a failed
+// search caches nothing. Paths are built by plain concatenation, without normalisation. The
+// cache is filled without synchronisation: callers run on the host's one thread.
+#ifndef LOCALEMGR_SUPPORT_PATHS_H
+#define LOCALEMGR_SUPPORT_PATHS_H
+
+#include "support/wstring.h"
+
+namespace lm {
+
+// The module directory, or empty when it cannot be found.
+WString GetModuleDirectory();
+
+// Module directory + "Plugins" + separator + (name + separator when the name is neither null
+// nor empty); empty when the module directory is empty.
+WString GetPluginDirectory(const LMChar* moduleName);
+
+// Appends GetPluginDirectory(moduleName) to `out` without building a temporary. Returns false,
+// leaving `out` as it was, when the module directory is empty.
+bool AppendPluginDirectory(WString& out, WStringView moduleName);
+
+// Forgets the cached module directory (tests only).
+void ResetModuleDirectoryCache();
+
+}  // namespace lm
+
+#endif  // LOCALEMGR_SUPPORT_PATHS_H

@@ -1,0 +1,45 @@
+#include "support/profile.h"
+
+#include "platform/platform.h"
+#include "support/paths.h"
+
+namespace lm {
+
+namespace {
+WString ProfilePath(WStringView fileName) {
+  WString path = GetModuleDirectory();
+  path += fileName;
+  return path;
+}
+}  // namespace
+
+WString ReadProfileString(WStringView section, WStringView key, WStringView fileName) {
+  try {
+    if (section.empty() || key.empty()) return WString();
+    const WString sectionText(section), keyText(key);
+    return platform::ReadProfileValue(sectionText.c_str(), keyText.c_str(),
+                                      ProfilePath(fileName).c_str());
+  } catch (...) {
+    return WString();
+  }
+}
+
+bool WriteProfileString(WStringView section, WStringView key, WStringView value,
+                        WStringView fileName) {
+  try {
+    if (section.empty() || key.empty()) return false;
+    // A line break would add lines to the file; a NUL would cut the value short.
+    if (value.find_first_of(WStringView(LM_TEXT("\r\n\0"), 3)) != WStringView::npos) {
+      return false;
+    }
+    const WString sectionText(section), keyText(key), valueText(value);
+    const WString path = ProfilePath(fileName);
+    if (platform::PathExists(path.c_str())) platform::ResetFileAttributes(path.c_str());
+    return platform::WriteProfileValue(sectionText.c_str(), keyText.c_str(), valueText.c_str(),
+                                       path.c_str());
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace lm

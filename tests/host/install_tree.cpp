@@ -1,0 +1,182 @@
+#include "install_tree.h"
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern char** environ;
+#endif
+
+namespace fs = std::filesystem;
+
+namespace lmtest {
+
+namespace {
+
+fs::path FromUtf8(const std::string& text) {
+  return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string ToUtf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+bool inChild = false;
+fs::path buildDirectory;  // where the test programs were built; passed on to the child
+
+fs::path ExecutablePath() {
+#if defined(_WIN32)
+  std::wstring buffer(32768, L'\0');
+  const DWORD length =
+      ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  buffer.resize(length);
+  return fs::path(buffer);
+#else
+  return fs::read_symlink("/proc/self/exe");
+#endif
+}
+
+fs::path NewTreeDirectory(const std::string& testName) {
+  std::random_device random;
+  std::mt19937_64 generator(
+      random() ^
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const fs::path base = fs::temp_directory_path();
+  for (;;) {
+    std::ostringstream name;
+    name << "lm-" << testName << "-" << std::hex << (generator() & 0xFFFFFFFFu);
+    fs::path candidate = base / name.str();
+    if (fs::create_directory(candidate)) return candidate;
+  }
+}
+
+// Runs `exe` with `args`, sharing this process's output; returns its exit status.
+int RunChild(const fs::path& exe, const std::vector<std::string>& args) {
+#if defined(_WIN32)
+  std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
+  for (const auto& arg : args) commandLine += L" \"" + FromUtf8(arg).wstring() + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(exe.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                        nullptr, nullptr, &startup, &process)) {
+    return -1;
+  }
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 1;
+  ::GetExitCodeProcess(process.hProcess, &status);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return static_cast<int>(status);
+#else
+  std::vector<std::string> all{exe.string()};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& arg : all) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+#endif
+}
+
+}  // namespace
+
+void InitTreeTests(int& argc, char** argv) {
+  buildDirectory = ExecutablePath().parent_path();
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--lm-child") {
+      inChild = true;
+    } else if (arg.rfind("--lm-bin=", 0) == 0) {
+      buildDirectory = FromUtf8(arg.substr(std::strlen("--lm-bin=")));
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+}
+
+InstallTree::InstallTree() : root_(ExecutablePath().parent_path()), buildDir_(buildDirectory) {}
+
+fs::path InstallTree::Path(const std::string& relative) const {
+  return root_ / FromUtf8(relative).make_preferred();
+}
+
+void InstallTree::Write(const std::string& relative, const std::string& bytes) const {
+  const fs::path path = Path(relative);
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << "cannot write " << path;
+}
+
+std::string InstallTree::Read(const std::string& relative) const {
+  std::ifstream in(Path(relative), std::ios::binary);
+  if (!in) return "<missing>";
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool InstallTree::Exists(const std::string& relative) const { return fs::exists(Path(relative)); }
+
+void InstallTree::Remove(const std::string& relative) const { fs::remove_all(Path(relative)); }
+
+void InstallTree::CopyFromBuild(const std::string& fileName, const std::string& relative) const {
+  const fs::path target = Path(relative);
+  fs::create_directories(target.parent_path());
+  fs::copy_file(buildDir_ / fileName, target, fs::copy_options::overwrite_existing);
+}
+
+fs::path InstallTree::InstallPlugin() const {
+  const std::string relative = "Plugins/LocaleMgrPlugin/" + PluginFileName();
+  if (!Exists(relative)) CopyFromBuild(PluginFileName(), relative);
+  return Path(relative);
+}
+
+std::unique_ptr<PluginSession> InstallTree::Start(FakeHost& host) const {
+  auto session = std::make_unique<PluginSession>(host, InstallPlugin());
+  EXPECT_TRUE(session->ok()) << session->error;
+  return session;
+}
+
+void TreeTest::Run() {
+  if (inChild) {
+    Body();
+    return;
+  }
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string fullName = std::string(info->test_suite_name()) + "." + info->name();
+  const fs::path dir = NewTreeDirectory(fullName);
+  const fs::path self = ExecutablePath();
+  const fs::path copy = dir / self.filename();
+  fs::copy_file(self, copy);
+  const int status = RunChild(
+      copy, {"--lm-child", "--gtest_filter=" + fullName, "--lm-bin=" + ToUtf8(buildDirectory)});
+  if (status == 0) {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  } else {
+    ADD_FAILURE() << fullName << " failed in its install tree (exit status " << status
+                  << "); the tree is kept at " << dir.string();
+  }
+}
+
+}  // namespace lmtest

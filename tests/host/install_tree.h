@@ -1,0 +1,83 @@
+// install_tree.h: end-to-end tests that run inside a fresh install tree.
+//
+// The library finds its files beside the host's executable, so each TREE_TEST runs in a real
+// host executable copied into a new temporary directory: the test binary, started normally,
+// creates the directory, copies itself into it and runs only that test there, as a child
+// process; the child writes the test's files beside itself, loads the plug-in library from the
+// tree through the platform's loader and makes the test's assertions. The parent passes when
+// the child does. Trees of passing tests are removed; a failing test's tree is kept and named.
+//
+//   TREE_TEST(Lookup, EnglishFallback) {
+//     tree.Write("Plugins/Demo/Demo_en-us.lang", "<zeltdoc>...</zeltdoc>");
+//     auto session = tree.Start(host);
+//     EXPECT_EQ(U8(session->service->GetString(...)), "...");
+//   }
+#ifndef LOCALEMGR_TESTS_HOST_INSTALL_TREE_H
+#define LOCALEMGR_TESTS_HOST_INSTALL_TREE_H
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "test_host.h"
+
+namespace lmtest {
+
+// Parses and removes the test-runner options (--lm-child, --lm-bin=DIR) from main's arguments.
+void InitTreeTests(int& argc, char** argv);
+
+// The install tree of the running child.
+class InstallTree {
+ public:
+  InstallTree();
+
+  // The tree's root: the directory of the running executable.
+  const std::filesystem::path& root() const { return root_; }
+  // The directory the test programs were built into.
+  const std::filesystem::path& buildDir() const { return buildDir_; }
+  // Root joined with a relative path written with '/' (UTF-8).
+  std::filesystem::path Path(const std::string& relative) const;
+
+  // Writes (replacing) a file, creating its directories.
+  void Write(const std::string& relative, const std::string& bytes) const;
+  std::string Read(const std::string& relative) const;  // "<missing>" when absent
+  bool Exists(const std::string& relative) const;
+  void Remove(const std::string& relative) const;
+  // Copies a file built beside the test programs into the tree.
+  void CopyFromBuild(const std::string& fileName, const std::string& relative) const;
+
+  // Copies the plug-in library into Plugins/LocaleMgrPlugin/ (done by Start) and returns its path.
+  std::filesystem::path InstallPlugin() const;
+  // Installs the plug-in and brings it up for `host`. Fails the test when that does not work.
+  std::unique_ptr<PluginSession> Start(FakeHost& host) const;
+
+ private:
+  std::filesystem::path root_;
+  std::filesystem::path buildDir_;
+};
+
+// Base of every TREE_TEST: runs Body() in a child inside a fresh tree.
+class TreeTest {
+ public:
+  virtual ~TreeTest() = default;
+  void Run();
+
+ protected:
+  virtual void Body() = 0;
+  InstallTree tree;
+  FakeHost host;
+};
+
+}  // namespace lmtest
+
+#define TREE_TEST(suite, name)                                        \
+  class suite##_##name##_TreeTest final : public ::lmtest::TreeTest { \
+   protected:                                                         \
+    void Body() override;                                             \
+  };                                                                  \
+  TEST(suite, name) { suite##_##name##_TreeTest().Run(); }            \
+  void suite##_##name##_TreeTest::Body()
+
+#endif  // LOCALEMGR_TESTS_HOST_INSTALL_TREE_H

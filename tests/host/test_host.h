@@ -1,0 +1,141 @@
+// test_host.h: the host side of the end-to-end tests, written by the team: a host framework,
+// a multi-device manager and a notification service that records what it receives, and the
+// loading of the plug-in library from the install tree through the platform's loader.
+#ifndef LOCALEMGR_TESTS_HOST_TEST_HOST_H
+#define LOCALEMGR_TESTS_HOST_TEST_HOST_H
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LocaleMgr/LocaleMgrPlugin.h"
+
+namespace lmtest {
+
+// IMultiDeviceMgr with names set by the test.
+class FakeDevices final : public IMultiDeviceMgr {
+ public:
+  std::string deviceName;
+  std::string customizeName;
+  int releases = 0;
+
+  void Release() override { ++releases; }
+  int32_t GetErrorCode() override { return 0; }
+  void Reserved2() override {}
+  void Reserved3() override {}
+  const char* GetDeviceName() override { return deviceName.c_str(); }
+  const char* GetCustomizeName() override { return customizeName.c_str(); }
+};
+
+// One call received by the notification service.
+struct Notification {
+  std::string slot;  // "NotifyTopic", "NotifyTopicEx" or "NotifyAll"
+  std::string topic;
+  int32_t a = 0, b = 0, c = 0;  // code, p1, p2 (NotifyAll: kind, p1, p2; then p3 in d)
+  int32_t d = 0;
+  bool operator==(const Notification&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Notification& n);
+
+class RecordingNotifier final : public INotifyService {
+ public:
+  std::vector<Notification> calls;
+  int releases = 0;
+
+  void Release() override { ++releases; }
+  int32_t GetErrorCode() override { return 0; }
+  void Reserved2() override {}
+  void Reserved3() override {}
+  bool NotifyTopic(const char* topic, int32_t code, int32_t p1, int32_t p2) override;
+  bool NotifyTopicEx(const char* topic, int32_t code, int32_t p1, int32_t p2) override;
+  bool NotifyAll(int32_t kind, int32_t p1, int32_t p2, int32_t p3) override;
+};
+
+// IHostFramework answering GetPluginService from a table of (GUID, id) to object.
+class FakeHost final : public IHostFramework {
+ public:
+  FakeDevices devices;
+  RecordingNotifier notifier;
+  std::vector<std::pair<std::string, int32_t>> requests;  // every GetPluginService call
+
+  FakeHost();
+  // Serves `object` for (guid, id); null removes the entry.
+  void Serve(const std::string& guid, int32_t id, IBaseInterface* object);
+  void StopServing(const std::string& guid, int32_t id) { Serve(guid, id, nullptr); }
+
+  void Release() override {}
+  int32_t GetErrorCode() override { return 0; }
+  void Reserved2() override {}
+  void Reserved3() override {}
+  void Reserved4() override {}
+  void Reserved5() override {}
+  void Reserved6() override {}
+  void Reserved7() override {}
+  void Reserved8() override {}
+  void Reserved9() override {}
+  void Reserved10() override {}
+  void Reserved11() override {}
+  void Reserved12() override {}
+  void Reserved13() override {}
+  bool GetPluginService(const char* guid, int32_t id, IBaseInterface** out) override;
+
+ private:
+  std::map<std::pair<std::string, int32_t>, IBaseInterface*> services_;
+};
+
+// The plug-in library loaded from the install tree, unloaded when the object goes.
+class PluginLibrary {
+ public:
+  // Loads the library at `path`; check ok() and error().
+  explicit PluginLibrary(const std::filesystem::path& path);
+  ~PluginLibrary();
+  PluginLibrary(const PluginLibrary&) = delete;
+  PluginLibrary& operator=(const PluginLibrary&) = delete;
+
+  bool ok() const { return create_ != nullptr; }
+  const std::string& error() const { return error_; }
+  IBasePlugin* CreatePlugin() const { return create_ ? create_() : nullptr; }
+
+ private:
+  void* handle_ = nullptr;
+  CreatePluginFunc create_ = nullptr;
+  std::string error_;
+};
+
+// A plug-in brought up the way a host does it: CreatePlugin, SetFramework, Initialize,
+// QueryService(16452), narrowed with dynamic_cast. The host serves the plug-in's own service
+// back to it, as a real framework would. Released in the destructor.
+class PluginSession {
+ public:
+  explicit PluginSession(FakeHost& host, const std::filesystem::path& library);
+  ~PluginSession();
+  PluginSession(const PluginSession&) = delete;
+  PluginSession& operator=(const PluginSession&) = delete;
+
+  bool ok() const { return service != nullptr; }
+  // Releases the plug-in now (destroying the service).
+  void Release();
+
+  std::unique_ptr<PluginLibrary> library;
+  IBasePlugin* plugin = nullptr;
+  ILocaleMgrService* service = nullptr;
+  std::string error;
+
+ private:
+  FakeHost& host_;
+};
+
+// Conversions for assertions, independent of the library's own.
+std::string U8(const LMChar* text);  // null gives "<null>"
+std::basic_string<LMChar> W(const std::string& utf8);
+
+// The plug-in library's file name on this platform.
+std::string PluginFileName();
+
+}  // namespace lmtest
+
+#endif  // LOCALEMGR_TESTS_HOST_TEST_HOST_H

@@ -1,0 +1,38 @@
+#include "support/paths.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+
+namespace lm {
+namespace {
+
+WString Sep() { return WString(1, platform::kPathSeparator); }
+
+TEST(Paths, ModuleDirectoryIsTheExecutablesDirectoryWithItsSeparator) {
+  WString exe;
+  ASSERT_TRUE(platform::GetExecutablePath(exe));
+  const WString dir = GetModuleDirectory();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.back(), platform::kPathSeparator);
+  EXPECT_EQ(exe.compare(0, dir.size(), dir), 0);
+  EXPECT_EQ(exe.find(platform::kPathSeparator, dir.size()), WString::npos);
+}
+
+TEST(Paths, PluginDirectory) {
+  const WString dir = GetModuleDirectory();
+  const WString plugins = dir + LM_TEXT("Plugins") + Sep();
+  EXPECT_EQ(GetPluginDirectory(nullptr), plugins);
+  EXPECT_EQ(GetPluginDirectory(LM_TEXT("")), plugins);
+  EXPECT_EQ(GetPluginDirectory(LM_TEXT("XFramePlugin")), plugins + LM_TEXT("XFramePlugin") + Sep());
+}
+
+TEST(Paths, AppendPluginDirectoryAppendsToWhatIsThere) {
+  WString key = LM_TEXT(">");
+  ASSERT_TRUE(AppendPluginDirectory(key, LM_TEXT("M")));
+  EXPECT_EQ(
+      key, LM_TEXT(">") + GetModuleDirectory() + LM_TEXT("Plugins") + Sep() + LM_TEXT("M") + Sep());
+}
+
+}  // namespace
+}  // namespace lm
