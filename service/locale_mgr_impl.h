@@ -78,7 +78,9 @@ class CLocaleMgrImpl final : public ILocaleMgrService {
   LanguageCodeMap languageCodes;
   StringTables stringTables;
 
-  WString keyBuffer;  // scratch for building file keys and customised ids without allocating
+  // Scratch buffers of GetString, reused so that a lookup allocates nothing.
+  WString keyBuffer;  // the file key
+  WString idBuffer;   // the id with the customisation suffix
 };
 
 }  // namespace lm

@@ -151,3 +151,44 @@ TREE_TEST(ServiceObject, NoLanguageFilesGiveEmptyAnswers) {
   EXPECT_FALSE(session->service->IsRightToLeft());
   EXPECT_EQ(session->service->GetLanguageList(), nullptr);
 }
+
+namespace {
+
+std::string FrameFile(const std::string& items) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<zeltdoc><module>" + items +
+         "</module></zeltdoc>\n";
+}
+
+}  // namespace
+
+TREE_TEST(ServiceObject, LayoutDirectionIsRightToLeftOnlyForExactlyRTL) {
+  const struct {
+    const char* items;
+    bool rightToLeft;
+  } cases[] = {
+      {"<item name=\"IDS_LAYOUT_STYLE\">RTL</item>", true},
+      {"<item name=\"IDS_LAYOUT_STYLE\">rtl</item>", false},
+      {"<item name=\"IDS_LAYOUT_STYLE\">RTL </item>", false},
+      {"<item name=\"IDS_LAYOUT_STYLE\">LTR</item>", false},
+      {"<item name=\"IDS_LAYOUT_STYLE\"></item>", false},
+      {"<item name=\"IDS_OTHER\">RTL</item>", false},
+  };
+  for (const auto& c : cases) {
+    tree.Write("Plugins/XFramePlugin/XFramePlugin_en-us.lang", FrameFile(c.items));
+    FakeHost fresh;
+    auto session = tree.Start(fresh);
+    ASSERT_TRUE(session->ok());
+    EXPECT_EQ(session->service->IsRightToLeft(), c.rightToLeft) << c.items;
+  }
+}
+
+TREE_TEST(ServiceObject, LanguageNameIsTheFrameworksLanguageNameString) {
+  tree.Write("Plugins/XFramePlugin/XFramePlugin_en-us.lang",
+             FrameFile("<item name=\"IDS_LANGUAGE_NAME\">English</item>"));
+  auto session = tree.Start(host);
+  ASSERT_TRUE(session->ok());
+  EXPECT_EQ(U8(session->service->GetLanguageName()), "English");
+  EXPECT_EQ(U8(session->service->GetLanguageName()),
+            U8(session->service->GetString(W("IDS_LANGUAGE_NAME").c_str(),
+                                           W("XFramePlugin").c_str(), nullptr)));
+}
