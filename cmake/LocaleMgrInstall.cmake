@@ -1,0 +1,34 @@
+# The install tree:
+#   bin/                                   the application directory: localehost, and the
+#   bin/Plugins/LocaleMgrPlugin/           plug-in library, where a host's tree has them
+#   include/LocaleMgr/                     the public headers
+#   lib/cmake/LocaleMgrPlugin/             the CMake package: find_package(LocaleMgrPlugin)
+#   share/LocaleMgrPlugin/samples/install/ the sample installation's files
+# A host project links LocaleMgrPlugin::headers and copies the imported module
+# LocaleMgrPlugin::LocaleMgrPlugin into Plugins/LocaleMgrPlugin/ beside its executable.
+include(CMakePackageConfigHelpers)
+
+set(LOCALEMGR_PLUGIN_DESTINATION ${CMAKE_INSTALL_BINDIR}/Plugins/LocaleMgrPlugin)
+set(LOCALEMGR_PACKAGE_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/LocaleMgrPlugin)
+
+install(TARGETS localemgr_headers LocaleMgrPlugin
+  EXPORT LocaleMgrPluginTargets
+  LIBRARY DESTINATION ${LOCALEMGR_PLUGIN_DESTINATION}
+  RUNTIME DESTINATION ${LOCALEMGR_PLUGIN_DESTINATION})
+install(TARGETS localehost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY include/LocaleMgr DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY samples/install/
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/LocaleMgrPlugin/samples/install)
+
+install(EXPORT LocaleMgrPluginTargets
+  NAMESPACE LocaleMgrPlugin::
+  DESTINATION ${LOCALEMGR_PACKAGE_DESTINATION})
+configure_package_config_file(cmake/LocaleMgrPluginConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/LocaleMgrPluginConfig.cmake
+  INSTALL_DESTINATION ${LOCALEMGR_PACKAGE_DESTINATION})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/LocaleMgrPluginConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
+install(FILES
+  ${CMAKE_CURRENT_BINARY_DIR}/LocaleMgrPluginConfig.cmake
+  ${CMAKE_CURRENT_BINARY_DIR}/LocaleMgrPluginConfigVersion.cmake
+  DESTINATION ${LOCALEMGR_PACKAGE_DESTINATION})
