@@ -1,10 +1,89 @@
-// The language list record set.
+// The language list: the "XFramePlugin" language files the configuration lets through, by
+// display name, and the record set that hands them out.
+#include "config/language_list.h"
+
+#include <new>
+
+#include "platform/platform.h"
 #include "service/locale_mgr_impl.h"
+#include "support/constants.h"
+#include "support/paths.h"
 
 namespace lm {
 
-ILanguageName* CLocaleMgrImpl::GetLanguageList() { return nullptr; }
+namespace {
 
-std::vector<WString> CLocaleMgrImpl::FindLanguageFiles(const LMChar* /*moduleName*/) { return {}; }
+constexpr LMChar kEmptyText[] = LM_TEXT("");
+constexpr WStringView kLanguageNameId = LM_TEXT("IDS_LANGUAGE_NAME");
+
+}  // namespace
+
+void CLanguageNameImpl::Release() { delete this; }
+
+int32_t CLanguageNameImpl::GetErrorCode() { return 0; }
+
+bool CLanguageNameImpl::MoveFirst() {
+  cursor = 0;
+  return !languageNames.empty();
+}
+
+bool CLanguageNameImpl::MoveNext() {
+  if (cursor < languageNames.size()) ++cursor;
+  return cursor < languageNames.size();
+}
+
+const LMChar* CLanguageNameImpl::GetName() {
+  return cursor < languageNames.size() ? languageNames[cursor].c_str() : kEmptyText;
+}
+
+void CLanguageNameImpl::AddLanguage(WStringView name) noexcept {
+  try {
+    languageNames.emplace_back(name);
+  } catch (const std::bad_alloc&) {
+    // The name is left out; the list stays usable.
+  }
+}
+
+ILanguageName* CLocaleMgrImpl::GetLanguageList() {
+  try {
+    if (languageCodes.empty()) {
+      LanguageCodeSet allowedCodes;
+      ReadLanguageConfig(allowedCodes);
+      const std::vector<WString> files = FindLanguageFiles(kFrameModule.data());
+      const WString directory = GetPluginDirectory(kFrameModule.data());
+      for (const WString& file : files) {
+        const WStringView name(file);
+        // A name in another letter case is found by the search but belongs to no language.
+        if (name.size() < kFrameModule.size() || !name.starts_with(kFrameModule)) continue;
+        const WStringView rest = name.substr(kFrameModule.size());
+        const WString code(rest.substr(0, rest.size() >= kLanguageFileExtension.size()
+                                              ? rest.size() - kLanguageFileExtension.size()
+                                              : 0));
+        const WString path = directory + file;
+        // Read before the filter: every language file ends up in the string tables.
+        const WString displayName(ViewOf(GetString(kLanguageNameId.data(), nullptr, path.c_str())));
+        if (!allowedCodes.empty() && !allowedCodes.contains(code)) continue;
+        if (displayName.empty() || code.empty()) continue;
+        languageCodes.insert_or_assign(displayName, code);
+      }
+    }
+    if (languageCodes.empty()) return nullptr;
+
+    auto* list = new CLanguageNameImpl;
+    for (const auto& entry : languageCodes) list->AddLanguage(entry.first);
+    return list;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+std::vector<WString> CLocaleMgrImpl::FindLanguageFiles(const LMChar* moduleName) {
+  WString pattern = GetPluginDirectory(moduleName);
+  pattern += LM_TEXT('*');
+  pattern += kLanguageFileExtension;
+  std::vector<WString> names = platform::FindFiles(pattern.c_str());
+  std::erase_if(names, [](const WString& name) { return name.empty(); });
+  return names;
+}
 
 }  // namespace lm

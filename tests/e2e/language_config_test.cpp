@@ -1,0 +1,316 @@
+// Which languages the configuration files let through, seen as a host sees it: the display
+// names of the language list. Every case is a small install tree with four language files.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "install_tree.h"
+#include "language_tree.h"
+
+using namespace lmtest;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+const Names kAll = {"Deutsch", "English", "Español", "Français"};
+
+std::string Item(const std::string& name) { return "<item name=\"" + name + "\"/>"; }
+std::string Item(const std::string& name, const std::string& action) {
+  return "<item name=\"" + name + "\" action=\"" + action + "\"/>";
+}
+std::string Rem(const std::string& name) { return Item(name, "rem"); }
+std::string List(const std::string& items) { return "<LanguageList>" + items + "</LanguageList>"; }
+std::string Common(const std::string& items) { return "<common>" + List(items) + "</common>"; }
+std::string Device(const std::string& name, const std::string& items) {
+  return "<device name=\"" + name + "\">" + List(items) + "</device>";
+}
+std::string Customize(const std::string& name, const std::string& items) {
+  return "<customize name=\"" + name + "\">" + List(items) + "</customize>";
+}
+std::string Config(const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<zeltdoc>" + body + "</zeltdoc>\n";
+}
+std::string ShortForms(const std::string& items) {
+  return "<?xml version=\"1.0\"?>\n<zeltdoc><module>" + items + "</module></zeltdoc>\n";
+}
+std::string ShortForm(const std::string& lang, const std::string& shortForm) {
+  return "<item lang=\"" + lang + "\">" + shortForm + "</item>";
+}
+std::string SysConfig(const std::string& lines) { return "[language]\r\n" + lines; }
+
+const std::string kShortForms = ShortForms(
+    ShortForm("English", "en-us") + ShortForm("German", "de-de") + ShortForm("French", "fr-fr") +
+    ShortForm("Spanish", "es-es") + ShortForm("Italian", "it-it"));
+
+// What the host's multi-device manager reports, or that the host has none.
+struct HostNames {
+  bool manager = true;
+  std::string device = "D1";
+  std::string customize = "C1";
+};
+const HostNames kNoManager{false, "", ""};
+
+struct ConfigCase {
+  const char* what = "";
+  std::optional<std::string> config = std::nullopt;  // LocaleMgrConfig.xml
+  std::optional<std::string> sysConfig = std::nullopt;
+  std::optional<std::string> shortForms = kShortForms;  // LangAreaForShort.xml
+  HostNames names = HostNames{};
+  Names listed = {};
+};
+
+void Put(const InstallTree& tree, const std::string& relative,
+         const std::optional<std::string>& bytes) {
+  if (bytes) {
+    tree.Write(relative, *bytes);
+  } else {
+    tree.Remove(relative);
+  }
+}
+
+// Starts a fresh service for each case and compares its language list.
+void RunCases(const InstallTree& tree, std::span<const ConfigCase> cases) {
+  WriteFrameLanguage(tree, "_en-us", "English");
+  WriteFrameLanguage(tree, "_de-de", "Deutsch");
+  WriteFrameLanguage(tree, "_fr-fr", "Français");
+  WriteFrameLanguage(tree, "_es-es", "Español");
+  for (const ConfigCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(tree, "Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml", c.config);
+    Put(tree, "SysConfig.dat", c.sysConfig);
+    Put(tree, "LangAreaForShort.xml", c.shortForms);
+    FakeHost host;
+    if (c.names.manager) {
+      host.devices.deviceName = c.names.device;
+      host.devices.customizeName = c.names.customize;
+    } else {
+      host.StopServing(localemgr::kMultiDeviceMgrGuid, localemgr::kMultiDeviceMgrServiceId);
+    }
+    auto session = tree.Start(host);
+    ASSERT_TRUE(session->ok());
+    EXPECT_EQ(ListedNames(session->service), c.listed);
+  }
+}
+
+}  // namespace
+
+TREE_TEST(LanguageConfig, SectionsApplyInDocumentOrder) {
+  const std::string unnamedSections = Common(Item("English")) + "<device>" + List(Item("German")) +
+                                      "</device>" + Device("", Item("French")) +
+                                      Device("D1", Item("Spanish")) + "<customize>" +
+                                      List(Rem("English")) + "</customize>";
+  const ConfigCase cases[] = {
+      {.what = "no configuration: every language", .listed = kAll},
+      {.what = "common alone",
+       .config = Config(Common(Item("English") + Item("German"))),
+       .listed = {"Deutsch", "English"}},
+      {.what = "a configured language without a file adds nothing",
+       .config = Config(Common(Item("English") + Item("Italian"))),
+       .listed = {"English"}},
+      {.what = "only the first common and its first LanguageList are read",
+       .config = Config("<common>" + List(Item("English")) + List(Item("German")) + "</common>" +
+                        Common(Item("French"))),
+       .listed = {"English"}},
+      {.what = "the matching device applies",
+       .config = Config(Common(Item("English")) + Device("D1", Item("German"))),
+       .listed = {"Deutsch", "English"}},
+      {.what = "a device name differing in letter case does not apply",
+       .config = Config(Common(Item("English")) + Device("d1", Item("German"))),
+       .listed = {"English"}},
+      {.what = "a device name with a trailing blank does not apply",
+       .config = Config(Common(Item("English")) + Device("D1 ", Item("German"))),
+       .listed = {"English"}},
+      {.what = "without a multi-device manager only unnamed sections apply",
+       .config = Config(unnamedSections),
+       .names = kNoManager,
+       .listed = {"Deutsch", "Français"}},
+      {.what = "with a multi-device manager unnamed sections do not apply",
+       .config = Config(unnamedSections),
+       .listed = {"English", "Español"}},
+      {.what = "a device before common is never seen",
+       .config = Config(Device("D1", Item("German")) + Common(Item("English"))),
+       .listed = {"English"}},
+      {.what = "without common the device search starts at the first element",
+       .config = Config(Device("D1", Item("German"))),
+       .listed = {"Deutsch"}},
+      {.what = "two matching devices both apply, in order",
+       .config = Config(Common(Item("English")) + Device("D1", Item("German")) +
+                        Device("D1", Rem("English"))),
+       .listed = {"Deutsch"}},
+      {.what = "a device without LanguageList changes nothing and the search goes on",
+       .config = Config(Common(Item("English")) + "<device name=\"D1\">" + Item("German") +
+                        "</device>" + Customize("C1", Item("French"))),
+       .listed = {"English", "Français"}},
+      {.what = "customize overrides the device entries",
+       .config = Config(Common(Item("English")) + Device("D1", Rem("English") + Item("German")) +
+                        Customize("C1", Item("English") + Rem("German"))),
+       .listed = {"English"}},
+      {.what = "a customize before the last device, matching or not, is never seen",
+       .config = Config(Common(Item("English")) + Customize("C1", Item("French")) +
+                        Device("D2", Item("German")) + Customize("C1", Item("Spanish"))),
+       .listed = {"English", "Español"}},
+      {.what = "without a device the customize search starts after common",
+       .config = Config(Customize("C1", Item("French")) + Common(Item("English")) +
+                        Customize("C1", Item("German"))),
+       .listed = {"Deutsch", "English"}},
+      {.what = "a customize name differing in letter case does not apply",
+       .config = Config(Common(Item("English")) + Customize("c1", Item("German"))),
+       .listed = {"English"}},
+  };
+  RunCases(tree, cases);
+}
+
+TREE_TEST(LanguageConfig, OnlyTheExactActionRemRemoves) {
+  const std::string base = Common(Item("English") + Item("German"));
+  const ConfigCase cases[] = {
+      {.what = "rem", .config = Config(base + Device("D1", Rem("German"))), .listed = {"English"}},
+      {.what = "rem in customize",
+       .config = Config(base + Customize("C1", Rem("English"))),
+       .listed = {"Deutsch"}},
+      {.what = "Rem",
+       .config = Config(base + Device("D1", Item("French", "Rem"))),
+       .listed = {"Deutsch", "English", "Français"}},
+      {.what = "REM",
+       .config = Config(base + Device("D1", Item("French", "REM"))),
+       .listed = {"Deutsch", "English", "Français"}},
+      {.what = "rem with a blank",
+       .config = Config(base + Device("D1", Item("French", "rem "))),
+       .listed = {"Deutsch", "English", "Français"}},
+      {.what = "remove",
+       .config = Config(base + Device("D1", Item("French", "remove"))),
+       .listed = {"Deutsch", "English", "Français"}},
+      {.what = "empty action",
+       .config = Config(base + Device("D1", Item("French", ""))),
+       .listed = {"Deutsch", "English", "Français"}},
+      {.what = "removing a language that is not there",
+       .config = Config(base + Device("D1", Rem("Spanish"))),
+       .listed = {"Deutsch", "English"}},
+      {.what = "a common item with action rem adds",
+       .config = Config(Common(Rem("English"))),
+       .listed = {"English"}},
+  };
+  RunCases(tree, cases);
+}
+
+TREE_TEST(LanguageConfig, FallbackListIsReadOnlyWhenTheConfigurationYieldsNothing) {
+  std::string garbage;
+  for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 151 + 7) % 256);
+  const std::string everythingRemoved =
+      Config(Common(Item("English")) + Device("D1", Rem("English")));
+  const ConfigCase cases[] = {
+      {.what = "everything removed: the fallback list is used",
+       .config = everythingRemoved,
+       .sysConfig = SysConfig("name1=French\r\nname2=Spanish\r\n"),
+       .listed = {"Español", "Français"}},
+      {.what = "no configuration file: the fallback list is used",
+       .sysConfig = SysConfig("name1=German\r\n"),
+       .listed = {"Deutsch"}},
+      {.what = "the list ends at the first missing number",
+       .sysConfig = SysConfig("name1=German\r\nname3=French\r\n"),
+       .listed = {"Deutsch"}},
+      {.what = "the list ends at the first empty value",
+       .sysConfig = SysConfig("name1=German\r\nname2=\r\nname3=French\r\n"),
+       .listed = {"Deutsch"}},
+      {.what = "no first name: every language",
+       .sysConfig = SysConfig("name2=German\r\n"),
+       .listed = kAll},
+      {.what = "not read while the configuration yields a language",
+       .config = Config(Common(Item("English"))),
+       .sysConfig = SysConfig("name1=German\r\n"),
+       .listed = {"English"}},
+      {.what = "a language named twice has one code",
+       .config = Config(Common(Item("English") + Item("English")) + Device("D1", Rem("English"))),
+       .sysConfig = SysConfig("name1=German\r\n"),
+       .listed = {"Deutsch"}},
+      {.what = "an unknown name adds the empty code: the filter is on and lists nothing",
+       .config = Config(Common(Item("Klingon"))),
+       .sysConfig = SysConfig("name1=German\r\n"),
+       .listed = {}},
+      {.what = "an unknown name in the fallback list lists nothing for it",
+       .sysConfig = SysConfig("name1=Klingon\r\nname2=German\r\n"),
+       .listed = {"Deutsch"}},
+      {.what = "binary garbage: no list, every language",
+       .config = everythingRemoved,
+       .sysConfig = garbage,
+       .listed = kAll},
+  };
+  RunCases(tree, cases);
+}
+
+TREE_TEST(LanguageConfig, ShortFormsComeFromTheFirstExactlyMatchingItem) {
+  // A language name is used whole: neither cut to 127 bytes nor ignored.
+  std::string longName;
+  while (longName.size() < 150) longName += "é";
+  const std::string cutOnCharacter = longName.substr(0, 126);
+  const std::string cutOnByte = longName.substr(0, 127);
+  const ConfigCase cases[] = {
+      {.what = "the first item for a name wins",
+       .config = Config(Common(Item("English"))),
+       .shortForms = ShortForms(ShortForm("English", "de-de") + ShortForm("English", "en-us")),
+       .listed = {"Deutsch"}},
+      {.what = "an empty first item gives the empty code",
+       .config = Config(Common(Item("English"))),
+       .shortForms = ShortForms(ShortForm("English", "") + ShortForm("English", "en-us")),
+       .listed = {}},
+      {.what = "lang is compared in letter case",
+       .config = Config(Common(Item("English"))),
+       .shortForms = ShortForms(ShortForm("english", "en-us") + ShortForm("German", "de-de")),
+       .listed = {}},
+      {.what = "non-ASCII names, written as character references in the configuration",
+       .config = Config(Common(Item("Fran&#231;ais"))),
+       .shortForms = ShortForms(ShortForm("Français", "fr-fr")),
+       .listed = {"Français"}},
+      {.what = "only the first module is read",
+       .config = Config(Common(Item("English"))),
+       .shortForms =
+           "<zeltdoc><module/><module>" + ShortForm("English", "en-us") + "</module></zeltdoc>",
+       .listed = {}},
+      {.what = "a name longer than 127 bytes is used whole",
+       .config = Config(Common(Item(longName))),
+       .shortForms = ShortForms(ShortForm(cutOnCharacter, "de-de") + ShortForm(cutOnByte, "fr-fr") +
+                                ShortForm(longName, "es-es")),
+       .listed = {"Español"}},
+  };
+  RunCases(tree, cases);
+}
+
+TREE_TEST(LanguageConfig, UnusableFilesAreSkipped) {
+  const std::string common = Config(Common(Item("English")));
+  const std::string fallback = SysConfig("name1=German\r\n");
+  const ConfigCase cases[] = {
+      {.what = "configuration not well-formed",
+       .config = "<zeltdoc>" + Common(Item("English")),
+       .sysConfig = fallback,
+       .listed = {"Deutsch"}},
+      {.what = "configuration with another root",
+       .config = "<config>" + Common(Item("English")) + "</config>",
+       .sysConfig = fallback,
+       .listed = {"Deutsch"}},
+      {.what = "empty configuration", .config = "", .sysConfig = fallback, .listed = {"Deutsch"}},
+      {.what = "common without LanguageList",
+       .config = Config("<common>" + Item("English") + "</common>"),
+       .sysConfig = fallback,
+       .listed = {"Deutsch"}},
+      {.what = "short forms missing: every code is empty",
+       .config = common,
+       .shortForms = std::nullopt,
+       .listed = {}},
+      {.what = "short forms not well-formed",
+       .config = common,
+       .shortForms = "<zeltdoc><module>" + ShortForm("English", "en-us"),
+       .listed = {}},
+      {.what = "short forms with another root",
+       .config = common,
+       .shortForms = "<table><module>" + ShortForm("English", "en-us") + "</module></table>",
+       .listed = {}},
+      {.what = "short forms without module",
+       .config = common,
+       .shortForms = "<zeltdoc>" + ShortForm("English", "en-us") + "</zeltdoc>",
+       .listed = {}},
+  };
+  RunCases(tree, cases);
+}
