@@ -61,11 +61,31 @@ fs::path NewTreeDirectory(const std::string& testName) {
   }
 }
 
+#if defined(_WIN32)
+// One argument quoted the way the C runtime splits a command line: backslashes are literal
+// unless they precede a quote, so those before a quote (and before the closing quote) double.
+std::wstring QuoteArgument(const std::wstring& arg) {
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, L'\\');
+  return quoted + L"\"";
+}
+#endif
+
 // Runs `exe` with `args`, sharing this process's output; returns its exit status.
 int RunChild(const fs::path& exe, const std::vector<std::string>& args) {
 #if defined(_WIN32)
-  std::wstring commandLine = L"\"" + exe.wstring() + L"\"";
-  for (const auto& arg : args) commandLine += L" \"" + FromUtf8(arg).wstring() + L"\"";
+  std::wstring commandLine = QuoteArgument(exe.wstring());
+  for (const auto& arg : args) commandLine += L" " + QuoteArgument(FromUtf8(arg).wstring());
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -175,7 +195,7 @@ void TreeTest::Run() {
     fs::remove_all(dir, ignored);
   } else {
     ADD_FAILURE() << fullName << " failed in its install tree (exit status " << status
-                  << "); the tree is kept at " << dir.string();
+                  << "); the tree is kept at " << ToUtf8(dir);
   }
 }
 

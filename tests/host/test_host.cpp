@@ -69,7 +69,12 @@ PluginLibrary::PluginLibrary(const std::filesystem::path& path) {
   }
   create_ = reinterpret_cast<CreatePluginFunc>(::dlsym(handle_, "CreatePlugin"));
 #endif
-  if (create_ == nullptr) error_ = "no CreatePlugin in " + path.string();
+  if (create_ == nullptr) {
+    // UTF-8 on both platforms: the narrow form of a Windows path throws for characters the
+    // ANSI code page lacks.
+    const std::u8string name = path.u8string();
+    error_ = "no CreatePlugin in " + std::string(name.begin(), name.end());
+  }
 }
 
 PluginLibrary::~PluginLibrary() {

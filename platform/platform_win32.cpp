@@ -1,0 +1,186 @@
+// The platform layer on Windows: thin wrappers over the Win32 operations the library needs.
+// Every call goes to the W form of the API explicitly; UNICODE is not relied upon.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "platform/platform.h"
+
+namespace lm::platform {
+
+namespace {
+
+// The outcome of a Win32 call as the layer reports it: true on success, false on failure. The
+// layer passes on no error detail; GetLastError still holds it for whoever debugs the thread.
+bool Succeeded(BOOL result) { return result != FALSE; }
+
+// A handle from CreateFileW, closed when the object goes.
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  ~FileHandle() {
+    if (IsOpen()) ::CloseHandle(handle_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+// A search handle from FindFirstFileW, closed with FindClose when the object goes.
+class FindHandle {
+ public:
+  FindHandle(const LMChar* pattern, WIN32_FIND_DATAW& data)
+      : handle_(::FindFirstFileW(pattern, &data)) {}
+  ~FindHandle() {
+    if (IsOpen()) ::FindClose(handle_);
+  }
+  FindHandle(const FindHandle&) = delete;
+  FindHandle& operator=(const FindHandle&) = delete;
+  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+constexpr DWORD kBufferChars = static_cast<DWORD>(kMaxPath);
+
+// A drive path ("C:\..."), or a UNC or device path ("\\server\share\...", "\\?\...").
+bool IsFullPath(WStringView path) {
+  const auto isSlash = [](LMChar c) { return c == L'\\' || c == L'/'; };
+  if (path.size() >= 3 && path[1] == L':' && isSlash(path[2])) {
+    const LMChar drive = path[0];
+    return (drive >= L'A' && drive <= L'Z') || (drive >= L'a' && drive <= L'z');
+  }
+  return path.size() >= 3 && isSlash(path[0]) && isSlash(path[1]);
+}
+
+}  // namespace
+
+bool GetExecutablePath(WString& path) {
+  wchar_t buffer[kMaxPath] = {};
+  const DWORD length = ::GetModuleFileNameW(nullptr, buffer, kBufferChars);
+  // 0 is failure; a full buffer means the path was cut.
+  if (length == 0 || length >= kBufferChars) return false;
+  path.assign(buffer, length);
+  return true;
+}
+
+WString ReadProfileValue(const LMChar* section, const LMChar* key, const LMChar* path) {
+  // A null section or key would make the reader list names instead of reading a value.
+  if (section == nullptr || key == nullptr || path == nullptr) return WString();
+  wchar_t buffer[kMaxPath] = {};
+  const DWORD copied = ::GetPrivateProfileStringW(section, key, L"", buffer, kBufferChars, path);
+  return WString(buffer, copied < kBufferChars ? copied : kBufferChars - 1);
+}
+
+bool WriteProfileValue(const LMChar* section, const LMChar* key, const LMChar* value,
+                       const LMChar* path) {
+  // A null key or value would delete the section or the key instead of writing.
+  if (section == nullptr || key == nullptr || path == nullptr) return false;
+  return Succeeded(
+      ::WritePrivateProfileStringW(section, key, value != nullptr ? value : L"", path));
+}
+
+bool PathExists(const LMChar* path) {
+  return path != nullptr && ::GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool ResetFileAttributes(const LMChar* path) {
+  return path != nullptr && Succeeded(::SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL));
+}
+
+bool MultiByteToWide(const char* text, unsigned codePage, WString& out) {
+  if (text == nullptr) return false;
+  const int length = ::MultiByteToWideChar(codePage, 0, text, -1, nullptr, 0);
+  if (length <= 0) return false;
+  WString buffer(static_cast<std::size_t>(length), L'\0');
+  if (::MultiByteToWideChar(codePage, 0, text, -1, buffer.data(), length) == 0) return false;
+  buffer.resize(WStringView(buffer.c_str()).size());
+  out = std::move(buffer);
+  return true;
+}
+
+bool WideToMultiByte(const LMChar* text, unsigned codePage, std::string& out) {
+  if (text == nullptr) return false;
+  const int length = ::WideCharToMultiByte(codePage, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return false;
+  std::string buffer(static_cast<std::size_t>(length), '\0');
+  if (::WideCharToMultiByte(codePage, 0, text, -1, buffer.data(), length, nullptr, nullptr) == 0) {
+    return false;
+  }
+  buffer.resize(std::string_view(buffer.c_str()).size());
+  out = std::move(buffer);
+  return true;
+}
+
+std::vector<WString> FindFiles(const LMChar* pattern) {
+  std::vector<WString> names;
+  if (pattern == nullptr) return names;
+  WIN32_FIND_DATAW data{};
+  const FindHandle search(pattern, data);
+  if (!search.IsOpen()) return names;
+  do {
+    const WStringView name = data.cFileName;
+    if (name != L"." && name != L"..") names.emplace_back(name);
+  } while (Succeeded(::FindNextFileW(search.get(), &data)));
+  return names;
+}
+
+bool ReadWholeFile(const LMChar* path, std::string& bytes) {
+  if (path == nullptr) return false;
+  // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open at all.
+  const FileHandle file(::CreateFileW(path, GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsOpen() || ::GetFileType(file.get()) != FILE_TYPE_DISK) return false;
+  LARGE_INTEGER size{};
+  if (!Succeeded(::GetFileSizeEx(file.get(), &size)) || size.QuadPart < 0 ||
+      static_cast<std::uint64_t>(size.QuadPart) > std::numeric_limits<std::size_t>::max() / 2) {
+    return false;
+  }
+  std::string content;
+  content.reserve(static_cast<std::size_t>(size.QuadPart));
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!Succeeded(::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr))) return false;
+    if (got == 0) break;
+    content.append(buffer, got);
+  }
+  bytes = std::move(content);
+  return true;
+}
+
+DynamicLibrary::~DynamicLibrary() { Unload(); }
+
+bool DynamicLibrary::Load(const LMChar* path) {
+  Unload();
+  if (path == nullptr || !IsFullPath(path)) return false;  // full paths only
+  handle_ = ::LoadLibraryW(path);
+  return handle_ != nullptr;
+}
+
+void* DynamicLibrary::FindEntry(const char* name) const {
+  if (handle_ == nullptr || name == nullptr) return nullptr;
+  return reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(handle_), name));
+}
+
+void DynamicLibrary::Unload() {
+  if (handle_ != nullptr) ::FreeLibrary(static_cast<HMODULE>(handle_));
+  handle_ = nullptr;
+}
+
+}  // namespace lm::platform

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what is missing, then configures, builds and tests the Linux shared object and the
+# 32-bit Windows DLL (its tests under wine), stopping at the first failure.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$ROOT"
+started=$SECONDS
+stage="setup"
+
+finish() {
+  local status=$?
+  local elapsed=$((SECONDS - started))
+  if ((status == 0)); then
+    printf '\n== test.sh: PASSED: linux and windows presets built and tested (%ds)\n' "$elapsed"
+  else
+    printf '\n== test.sh: FAILED during %s (exit status %d, %ds)\n' "$stage" "$status" "$elapsed" >&2
+  fi
+}
+trap finish EXIT
+
+step() {
+  stage="$1"
+  shift
+  printf '\n== %s\n' "$stage"
+  "$@"
+}
+
+step "setup" "$ROOT/scripts/setup.sh"
+for preset in linux windows; do
+  step "configure ($preset)" cmake --preset "$preset"
+  step "build ($preset)" cmake --build --preset "$preset"
+  # The windows tests create their wine prefix first (fixture Wine.CreatePrefix).
+  step "test ($preset)" ctest --preset "$preset" --output-on-failure
+done

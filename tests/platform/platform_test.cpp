@@ -1,0 +1,163 @@
+// The platform layer against the real file system and loader: the same expectations on Windows
+// (the Win32 API, under wine in the cross build) and on POSIX, except where the code pages
+// differ on purpose.
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform_files.h"
+
+namespace lm::platform {
+namespace {
+
+TEST_F(PlatformFiles, ExistenceAndAttributeReset) {
+  WriteBytes(At("RunInfo.ini"), "[language]\r\nactive=_en-us\r\n");
+  const WString file = WideAt("RunInfo.ini");
+  EXPECT_TRUE(PathExists(file.c_str()));
+  EXPECT_TRUE(PathExists(WideOf(dir_).c_str()));
+  EXPECT_FALSE(PathExists(WideAt("missing.ini").c_str()));
+  EXPECT_FALSE(ResetFileAttributes(WideAt("missing.ini").c_str()));
+
+  // Read-only: the reset gives write permission back.
+  fs::permissions(At("RunInfo.ini"),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  ASSERT_EQ(fs::status(At("RunInfo.ini")).permissions() & fs::perms::owner_write, fs::perms::none);
+  ASSERT_TRUE(ResetFileAttributes(file.c_str()));
+  EXPECT_NE(fs::status(At("RunInfo.ini")).permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+TEST_F(PlatformFiles, FindFilesMatchesFilesAndDirectoriesWithoutDots) {
+  for (const char* name : {"b.lang", "A.lang", "c.txt", "a_x.LANG"}) WriteBytes(At(name), "x");
+  fs::create_directory(At("d.lang"));
+  struct Case {
+    const char* pattern;
+    std::vector<WString> expected;  // in the order NTFS gives: upper-cased code units
+  };
+  const Case cases[] = {
+      {"*.lang", {LM_TEXT("A.lang"), LM_TEXT("a_x.LANG"), LM_TEXT("b.lang"), LM_TEXT("d.lang")}},
+      {"?.txt", {LM_TEXT("c.txt")}},
+      {"*",
+       {LM_TEXT("A.lang"), LM_TEXT("a_x.LANG"), LM_TEXT("b.lang"), LM_TEXT("c.txt"),
+        LM_TEXT("d.lang")}},
+      {"*.none", {}},
+      {"missing-dir/*", {}},
+  };
+  for (const auto& c : cases) {
+    const WString pattern = WideOf(dir_) + kPathSeparator + WideOf(fs::path(c.pattern));
+    EXPECT_EQ(FindFiles(pattern.c_str()), c.expected) << c.pattern;
+  }
+}
+
+TEST_F(PlatformFiles, ReadWholeFileTakesEveryByte) {
+  const std::string bytes("\xEF\xBB\xBF<a>\r\n\0\x1A\xFF</a>", 15);
+  WriteBytes(At("file.xml"), bytes);
+  WriteBytes(At("empty.xml"), "");
+  std::string read = "untouched";
+  ASSERT_TRUE(ReadWholeFile(WideAt("file.xml").c_str(), read));
+  EXPECT_EQ(read, bytes);
+  ASSERT_TRUE(ReadWholeFile(WideAt("empty.xml").c_str(), read));
+  EXPECT_EQ(read, "");
+
+  read = "untouched";
+  EXPECT_FALSE(ReadWholeFile(WideOf(dir_).c_str(), read)) << "a directory is no file";
+  EXPECT_FALSE(ReadWholeFile(WideAt("missing.xml").c_str(), read));
+  EXPECT_EQ(read, "untouched");
+}
+
+// The test program and the plug-in are built into the same directory.
+WString BuiltPluginPath() {
+  WString exe;
+  if (!GetExecutablePath(exe)) return WString();
+#if defined(_WIN32)
+  const LMChar* const file = LM_TEXT("LocaleMgrPlugin.dll");
+#else
+  const LMChar* const file = LM_TEXT("LocaleMgrPlugin.so");
+#endif
+  return exe.substr(0, exe.rfind(kPathSeparator) + 1) + file;
+}
+
+TEST(PlatformLibrary, LoadsByFullPathAndFindsTheEntry) {
+  const WString path = BuiltPluginPath();
+  ASSERT_FALSE(path.empty());
+  DynamicLibrary library;
+  ASSERT_TRUE(library.Load(path.c_str()));
+  EXPECT_TRUE(library.IsLoaded());
+  EXPECT_NE(library.FindEntry("CreatePlugin"), nullptr);
+  EXPECT_EQ(library.FindEntry("NoSuchEntry"), nullptr);
+  library.Unload();
+  EXPECT_FALSE(library.IsLoaded());
+  EXPECT_EQ(library.FindEntry("CreatePlugin"), nullptr);
+}
+
+TEST(PlatformLibrary, RefusesWhatIsNoLoadableFileByFullPath) {
+  const WString path = BuiltPluginPath();
+  const WString name = path.substr(path.rfind(kPathSeparator) + 1);
+  const WString missing = path.substr(0, path.rfind(kPathSeparator) + 1) + LM_TEXT("Missing.dll");
+  for (const WString& candidate : {name, missing, WString()}) {
+    DynamicLibrary library;
+    EXPECT_FALSE(library.Load(candidate.c_str())) << testing::PrintToString(candidate);
+    EXPECT_FALSE(library.IsLoaded());
+  }
+}
+
+TEST(PlatformText, InvalidInputIsReplacedNotRejected) {
+  struct Case {
+    const char* what;
+    std::string narrow;
+    WString wide;
+  };
+  const WString replacement(1, LMChar(0xFFFD));
+  const Case cases[] = {
+      {"a lone continuation byte", "a\x80z", LM_TEXT("a") + replacement + LM_TEXT("z")},
+      {"a byte never in UTF-8", "\xFF", replacement},
+      {"a sequence cut short", "a\xE2\x82", LM_TEXT("a") + replacement},
+  };
+  for (const auto& c : cases) {
+    WString wide;
+    ASSERT_TRUE(MultiByteToWide(c.narrow.c_str(), kUtf8CodePage, wide)) << c.what;
+    EXPECT_EQ(wide, c.wide) << c.what;
+  }
+  // An unpaired surrogate becomes U+FFFD in UTF-8.
+  for (const LMChar surrogate : {LMChar(0xD800), LMChar(0xDC00)}) {
+    const WString text = {LM_TEXT('a'), surrogate, LM_TEXT('z')};
+    std::string narrow;
+    ASSERT_TRUE(WideToMultiByte(text.c_str(), kUtf8CodePage, narrow));
+    EXPECT_EQ(narrow, "a\xEF\xBF\xBDz");
+  }
+}
+
+TEST(PlatformText, AnsiCodePage) {
+  // The tests pin the ANSI code page to 1252 on Windows; on POSIX code page 0 is UTF-8.
+  struct Case {
+    const char* what;
+    std::string narrow;
+    WString wide;
+  };
+#if defined(_WIN32)
+  const Case cases[] = {
+      {"e acute", "\xE9", WString(1, LMChar(0xE9))},
+      {"the euro sign, 0x80 only in 1252", "\x80", WString(1, LMChar(0x20AC))},
+  };
+#else
+  const Case cases[] = {
+      {"e acute", "\xC3\xA9", WString(1, LMChar(0xE9))},
+      {"the euro sign", "\xE2\x82\xAC", WString(1, LMChar(0x20AC))},
+  };
+#endif
+  for (const auto& c : cases) {
+    WString wide;
+    ASSERT_TRUE(MultiByteToWide(c.narrow.c_str(), kAnsiCodePage, wide)) << c.what;
+    EXPECT_EQ(wide, c.wide) << c.what;
+    std::string narrow;
+    ASSERT_TRUE(WideToMultiByte(c.wide.c_str(), kAnsiCodePage, narrow)) << c.what;
+    EXPECT_EQ(narrow, c.narrow) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace lm::platform
