@@ -40,6 +40,27 @@ std::string ShortForms(const std::string& items) {
 std::string ShortForm(const std::string& lang, const std::string& shortForm) {
   return "<item lang=\"" + lang + "\">" + shortForm + "</item>";
 }
+// LangAreaForShort.xml is text in the system's ANSI code page: UTF-8 on POSIX, and code page
+// 1252 for the Windows tests (the locale they run in). Latin-1 letters only.
+std::string Ansi(const std::string& utf8) {
+#if defined(_WIN32)
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const auto next = i + 1 < utf8.size() ? static_cast<unsigned char>(utf8[i + 1]) : 0u;
+    if ((lead == 0xC2 || lead == 0xC3) && (next & 0xC0u) == 0x80u) {
+      out += static_cast<char>(((lead & 0x03u) << 6) | (next & 0x3Fu));
+      ++i;
+    } else {
+      out += utf8[i];
+    }
+  }
+  return out;
+#else
+  return utf8;
+#endif
+}
+
 std::string SysConfig(const std::string& lines) { return "[language]\r\n" + lines; }
 
 const std::string kShortForms = ShortForms(
@@ -262,7 +283,7 @@ TREE_TEST(LanguageConfig, ShortFormsComeFromTheFirstExactlyMatchingItem) {
        .listed = {}},
       {.what = "non-ASCII names, written as character references in the configuration",
        .config = Config(Common(Item("Fran&#231;ais"))),
-       .shortForms = ShortForms(ShortForm("Français", "fr-fr")),
+       .shortForms = Ansi(ShortForms(ShortForm("Français", "fr-fr"))),
        .listed = {"Français"}},
       {.what = "only the first module is read",
        .config = Config(Common(Item("English"))),
@@ -271,8 +292,8 @@ TREE_TEST(LanguageConfig, ShortFormsComeFromTheFirstExactlyMatchingItem) {
        .listed = {}},
       {.what = "a name longer than 127 bytes is used whole",
        .config = Config(Common(Item(longName))),
-       .shortForms = ShortForms(ShortForm(cutOnCharacter, "de-de") + ShortForm(cutOnByte, "fr-fr") +
-                                ShortForm(longName, "es-es")),
+       .shortForms = Ansi(ShortForms(ShortForm(cutOnCharacter, "de-de") +
+                                     ShortForm(cutOnByte, "fr-fr") + ShortForm(longName, "es-es"))),
        .listed = {"Español"}},
   };
   RunCases(tree, cases);
