@@ -208,7 +208,9 @@ bool WideToMultiByte(const LMChar* text, unsigned codePage, std::string& out) {
 std::vector<WString> FindFiles(const LMChar* pattern) {
   const WStringView full = ViewOf(pattern);
   const auto slash = full.rfind(u'/');
-  const WStringView namePattern = slash == WStringView::npos ? full : full.substr(slash + 1);
+  WStringView namePattern = slash == WStringView::npos ? full : full.substr(slash + 1);
+  // Windows takes "*.*" for "*": names without a dot match it too.
+  if (namePattern == WStringView(u"*.*")) namePattern = u"*";
   const std::string directory =
       slash == WStringView::npos ? std::string("./") : Utf16ToUtf8(full.substr(0, slash + 1));
 
