@@ -40,8 +40,10 @@ bool GetExecutablePath(WString& path);
 // and read by the Windows rules.
 WString ReadProfileValue(const LMChar* section, const LMChar* key, const LMChar* path);
 
-// WritePrivateProfileStringW: creates file, section and key as needed. On POSIX the file is
-// replaced atomically and every byte not part of the changed line stays as it was.
+// WritePrivateProfileStringW: creates file, section and key as needed. False when the file
+// cannot be read or written, read-only files included. On POSIX the file is replaced
+// atomically and every byte not part of the changed line stays as it was; a section, key or
+// value holding CR or LF is refused there.
 bool WriteProfileValue(const LMChar* section, const LMChar* key, const LMChar* value,
                        const LMChar* path);
 
@@ -52,7 +54,8 @@ bool PathExists(const LMChar* path);
 bool ResetFileAttributes(const LMChar* path);
 
 // MultiByteToWideChar(codePage, 0) of a NUL-terminated text. The result excludes the NUL.
-// False when the converter fails. Invalid input is replaced (U+FFFD), never rejected.
+// False when the converter fails. Invalid input is replaced (U+FFFD), never rejected. On
+// POSIX code pages 0 and 65001 are UTF-8 and any other one fails.
 bool MultiByteToWide(const char* text, unsigned codePage, WString& out);
 
 // WideCharToMultiByte(codePage, 0) of a NUL-terminated text, no default character. The result

@@ -150,8 +150,8 @@ bool GetExecutablePath(WString& path) {
   const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
   if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return false;
   WString wide = Utf8ToUtf16(std::string_view(buffer, static_cast<std::size_t>(length)));
-  // GetModuleFileNameW fills at most 259 characters and its NUL; a longer path is cut there.
-  if (wide.size() >= kMaxPath - 1) return false;
+  // GetModuleFileNameW holds 259 characters and the NUL; a longer path would come back cut.
+  if (wide.size() > kMaxPath - 1) return false;
   path = std::move(wide);
   return true;
 }
@@ -168,12 +168,16 @@ bool WriteProfileValue(const LMChar* section, const LMChar* key, const LMChar* v
                        const LMChar* path) {
   const std::string target = PathOf(path);
   std::string file;
-  if (!ReadFileBytes(target, file)) {
-    struct stat info {};
-    if (::stat(target.c_str(), &info) == 0) return false;  // there, but not readable
-    file.clear();
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0) {
+    // A read-only file is not written, as Windows refuses to open it for writing (root would
+    // not be stopped by the permission bits, so they are checked here).
+    if ((info.st_mode & S_IWUSR) == 0 || !ReadFileBytes(target, file)) return false;
+  } else if (errno != ENOENT) {
+    return false;
   }
-  return ReplaceFile(target, WriteProfileText(file, PathOf(section), PathOf(key), PathOf(value)));
+  const auto updated = WriteProfileText(file, PathOf(section), PathOf(key), PathOf(value));
+  return updated && ReplaceFile(target, *updated);
 }
 
 bool PathExists(const LMChar* path) {
@@ -188,12 +192,15 @@ bool ResetFileAttributes(const LMChar* path) {
   return ::chmod(target.c_str(), (info.st_mode & 07777) | S_IWUSR) == 0;
 }
 
-bool MultiByteToWide(const char* text, unsigned /*codePage*/, WString& out) {
+// Code pages 0 and 65001 are both UTF-8 here; no other one is known.
+bool MultiByteToWide(const char* text, unsigned codePage, WString& out) {
+  if (codePage != kAnsiCodePage && codePage != kUtf8CodePage) return false;
   out = Utf8ToUtf16(text);
   return true;
 }
 
-bool WideToMultiByte(const LMChar* text, unsigned /*codePage*/, std::string& out) {
+bool WideToMultiByte(const LMChar* text, unsigned codePage, std::string& out) {
+  if (codePage != kAnsiCodePage && codePage != kUtf8CodePage) return false;
   out = Utf16ToUtf8(ViewOf(text));
   return true;
 }
@@ -201,9 +208,11 @@ bool WideToMultiByte(const LMChar* text, unsigned /*codePage*/, std::string& out
 std::vector<WString> FindFiles(const LMChar* pattern) {
   const WStringView full = ViewOf(pattern);
   const auto slash = full.rfind(u'/');
-  const WStringView namePattern = slash == WStringView::npos ? full : full.substr(slash + 1);
+  WStringView namePattern = slash == WStringView::npos ? full : full.substr(slash + 1);
+  // Windows takes "*.*" for "*": names without a dot match it too.
+  if (namePattern == WStringView(u"*.*")) namePattern = u"*";
   const std::string directory =
-      slash == WStringView::npos ? std::string(".") : Utf16ToUtf8(full.substr(0, slash + 1));
+      slash == WStringView::npos ? std::string("./") : Utf16ToUtf8(full.substr(0, slash + 1));
 
   std::vector<WString> names;
   DirectoryStream dir(directory);

@@ -1,30 +1,46 @@
 // posix_profile.h: profile (INI) files read and written by the Windows rules, for the POSIX
 // layer. The rules are GetPrivateProfileStringW's and WritePrivateProfileStringW's; the file's
-// text is UTF-8.
+// text is UTF-8 (a leading UTF-8 byte-order mark is skipped when reading and kept on writing).
 //
 // The functions work on the file's bytes, so they can be tested (and fuzzed) without a disk:
 // platform_posix.cpp reads the file, calls them, and replaces the file atomically.
+//
+// The rules, as Windows applies them:
+// - Lines end at CR, LF or CR LF. Blanks (tab, LF, VT, FF, CR, space and 0x1A) are trimmed
+//   around every line, every name and every value, and around the names asked for.
+// - A section header is a line starting with `[`; its name runs to the last `]` on the line.
+//   A line starting with `[` but holding no `]` is an ordinary key line. Lines before the first
+//   header belong to no section.
+// - A key line's name ends at the first `=`; a line without `=` is a key without a value,
+//   read as an empty value. `;` and `#` are not special.
+// - Names match without regard to ASCII letter case. Only the first section of the name
+//   counts, and the first matching key in it.
 #ifndef LOCALEMGR_PLATFORM_POSIX_PROFILE_H
 #define LOCALEMGR_PLATFORM_POSIX_PROFILE_H
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace lm::platform {
 
-// The value of `key` in the first section named `section`, by the Windows rules: lines end at
-// CR, LF or CR LF; blanks are trimmed around lines, names and values; names match without
-// regard to ASCII letter case; the first matching key wins; one pair of matching quotes around
-// the value is removed. Empty when the section or key is missing. The caller cuts the result
-// to the buffer's size.
+// The value of `key` in the first section named `section`, with one pair of matching quotes
+// (`"` or `'`) around it removed. Empty when the section or key is missing, or when either
+// name is blank. The caller cuts the result to the buffer's size.
 std::string ReadProfileText(std::string_view file, std::string_view section, std::string_view key);
 
-// `file` with `key` of `section` set to `value` (leading blanks dropped): an existing key
-// changes in its first place, a new key goes after the last line of the first matching
-// section, a new section goes at the end. Every other byte stays as it was. A new file is
-// "[section]\r\nkey=value\r\n".
-std::string WriteProfileText(std::string_view file, std::string_view section, std::string_view key,
-                             std::string_view value);
+// `file` with `key` of `section` set to `value`, leading blanks of the value dropped:
+// - an existing key changes in its first place: the old value (or the end of a line without
+//   `=`) gives way to the new one, and the rest of the line, the file's spelling of the names
+//   included, stays;
+// - a new key goes on a line of its own after the last non-blank line of the first matching
+//   section (the header of an empty section);
+// - a new section goes at the end of the file, after a line break if the file lacks one.
+// Every other byte stays as it was; added lines end in CR LF. An empty file becomes
+// "[section]\r\nkey=value\r\n". Nothing (no value) when a name is blank or when a name or the
+// value holds CR or LF, which cannot be written on one line.
+std::optional<std::string> WriteProfileText(std::string_view file, std::string_view section,
+                                            std::string_view key, std::string_view value);
 
 }  // namespace lm::platform
 

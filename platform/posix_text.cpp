@@ -9,8 +9,10 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Decodes one character at text[i]. Returns the code point, or kReplacement for an ill-formed
-// subpart, and advances i past what it consumed: the longest prefix of a well-formed sequence
-// (at least one byte), as Unicode's "maximal subpart" rule and Windows do.
+// subpart, and advances i past what it consumed, the way the Win32 converter does: the longest
+// prefix of a well-formed sequence (at least one byte), except that a second byte that is a
+// continuation byte but cannot follow the lead (an overlong form, a surrogate, a code point
+// above U+10FFFF) is consumed together with the lead.
 char32_t DecodeOne(std::string_view text, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char lead = byte(i++);
@@ -37,8 +39,11 @@ char32_t DecodeOne(std::string_view text, std::size_t& i) {
   for (int k = 1; k < length; ++k) {
     if (i >= text.size()) return kReplacement;
     const unsigned char next = byte(i);
-    const unsigned char lo = k == 1 ? low : 0x80, hi = k == 1 ? high : 0xBF;
-    if (next < lo || next > hi) return kReplacement;
+    if (next < 0x80 || next > 0xBF) return kReplacement;
+    if (k == 1 && (next < low || next > high)) {
+      ++i;
+      return kReplacement;
+    }
     cp = (cp << 6) | (next & 0x3Fu);
     ++i;
   }

@@ -1,0 +1,94 @@
+// What only the POSIX layer has to decide: names Windows cannot hold, links, file modes.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/posix_text.h"
+
+namespace lm::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PosixDir : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (fs::temp_directory_path() / "lm-posix-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    root_ = name;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  void Touch(const std::string& name) const { std::ofstream(root_ / name) << "x"; }
+  WString Path(const std::string& name) const { return Utf8ToUtf16((root_ / name).string()); }
+  std::vector<std::string> Find(const std::string& pattern) const {
+    std::vector<std::string> names;
+    for (const WString& name : FindFiles(Path(pattern).c_str())) names.push_back(Utf16ToUtf8(name));
+    return names;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(PosixDir, SearchLeavesOutNamesWindowsCannotHoldAndDanglingLinks) {
+  for (const char* name :
+       {"ok.lang", "tab\t.lang", "back\\slash.lang", "colon:.lang", "q?.lang", "star*.lang",
+        "quote\".lang", "lt<.lang", "pipe|.lang", "bad\xFF.lang", "caf\xC3\xA9.lang"}) {
+    Touch(name);
+  }
+  fs::create_symlink(root_ / "ok.lang", root_ / "link.lang");
+  fs::create_symlink(root_ / "missing", root_ / "dangling.lang");
+  EXPECT_EQ(Find("*.lang"), (std::vector<std::string>{"caf\xC3\xA9.lang", "link.lang", "ok.lang"}));
+}
+
+TEST_F(PosixDir, RelativePatternSearchesTheCurrentDirectory) {
+  Touch("a.lang");
+  Touch("b.txt");
+  const fs::path before = fs::current_path();
+  fs::current_path(root_);
+  const std::vector<WString> found = FindFiles(u"*.lang");
+  fs::current_path(before);
+  EXPECT_EQ(found, std::vector<WString>{u"a.lang"});
+}
+
+TEST_F(PosixDir, ProfileWriteKeepsModeAndLeavesNoTemporaryFile) {
+  std::ofstream(root_ / "test.ini") << "[s]\nkey=old\n";
+  fs::permissions(root_ / "test.ini", fs::perms(0640));
+  ASSERT_TRUE(WriteProfileValue(u"s", u"key", u"new", Path("test.ini").c_str()));
+  EXPECT_EQ(fs::status(root_ / "test.ini").permissions(), fs::perms(0640));
+  std::vector<std::string> entries;
+  for (const auto& entry : fs::directory_iterator(root_)) {
+    entries.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(entries, std::vector<std::string>{"test.ini"});
+}
+
+TEST_F(PosixDir, ProfileWriteRefusesDirectoriesAndLineBreaks) {
+  fs::create_directory(root_ / "folder.ini");
+  EXPECT_FALSE(WriteProfileValue(u"s", u"key", u"v", Path("folder.ini").c_str()));
+  EXPECT_FALSE(WriteProfileValue(u"s", u"key", u"a\nb=c", Path("new.ini").c_str()));
+  EXPECT_FALSE(fs::exists(root_ / "new.ini"));
+}
+
+TEST(PosixCodePages, OnlyUtf8CodePagesConvert) {
+  WString wide;
+  std::string narrow;
+  EXPECT_FALSE(MultiByteToWide("a", 1252, wide));
+  EXPECT_FALSE(WideToMultiByte(u"a", 1252, narrow));
+  ASSERT_TRUE(MultiByteToWide("\xC3\xA9", kAnsiCodePage, wide));
+  EXPECT_EQ(wide, u"\u00E9");
+  ASSERT_TRUE(WideToMultiByte(u"\u00E9", kAnsiCodePage, narrow));
+  EXPECT_EQ(narrow, "\xC3\xA9");
+}
+
+}  // namespace
+}  // namespace lm::platform
