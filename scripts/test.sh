@@ -12,7 +12,7 @@ finish() {
   local status=$?
   local elapsed=$((SECONDS - started))
   if ((status == 0)); then
-    printf '\n== test.sh: PASSED: linux and windows presets built and tested (%ds)\n' "$elapsed"
+    printf '\n== test.sh: PASSED: linux, asan and windows presets built and tested (%ds)\n' "$elapsed"
   else
     printf '\n== test.sh: FAILED during %s (exit status %d, %ds)\n' "$stage" "$status" "$elapsed" >&2
   fi
@@ -27,7 +27,7 @@ step() {
 }
 
 step "setup" "$ROOT/scripts/setup.sh"
-for preset in linux windows; do
+for preset in linux asan windows; do
   step "configure ($preset)" cmake --preset "$preset"
   step "build ($preset)" cmake --build --preset "$preset"
   # The windows tests create their wine prefix first (fixture Wine.CreatePrefix).
