@@ -60,8 +60,9 @@ const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
 
 }  // namespace
 
-// Every case is the current language's file of a module of its own; the module's English file
-// holds only IDS_PROBE, so IDS_PROBE answers exactly when the case's file is unusable.
+// Every case is a language file named explicitly. The fallback for an unusable explicit file,
+// "_en-us.lang" in the plug-in root directory, holds only IDS_PROBE, so IDS_PROBE answers
+// exactly when the case's file is unusable.
 TREE_TEST(LanguageFile, FilesAndTheTablesTheyGive) {
   const std::vector<Case> cases = {
     // Structure.
@@ -158,14 +159,17 @@ TREE_TEST(LanguageFile, FilesAndTheTablesTheyGive) {
 
   namespace fs = std::filesystem;
   bool skippedPermission = false;
+  const auto caseFile = [](std::size_t n) {
+    return "Plugins/Cases/case" + std::to_string(n) + ".lang";
+  };
+  tree.Write("Plugins/_en-us.lang", LangFile(Item("IDS_PROBE", "english")));
+  fs::create_directories(tree.Path("Plugins/Cases"));
   for (std::size_t n = 0; n < cases.size(); ++n) {
     const Case& c = cases[n];
-    const std::string module = "Case" + std::to_string(n);
-    tree.Write(LangPath(module, "_en-us"), LangFile(Item("IDS_PROBE", "english")));
-    const fs::path file = tree.Path(LangPath(module, "_de-de"));
+    const fs::path file = tree.Path(caseFile(n));
     switch (c.kind) {
       case Kind::kBytes:
-        tree.Write(LangPath(module, "_de-de"), c.bytes);
+        tree.Write(caseFile(n), c.bytes);
         break;
       case Kind::kDirectory:
         fs::create_directories(file);
@@ -178,20 +182,16 @@ TREE_TEST(LanguageFile, FilesAndTheTablesTheyGive) {
         fs::create_symlink(file.filename(), file);
         break;
       case Kind::kNoPermission:
-        tree.Write(LangPath(module, "_de-de"), c.bytes);
+        tree.Write(caseFile(n), c.bytes);
         fs::permissions(file, fs::perms::none);
         break;
 #endif
     }
   }
 
-  InstallLanguage(tree, "_en-us", "English");
-  InstallLanguage(tree, "_de-de", "Deutsch");
-  ChooseLanguage(tree, "_de-de");
   host.devices.customizeName = "c";
   auto session = tree.Start(host);
   ASSERT_TRUE(session->ok());
-  ASSERT_EQ(U8(session->service->GetCurrentLanguage()), "_de-de");
 
   for (std::size_t n = 0; n < cases.size(); ++n) {
     const Case& c = cases[n];
@@ -201,12 +201,12 @@ TREE_TEST(LanguageFile, FilesAndTheTablesTheyGive) {
       continue;
     }
 #endif
-    const auto module = W("Case" + std::to_string(n));
-    EXPECT_EQ(U8(session->service->GetString(W("IDS_PROBE").c_str(), module.c_str(), nullptr)),
+    const auto file = WidePath(tree, caseFile(n));
+    EXPECT_EQ(U8(session->service->GetString(W("IDS_PROBE").c_str(), nullptr, file.c_str())),
               c.usable ? "" : "english")
         << c.what << (c.usable ? ": unusable" : ": usable");
     for (const auto& lookup : c.lookups) {
-      EXPECT_EQ(U8(session->service->GetString(W(lookup.id).c_str(), module.c_str(), nullptr)),
+      EXPECT_EQ(U8(session->service->GetString(W(lookup.id).c_str(), nullptr, file.c_str())),
                 lookup.text)
           << c.what << ", id \"" << lookup.id << "\"";
     }

@@ -24,6 +24,12 @@ inline std::string LangPath(const std::string& module, const std::string& code) 
   return "Plugins/" + module + "/" + module + code + ".lang";
 }
 
+// The full path of a file of the tree, as a wide text.
+inline std::basic_string<LMChar> WidePath(const InstallTree& tree, const std::string& relative) {
+  const std::u8string path = tree.Path(relative).u8string();
+  return W(std::string(path.begin(), path.end()));
+}
+
 // Makes `code` an available language, named `displayName` in its framework file.
 inline void InstallLanguage(const InstallTree& tree, const std::string& code,
                             const std::string& displayName) {
