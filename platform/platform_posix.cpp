@@ -70,7 +70,9 @@ bool ReadAll(int fd, std::string& bytes) {
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: opening a named pipe must not wait for a writer; ReadAll then turns it down as
+  // not a regular file. Reads of a regular file are not affected.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   return fd.get() >= 0 && ReadAll(fd.get(), bytes);
 }
 

@@ -36,8 +36,14 @@ const LMChar* CLocaleMgrImpl::GetString(const LMChar* id, const LMChar* module,
       BuildModuleKey(keyBuffer, moduleText, currentLanguage);
     }
 
+    WStringView idText(id);
+    WString idCopy;
     auto entry = stringTables.find(WStringView(keyBuffer));
     if (entry == stringTables.end()) {
+      // Reading the English fallback stores its texts anew, which frees the old ones; `id`
+      // may be one of them (a text this service handed out), so it is copied first.
+      idCopy.assign(idText);
+      idText = idCopy;
       if (!LoadLanguageFile(keyBuffer)) {
         // The English file answers for an unusable one. It is read again even when cached,
         // and its items are stored again over the old ones.
@@ -49,7 +55,6 @@ const LMChar* CLocaleMgrImpl::GetString(const LMChar* id, const LMChar* module,
     }
 
     const StringTable& table = entry->second;
-    const WStringView idText(id);
     if (!customizeSuffix.empty()) {
       idBuffer.assign(idText);
       idBuffer += customizeSuffix;
