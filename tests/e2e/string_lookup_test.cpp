@@ -236,7 +236,11 @@ TREE_TEST(StringLookup, LookupsOfLoadedFilesAllocateNothing) {
   };
   ASSERT_EQ(lookups(), "customised|long||other|explicit");  // loads the three files
 
-  // The counter sees the plug-in's allocations: loading a file allocates.
+  // The counter sees the plug-in's allocations: loading a file allocates. The Windows DLL is
+  // linked with its own C++ runtime, so the host's operator new never sees them there.
+#if defined(_WIN32)
+  GTEST_SKIP() << "the DLL's allocations are not visible to the host's operator new";
+#endif
   tree.Write("Other/fresh.lang", LangFile(Item("IDS_SHORT", "fresh")));
   const WText fresh = WidePath(tree, "Other/fresh.lang");
   long before = AllocationCount();
