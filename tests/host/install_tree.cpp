@@ -11,6 +11,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,17 +83,30 @@ std::wstring QuoteArgument(const std::wstring& arg) {
 #endif
 
 // Runs `exe` with `args`, sharing this process's output; returns its exit status.
-int RunChild(const fs::path& exe, const std::vector<std::string>& args) {
+// With `output`, the child's standard output and error go to that file.
+int RunChild(const fs::path& exe, const std::vector<std::string>& args,
+             const fs::path* output = nullptr) {
 #if defined(_WIN32)
   std::wstring commandLine = QuoteArgument(exe.wstring());
   for (const auto& arg : args) commandLine += L" " + QuoteArgument(FromUtf8(arg).wstring());
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(exe.wstring().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                        nullptr, nullptr, &startup, &process)) {
-    return -1;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  if (output != nullptr) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    file = ::CreateFileW(output->wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return -1;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = file;
+    startup.hStdError = file;
   }
+  PROCESS_INFORMATION process{};
+  const BOOL started = ::CreateProcessW(exe.wstring().c_str(), commandLine.data(), nullptr, nullptr,
+                                        TRUE, 0, nullptr, nullptr, &startup, &process);
+  if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+  if (!started) return -1;
   ::WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = 1;
   ::GetExitCodeProcess(process.hProcess, &status);
@@ -105,8 +119,17 @@ int RunChild(const fs::path& exe, const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (auto& arg : all) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  if (output != nullptr) {
+    ::posix_spawn_file_actions_addopen(&actions, 1, output->c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0644);
+    ::posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  }
   pid_t pid = 0;
-  if (::posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  const int spawned = ::posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
   }
@@ -163,6 +186,40 @@ void InstallTree::CopyFromBuild(const std::string& fileName, const std::string& 
   const fs::path target = Path(relative);
   fs::create_directories(target.parent_path());
   fs::copy_file(buildDir_ / fileName, target, fs::copy_options::overwrite_existing);
+}
+
+void InstallTree::CopyDirectoryFromBuild(const std::string& directory,
+                                         const std::string& relative) const {
+  // Entry by entry: a recursive fs::copy into an existing directory copies nothing with some
+  // standard libraries (mingw's among them).
+  const fs::path source = buildDir_ / FromUtf8(directory);
+  const fs::path target = Path(relative);
+  fs::create_directories(target);
+  for (const auto& entry : fs::recursive_directory_iterator(source)) {
+    const fs::path to = target / fs::relative(entry.path(), source);
+    if (entry.is_directory()) {
+      fs::create_directories(to);
+    } else {
+      fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
+    }
+  }
+}
+
+ProgramResult InstallTree::RunProgram(const std::string& relative,
+                                      const std::vector<std::string>& args) const {
+  const fs::path output = Path("program-output.txt");
+  ProgramResult result;
+  result.status = RunChild(Path(relative), args, &output);
+  result.output = Read("program-output.txt");
+#if defined(_WIN32)
+  // Text-mode output ends its lines with CR LF there.
+  for (auto at = result.output.find("\r\n"); at != std::string::npos;
+       at = result.output.find("\r\n", at)) {
+    result.output.erase(at, 1);
+  }
+#endif
+  fs::remove(output);
+  return result;
 }
 
 fs::path InstallTree::InstallPlugin() const {

@@ -18,12 +18,20 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "test_host.h"
 
 namespace lmtest {
+
+// What a program run in the tree gave: its exit status and its output (standard output and
+// error together).
+struct ProgramResult {
+  int status = -1;
+  std::string output;
+};
 
 // Parses and removes the test-runner options (--lm-child, --lm-bin=DIR) from main's arguments.
 void InitTreeTests(int& argc, char** argv);
@@ -47,6 +55,10 @@ class InstallTree {
   void Remove(const std::string& relative) const;
   // Copies a file built beside the test programs into the tree.
   void CopyFromBuild(const std::string& fileName, const std::string& relative) const;
+  // Copies a directory of the build folder, recursively, into the tree.
+  void CopyDirectoryFromBuild(const std::string& directory, const std::string& relative) const;
+  // Runs a program of the tree and waits for it.
+  ProgramResult RunProgram(const std::string& relative, const std::vector<std::string>& args) const;
 
   // Copies the plug-in library into Plugins/LocaleMgrPlugin/ (done by Start) and returns its path.
   std::filesystem::path InstallPlugin() const;
