@@ -602,10 +602,44 @@ struct Target {
   std::string note;
 };
 
+// One of the library's figures repeated for about five seconds and nothing else, for a
+// profiler: "hot" and "suffix" look ids up, "cold" starts the service and loads the module.
+int RunProfile(Bench& b, const fs::path& pluginPath, const std::string& what) {
+  std::string error;
+  if (!b.library.Load(pluginPath.string(), error)) throw std::runtime_error(error);
+  {
+    Session session(b.library, b.framework);
+    b.corpus.language = CurrentLanguage(session.service);
+  }
+  BuildCorpus(b.corpus);
+  const auto end = Clock::now() + std::chrono::seconds(5);
+  if (what == "cold") {
+    while (Clock::now() < end) {
+      Session session(b.library, b.framework);
+      sink = sink + static_cast<std::uint64_t>(session.service->GetString(
+                        b.corpus.order16[0].c_str(), kModule.c_str(), nullptr)[0]);
+    }
+    return 0;
+  }
+  if (what != "hot" && what != "suffix") return 2;
+  if (what == "suffix") b.framework.devices.customize = std::string(bench::kCustomization);
+  Session session(b.library, b.framework);
+  std::uint64_t sum = 0;
+  while (Clock::now() < end) {
+    for (const auto& id : b.corpus.order16) {
+      sum += static_cast<std::uint64_t>(
+          session.service->GetString(id.c_str(), kModule.c_str(), nullptr)[0]);
+    }
+  }
+  sink = sink + sum;
+  return 0;
+}
+
 int Run(int argc, char** argv) {
   Bench b;
-  std::size_t rounds = 61;
+  std::size_t rounds = 101;
   bool memoryChild = false;
+  std::string profile;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--rounds" && i + 1 < argc) {
@@ -614,8 +648,11 @@ int Run(int argc, char** argv) {
       b.sampleNs = std::atof(argv[++i]) * 1e6;
     } else if (arg == "--memory") {
       memoryChild = true;
+    } else if (arg == "--profile" && i + 1 < argc) {
+      profile = argv[++i];
     } else {
-      std::cerr << "usage: localemgr_bench [--rounds N] [--sample-ms MS]\n";
+      std::cerr << "usage: localemgr_bench [--rounds N] [--sample-ms MS] "
+                   "[--profile hot|suffix|cold]\n";
       return 2;
     }
   }
@@ -628,6 +665,8 @@ int Run(int argc, char** argv) {
     return 1;
   }
   if (memoryChild) return RunMemoryChild(b.corpus.tree);
+
+  if (!profile.empty()) return RunProfile(b, pluginPath, profile);
 
   const MemoryFigures memory = MeasureMemory(self);
 
@@ -722,8 +761,8 @@ int Run(int argc, char** argv) {
   targets.push_back({"startup_to_service/pugixml_parse_startup_files",
                      ratio("startup_to_service", "pugixml_parse_startup_files"), "<=", 2.0,
                      b.listed > 0 ? "" : " (provisional: GetLanguageList is null, one file read)"});
-  targets.push_back(
-      {"memory_added/memory_strings_utf16", memory.added / memory.strings, "<=", 3.0, ""});
+  targets.push_back({"memory_added/memory_strings_utf16", memory.added / memory.strings, "<=", 3.0,
+                     b.listed > 0 ? "" : " (provisional: GetLanguageList is null, one file read)"});
   if (results.Has("getlanguagelist")) {
     targets.push_back(
         {"getlanguagelist_ns_per_language", results.Value("getlanguagelist"), "<", 1000.0, ""});
