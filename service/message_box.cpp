@@ -39,11 +39,15 @@ constexpr CaptionSource kCaptionSources[] = {
     {LM_TEXT("IDS_REPORT"), localemgr::kCaptionReport},
 };
 
-// Copies `text` into a caption slot, cut so that its NUL always fits.
+bool IsHighSurrogate(LMChar c) { return c >= 0xD800 && c <= 0xDBFF; }
+
+// Copies `text` into a caption slot, cut so that its NUL always fits; a cut never splits a
+// surrogate pair.
 void CopyCaption(LMChar (&slot)[localemgr::kMessageBoxTextLength], const LMChar* text) {
   const WStringView view = ViewOf(text);
-  const std::size_t length =
+  std::size_t length =
       std::min(view.size(), static_cast<std::size_t>(localemgr::kMessageBoxTextLength - 1));
+  if (length < view.size() && IsHighSurrogate(view[length - 1])) --length;
   std::copy_n(view.data(), length, slot);
   std::fill(slot + length, slot + localemgr::kMessageBoxTextLength, LMChar(0));
 }

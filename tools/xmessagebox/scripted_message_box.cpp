@@ -22,10 +22,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 
 #if defined(_WIN32)
@@ -43,6 +43,13 @@ namespace {
 namespace fs = std::filesystem;
 
 int callsSinceLoad = 0;
+
+// Defined here, so that the exception's code lives in this library: a caller that unloaded the
+// library before dropping the exception would crash.
+class ScriptedFailure final : public std::exception {
+ public:
+  const char* what() const noexcept override { return "scripted failure"; }
+};
 
 fs::path ExecutableDirectory() {
 #if defined(_WIN32)
@@ -104,7 +111,7 @@ int32_t ScriptedAnswer(const fs::path& directory) {
   std::ifstream in(directory / "msgbox-answer.txt");
   std::string word;
   if (!(in >> word)) return 2;
-  if (word == "throw") throw std::runtime_error("scripted failure");
+  if (word == "throw") throw ScriptedFailure();
   try {
     return static_cast<int32_t>(std::stol(word));
   } catch (const std::exception&) {
