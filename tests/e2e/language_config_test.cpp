@@ -18,11 +18,11 @@ using Names = std::vector<std::string>;
 
 const Names kAll = {"Deutsch", "English", "Español", "Français"};
 
-std::string Item(const std::string& name) { return "<item name=\"" + name + "\"/>"; }
-std::string Item(const std::string& name, const std::string& action) {
+std::string ListItem(const std::string& name) { return "<item name=\"" + name + "\"/>"; }
+std::string ListItem(const std::string& name, const std::string& action) {
   return "<item name=\"" + name + "\" action=\"" + action + "\"/>";
 }
-std::string Rem(const std::string& name) { return Item(name, "rem"); }
+std::string Rem(const std::string& name) { return ListItem(name, "rem"); }
 std::string List(const std::string& items) { return "<LanguageList>" + items + "</LanguageList>"; }
 std::string Common(const std::string& items) { return "<common>" + List(items) + "</common>"; }
 std::string Device(const std::string& name, const std::string& items) {
@@ -120,30 +120,30 @@ void RunCases(const InstallTree& tree, std::span<const ConfigCase> cases) {
 }  // namespace
 
 TREE_TEST(LanguageConfig, SectionsApplyInDocumentOrder) {
-  const std::string unnamedSections = Common(Item("English")) + "<device>" + List(Item("German")) +
-                                      "</device>" + Device("", Item("French")) +
-                                      Device("D1", Item("Spanish")) + "<customize>" +
-                                      List(Rem("English")) + "</customize>";
+  const std::string unnamedSections =
+      Common(ListItem("English")) + "<device>" + List(ListItem("German")) + "</device>" +
+      Device("", ListItem("French")) + Device("D1", ListItem("Spanish")) + "<customize>" +
+      List(Rem("English")) + "</customize>";
   const ConfigCase cases[] = {
       {.what = "no configuration: every language", .listed = kAll},
       {.what = "common alone",
-       .config = Config(Common(Item("English") + Item("German"))),
+       .config = Config(Common(ListItem("English") + ListItem("German"))),
        .listed = {"Deutsch", "English"}},
       {.what = "a configured language without a file adds nothing",
-       .config = Config(Common(Item("English") + Item("Italian"))),
+       .config = Config(Common(ListItem("English") + ListItem("Italian"))),
        .listed = {"English"}},
       {.what = "only the first common and its first LanguageList are read",
-       .config = Config("<common>" + List(Item("English")) + List(Item("German")) + "</common>" +
-                        Common(Item("French"))),
+       .config = Config("<common>" + List(ListItem("English")) + List(ListItem("German")) +
+                        "</common>" + Common(ListItem("French"))),
        .listed = {"English"}},
       {.what = "the matching device applies",
-       .config = Config(Common(Item("English")) + Device("D1", Item("German"))),
+       .config = Config(Common(ListItem("English")) + Device("D1", ListItem("German"))),
        .listed = {"Deutsch", "English"}},
       {.what = "a device name differing in letter case does not apply",
-       .config = Config(Common(Item("English")) + Device("d1", Item("German"))),
+       .config = Config(Common(ListItem("English")) + Device("d1", ListItem("German"))),
        .listed = {"English"}},
       {.what = "a device name with a trailing blank does not apply",
-       .config = Config(Common(Item("English")) + Device("D1 ", Item("German"))),
+       .config = Config(Common(ListItem("English")) + Device("D1 ", ListItem("German"))),
        .listed = {"English"}},
       {.what = "without a multi-device manager only unnamed sections apply",
        .config = Config(unnamedSections),
@@ -153,59 +153,60 @@ TREE_TEST(LanguageConfig, SectionsApplyInDocumentOrder) {
        .config = Config(unnamedSections),
        .listed = {"English", "Español"}},
       {.what = "a device before common is never seen",
-       .config = Config(Device("D1", Item("German")) + Common(Item("English"))),
+       .config = Config(Device("D1", ListItem("German")) + Common(ListItem("English"))),
        .listed = {"English"}},
       {.what = "without common the device search starts at the first element",
-       .config = Config(Device("D1", Item("German"))),
+       .config = Config(Device("D1", ListItem("German"))),
        .listed = {"Deutsch"}},
       {.what = "two matching devices both apply, in order",
-       .config = Config(Common(Item("English")) + Device("D1", Item("German")) +
+       .config = Config(Common(ListItem("English")) + Device("D1", ListItem("German")) +
                         Device("D1", Rem("English"))),
        .listed = {"Deutsch"}},
       {.what = "a device without LanguageList changes nothing and the search goes on",
-       .config = Config(Common(Item("English")) + "<device name=\"D1\">" + Item("German") +
-                        "</device>" + Customize("C1", Item("French"))),
+       .config = Config(Common(ListItem("English")) + "<device name=\"D1\">" + ListItem("German") +
+                        "</device>" + Customize("C1", ListItem("French"))),
        .listed = {"English", "Français"}},
       {.what = "customize overrides the device entries",
-       .config = Config(Common(Item("English")) + Device("D1", Rem("English") + Item("German")) +
-                        Customize("C1", Item("English") + Rem("German"))),
+       .config =
+           Config(Common(ListItem("English")) + Device("D1", Rem("English") + ListItem("German")) +
+                  Customize("C1", ListItem("English") + Rem("German"))),
        .listed = {"English"}},
       {.what = "a customize before the last device, matching or not, is never seen",
-       .config = Config(Common(Item("English")) + Customize("C1", Item("French")) +
-                        Device("D2", Item("German")) + Customize("C1", Item("Spanish"))),
+       .config = Config(Common(ListItem("English")) + Customize("C1", ListItem("French")) +
+                        Device("D2", ListItem("German")) + Customize("C1", ListItem("Spanish"))),
        .listed = {"English", "Español"}},
       {.what = "without a device the customize search starts after common",
-       .config = Config(Customize("C1", Item("French")) + Common(Item("English")) +
-                        Customize("C1", Item("German"))),
+       .config = Config(Customize("C1", ListItem("French")) + Common(ListItem("English")) +
+                        Customize("C1", ListItem("German"))),
        .listed = {"Deutsch", "English"}},
       {.what = "a customize name differing in letter case does not apply",
-       .config = Config(Common(Item("English")) + Customize("c1", Item("German"))),
+       .config = Config(Common(ListItem("English")) + Customize("c1", ListItem("German"))),
        .listed = {"English"}},
   };
   RunCases(tree, cases);
 }
 
 TREE_TEST(LanguageConfig, OnlyTheExactActionRemRemoves) {
-  const std::string base = Common(Item("English") + Item("German"));
+  const std::string base = Common(ListItem("English") + ListItem("German"));
   const ConfigCase cases[] = {
       {.what = "rem", .config = Config(base + Device("D1", Rem("German"))), .listed = {"English"}},
       {.what = "rem in customize",
        .config = Config(base + Customize("C1", Rem("English"))),
        .listed = {"Deutsch"}},
       {.what = "Rem",
-       .config = Config(base + Device("D1", Item("French", "Rem"))),
+       .config = Config(base + Device("D1", ListItem("French", "Rem"))),
        .listed = {"Deutsch", "English", "Français"}},
       {.what = "REM",
-       .config = Config(base + Device("D1", Item("French", "REM"))),
+       .config = Config(base + Device("D1", ListItem("French", "REM"))),
        .listed = {"Deutsch", "English", "Français"}},
       {.what = "rem with a blank",
-       .config = Config(base + Device("D1", Item("French", "rem "))),
+       .config = Config(base + Device("D1", ListItem("French", "rem "))),
        .listed = {"Deutsch", "English", "Français"}},
       {.what = "remove",
-       .config = Config(base + Device("D1", Item("French", "remove"))),
+       .config = Config(base + Device("D1", ListItem("French", "remove"))),
        .listed = {"Deutsch", "English", "Français"}},
       {.what = "empty action",
-       .config = Config(base + Device("D1", Item("French", ""))),
+       .config = Config(base + Device("D1", ListItem("French", ""))),
        .listed = {"Deutsch", "English", "Français"}},
       {.what = "removing a language that is not there",
        .config = Config(base + Device("D1", Rem("Spanish"))),
@@ -221,7 +222,7 @@ TREE_TEST(LanguageConfig, FallbackListIsReadOnlyWhenTheConfigurationYieldsNothin
   std::string garbage;
   for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 151 + 7) % 256);
   const std::string everythingRemoved =
-      Config(Common(Item("English")) + Device("D1", Rem("English")));
+      Config(Common(ListItem("English")) + Device("D1", Rem("English")));
   const ConfigCase cases[] = {
       {.what = "everything removed: the fallback list is used",
        .config = everythingRemoved,
@@ -240,15 +241,16 @@ TREE_TEST(LanguageConfig, FallbackListIsReadOnlyWhenTheConfigurationYieldsNothin
        .sysConfig = SysConfig("name2=German\r\n"),
        .listed = kAll},
       {.what = "not read while the configuration yields a language",
-       .config = Config(Common(Item("English"))),
+       .config = Config(Common(ListItem("English"))),
        .sysConfig = SysConfig("name1=German\r\n"),
        .listed = {"English"}},
       {.what = "a language named twice has one code",
-       .config = Config(Common(Item("English") + Item("English")) + Device("D1", Rem("English"))),
+       .config =
+           Config(Common(ListItem("English") + ListItem("English")) + Device("D1", Rem("English"))),
        .sysConfig = SysConfig("name1=German\r\n"),
        .listed = {"Deutsch"}},
       {.what = "an unknown name adds the empty code: the filter is on and lists nothing",
-       .config = Config(Common(Item("Klingon"))),
+       .config = Config(Common(ListItem("Klingon"))),
        .sysConfig = SysConfig("name1=German\r\n"),
        .listed = {}},
       {.what = "an unknown name in the fallback list lists nothing for it",
@@ -270,28 +272,28 @@ TREE_TEST(LanguageConfig, ShortFormsComeFromTheFirstExactlyMatchingItem) {
   const std::string cutOnByte = longName.substr(0, 127);
   const ConfigCase cases[] = {
       {.what = "the first item for a name wins",
-       .config = Config(Common(Item("English"))),
+       .config = Config(Common(ListItem("English"))),
        .shortForms = ShortForms(ShortForm("English", "de-de") + ShortForm("English", "en-us")),
        .listed = {"Deutsch"}},
       {.what = "an empty first item gives the empty code",
-       .config = Config(Common(Item("English"))),
+       .config = Config(Common(ListItem("English"))),
        .shortForms = ShortForms(ShortForm("English", "") + ShortForm("English", "en-us")),
        .listed = {}},
       {.what = "lang is compared in letter case",
-       .config = Config(Common(Item("English"))),
+       .config = Config(Common(ListItem("English"))),
        .shortForms = ShortForms(ShortForm("english", "en-us") + ShortForm("German", "de-de")),
        .listed = {}},
       {.what = "non-ASCII names, written as character references in the configuration",
-       .config = Config(Common(Item("Fran&#231;ais"))),
+       .config = Config(Common(ListItem("Fran&#231;ais"))),
        .shortForms = Ansi(ShortForms(ShortForm("Français", "fr-fr"))),
        .listed = {"Français"}},
       {.what = "only the first module is read",
-       .config = Config(Common(Item("English"))),
+       .config = Config(Common(ListItem("English"))),
        .shortForms =
            "<zeltdoc><module/><module>" + ShortForm("English", "en-us") + "</module></zeltdoc>",
        .listed = {}},
       {.what = "a name longer than 127 bytes is used whole",
-       .config = Config(Common(Item(longName))),
+       .config = Config(Common(ListItem(longName))),
        .shortForms = Ansi(ShortForms(ShortForm(cutOnCharacter, "de-de") +
                                      ShortForm(cutOnByte, "fr-fr") + ShortForm(longName, "es-es"))),
        .listed = {"Español"}},
@@ -300,20 +302,20 @@ TREE_TEST(LanguageConfig, ShortFormsComeFromTheFirstExactlyMatchingItem) {
 }
 
 TREE_TEST(LanguageConfig, UnusableFilesAreSkipped) {
-  const std::string common = Config(Common(Item("English")));
+  const std::string common = Config(Common(ListItem("English")));
   const std::string fallback = SysConfig("name1=German\r\n");
   const ConfigCase cases[] = {
       {.what = "configuration not well-formed",
-       .config = "<zeltdoc>" + Common(Item("English")),
+       .config = "<zeltdoc>" + Common(ListItem("English")),
        .sysConfig = fallback,
        .listed = {"Deutsch"}},
       {.what = "configuration with another root",
-       .config = "<config>" + Common(Item("English")) + "</config>",
+       .config = "<config>" + Common(ListItem("English")) + "</config>",
        .sysConfig = fallback,
        .listed = {"Deutsch"}},
       {.what = "empty configuration", .config = "", .sysConfig = fallback, .listed = {"Deutsch"}},
       {.what = "common without LanguageList",
-       .config = Config("<common>" + Item("English") + "</common>"),
+       .config = Config("<common>" + ListItem("English") + "</common>"),
        .sysConfig = fallback,
        .listed = {"Deutsch"}},
       {.what = "short forms missing: every code is empty",

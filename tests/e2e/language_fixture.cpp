@@ -45,15 +45,6 @@ std::string FixtureCaption(const std::string& code, const std::string& id) {
   return code.substr(1) + " " + id.substr(4);
 }
 
-std::string LanguageFile(const std::string& items) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<zeltdoc><module>" + items +
-         "</module></zeltdoc>\n";
-}
-
-std::string Item(const std::string& id, const std::string& text) {
-  return "<item name=\"" + id + "\">" + text + "</item>";
-}
-
 namespace {
 
 // The file form of a text: line feeds written as the escape "\n".
@@ -73,12 +64,12 @@ void WriteFixture(const InstallTree& tree, const std::string& currentCode) {
     for (const auto& caption : CaptionIds()) {
       frame += Item(caption.id, FixtureCaption(code, caption.id));
     }
-    tree.Write("Plugins/XFramePlugin/XFramePlugin" + code + ".lang", LanguageFile(frame));
+    tree.Write("Plugins/XFramePlugin/XFramePlugin" + code + ".lang", LangFile(frame));
     tree.Write("Plugins/LocaleMgrPlugin/LocaleMgrPlugin" + code + ".lang",
-               LanguageFile(Item("IDS_STR_PROMPT", language.promptCaption) +
-                            Item("IDS_CHANGE_LANGUAGE", Escaped(language.promptMessage))));
+               LangFile(Item("IDS_STR_PROMPT", language.promptCaption) +
+                        Item("IDS_CHANGE_LANGUAGE", Escaped(language.promptMessage))));
     tree.Write("Plugins/Demo/Demo" + code + ".lang",
-               LanguageFile(Item("IDS_HELLO", language.greeting)));
+               LangFile(Item("IDS_HELLO", language.greeting)));
   }
   if (!currentCode.empty()) tree.Write("RunInfo.ini", RunInfoWith(currentCode));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "install_tree.h"
+#include "language_files.h"
 
 namespace lmtest {
 
@@ -36,10 +37,6 @@ const std::vector<CaptionId>& CaptionIds();
 
 // The text of caption `id` in the fixture's language `code`.
 std::string FixtureCaption(const std::string& code, const std::string& id);
-
-// A language file holding `items` (already written as XML).
-std::string LanguageFile(const std::string& items);
-std::string Item(const std::string& id, const std::string& text);
 
 // Writes every language file of the fixture; with `currentCode`, also "RunInfo.ini" naming it.
 void WriteFixture(const InstallTree& tree, const std::string& currentCode = "");

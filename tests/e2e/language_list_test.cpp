@@ -79,7 +79,7 @@ TREE_TEST(LanguageList, OffersTheFrameworkLanguageFilesByDisplayName) {
        {"Français"},
        "_fr-fr"},
       {"files without a usable display name are left out",
-       {{"XFramePlugin_de-de.lang", LanguageFile("<item name=\"IDS_OTHER\">Deutsch</item>")},
+       {{"XFramePlugin_de-de.lang", LangFile("<item name=\"IDS_OTHER\">Deutsch</item>")},
         Language("_es-es", ""),
         {"XFramePlugin_it-it.lang", "<zeltdoc><module><item name=\"IDS_LANGUAGE_NAME\">"},
         Language("_fr-fr", "Français")},

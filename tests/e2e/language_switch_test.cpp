@@ -50,7 +50,7 @@ std::unique_ptr<PluginSession> StartIn(const InstallTree& tree, FakeHost& host,
   if (!session->ok()) return session;
   EXPECT_EQ(U8(session->service->GetCurrentLanguage()), from);
   EXPECT_EQ(Text(session->service, "IDS_HELLO", "Demo"), FixtureLanguageByCode(from).greeting);
-  tree.Write("Plugins/Demo/Demo" + from + ".lang", LanguageFile(Item("IDS_HELLO", kChangedOnDisk)));
+  tree.Write("Plugins/Demo/Demo" + from + ".lang", LangFile(Item("IDS_HELLO", kChangedOnDisk)));
   tree.Remove("RunInfo.ini");
   return session;
 }

@@ -6,20 +6,15 @@
 #include <vector>
 
 #include "install_tree.h"
+#include "language_files.h"
 
 namespace lmtest {
 
 inline constexpr char kFrameDir[] = "Plugins/XFramePlugin/";
 
-// A language file holding the given items.
-inline std::string LanguageFile(const std::string& items) {
-  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<zeltdoc><module>" + items +
-         "</module></zeltdoc>\n";
-}
-
 // A language file whose display name is `displayName` (UTF-8).
 inline std::string NamedLanguageFile(const std::string& displayName) {
-  return LanguageFile("<item name=\"IDS_LANGUAGE_NAME\">" + displayName + "</item>");
+  return LangFile(Item("IDS_LANGUAGE_NAME", displayName));
 }
 
 // Writes the "XFramePlugin" language file of `code` (such as "_de-de") with that display name.

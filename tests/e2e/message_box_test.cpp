@@ -93,7 +93,7 @@ TREE_TEST(MessageBox, LongCaptionsAreCutToTheSlot) {
   WriteFixture(tree, "_en-us");
   std::string items = Item("IDS_LANGUAGE_NAME", "English");
   for (const auto& c : cases) items += Item(c.id, c.text);
-  tree.Write("Plugins/XFramePlugin/XFramePlugin_en-us.lang", LanguageFile(items));
+  tree.Write("Plugins/XFramePlugin/XFramePlugin_en-us.lang", LangFile(items));
   InstallMessageBox(tree);
   auto session = tree.Start(host);
   ASSERT_TRUE(session->ok());
