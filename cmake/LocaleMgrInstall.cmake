@@ -1,6 +1,7 @@
 # The install tree:
-#   bin/                                   the application directory: localehost, and the
-#   bin/Plugins/LocaleMgrPlugin/           plug-in library, where a host's tree has them
+#   bin/                                   the application directory: localehost, the terminal
+#   bin/Plugins/LocaleMgrPlugin/           message box and the plug-in library, where a host's
+#                                          tree has them
 #   include/LocaleMgr/                     the public headers
 #   lib/cmake/LocaleMgrPlugin/             the CMake package: find_package(LocaleMgrPlugin)
 #   share/LocaleMgrPlugin/samples/install/ the sample installation's files
@@ -16,6 +17,10 @@ install(TARGETS localemgr_headers LocaleMgrPlugin
   LIBRARY DESTINATION ${LOCALEMGR_PLUGIN_DESTINATION}
   RUNTIME DESTINATION ${LOCALEMGR_PLUGIN_DESTINATION})
 install(TARGETS localehost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET XMessageBox)
+  # The terminal message box, where the host's message-box library is looked for.
+  install(TARGETS XMessageBox LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 install(DIRECTORY include/LocaleMgr DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY samples/install/
   DESTINATION ${CMAKE_INSTALL_DATADIR}/LocaleMgrPlugin/samples/install)

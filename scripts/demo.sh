@@ -4,9 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh >&2
+scripts/setup.sh --native >&2
 cmake --preset linux >/dev/null
-cmake --build --preset linux --target localehost LocaleMgrPlugin XMessageBoxTerminal >/dev/null
+cmake --build --preset linux --target localehost LocaleMgrPlugin XMessageBox >/dev/null
 
 tree=build/demo-tree
 rm -rf "$tree"
@@ -15,7 +15,7 @@ cp -R samples/install/. "$tree/"
 cp build/linux/bin/localehost "$tree/"
 cp build/linux/bin/LocaleMgrPlugin.so "$tree/Plugins/LocaleMgrPlugin/"
 # The terminal message box asks when a switch involves the _ar-kw language.
-cp build/linux/bin/XMessageBoxTerminal.so "$tree/XMessageBox.so"
+cp build/linux/bin/XMessageBox.so "$tree/XMessageBox.so"
 
 step() {
   printf '\n\033[1m$ localehost %s\033[0m\n' "$*"
@@ -34,9 +34,15 @@ step info
 step get IDS_CANCEL
 step get IDS_TITLE --module Editor
 step get IDS_UNSAVED_CHANGES --module Editor
+step --device kiosk-small list
+echo "(the small kiosk offers no Japanese and no Hebrew)"
 step switch 日本語
 step get IDS_CANCEL
 echo "(Editor has no Japanese file: its English strings answer)"
 step get IDS_TITLE --module Editor
-step --device kiosk-small list
 step --json info
+echo
+echo "Switching to Arabic asks first (the terminal message box; with no terminal it answers"
+echo "Cancel, which switches at once). OK only stores the choice for the next start."
+step switch العربية
+step info

@@ -2,7 +2,18 @@
 # Installs what the two builds need on Debian 12 (bookworm) and fetches the pugixml source tree
 # for the cross build. Idempotent: only what is missing is installed, and a machine that has
 # everything is left alone within a second or so. Runs as root (apt-get).
+#
+#   scripts/setup.sh            everything: the Linux build, the Windows cross build and wine
+#   scripts/setup.sh --native   only what the Linux build needs (the demo)
 set -euo pipefail
+
+native_only=false
+if [[ "${1:-}" == "--native" ]]; then
+  native_only=true
+elif [[ $# -gt 0 ]]; then
+  printf 'usage: %s [--native]\n' "$0" >&2
+  exit 2
+fi
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 DEPS="$ROOT/build/deps"
@@ -11,8 +22,10 @@ PUGIXML_DIR="$DEPS/pugixml-$PUGIXML_VERSION"
 SRC_LIST=/etc/apt/sources.list.d/localemgr-deb-src
 export DEBIAN_FRONTEND=noninteractive
 
-PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpugixml-dev clang-format
-  g++-mingw-w64-i686 wine wine32:i386)
+PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpugixml-dev)
+if ! $native_only; then
+  PACKAGES+=(clang-format g++-mingw-w64-i686 wine wine32:i386 tmux)
+fi
 
 log() { printf 'setup: %s\n' "$*"; }
 
@@ -56,12 +69,12 @@ for package in "${PACKAGES[@]}"; do
   installed "$package" || missing+=("$package")
 done
 need_source=false
-[[ -f "$PUGIXML_DIR/src/pugixml.cpp" ]] || need_source=true
+$native_only || [[ -f "$PUGIXML_DIR/src/pugixml.cpp" ]] || need_source=true
 
 if ((${#missing[@]} > 0)) || $need_source; then
   need_root "${missing[*]:-} ${need_source/true/pugixml source}"
   changed_lists=false
-  if ! has_i386; then
+  if ! $native_only && ! has_i386; then
     dpkg --add-architecture i386
     changed_lists=true
   fi
@@ -72,7 +85,7 @@ if ((${#missing[@]} > 0)) || $need_source; then
   # One update: needed for new packages, a new architecture or new source entries, and on a
   # fresh image whose package lists have never been fetched.
   if ((${#missing[@]} > 0)) || $changed_lists ||
-    ! compgen -G '/var/lib/apt/lists/*_Sources*' >/dev/null; then
+    { $need_source && ! compgen -G '/var/lib/apt/lists/*_Sources*' >/dev/null; }; then
     log "apt-get update"
     apt-get update -qq
   fi
@@ -92,7 +105,9 @@ if ((${#missing[@]} > 0)) || $need_source; then
   fi
 fi
 
-for tool in cmake ninja g++ clang-format i686-w64-mingw32-g++-posix i686-w64-mingw32-objdump wine; do
+tools=(cmake ninja g++)
+$native_only || tools+=(clang-format i686-w64-mingw32-g++-posix i686-w64-mingw32-objdump wine)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { log "$tool is still not on PATH" >&2; exit 1; }
 done
 log "everything is in place"
