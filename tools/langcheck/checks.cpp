@@ -242,7 +242,8 @@ class Checker {
         }
         continue;
       }
-      if (!file->usable) {
+      // A frame file in other letter case is no language at all: nothing to compare.
+      if (!file->usable || (module.name == kFrame && !file->exactName)) {
         cell.state = Coverage::State::kUnusable;
         continue;
       }
@@ -258,6 +259,8 @@ class Checker {
         const Item* item = file->Find(source->id);
         const std::string id = Utf8(source->id);
         if (item == nullptr) {
+          // A frame file without its display name is reported as such.
+          if (module.name == kFrame && id == "IDS_LANGUAGE_NAME") continue;
           Add(Shipped(code) ? Severity::kError : Severity::kWarning, "missing-id", file,
               "missing: the service answers an empty text (English: " + Shortened(source->text) +
                   ")")

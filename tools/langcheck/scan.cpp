@@ -17,6 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The reader gives the offset of an element's name; people look for its '<'.
+std::ptrdiff_t TagStart(std::ptrdiff_t nameOffset) {
+  return nameOffset > 0 ? nameOffset - 1 : nameOffset;
+}
+
 bool NameIs(const pugi::xml_node& node, const char* name) {
   return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
 }
@@ -29,7 +34,7 @@ void CollectOutsideItems(const lm::XmlReader& xml, const LineIndex& lines,
     if (NameIs(node, "item")) {
       const pugi::xml_node parent = node.parent();
       if (!(NameIs(parent, "module") && parent.parent() == root)) {
-        out.push_back(lines.At(xml.OffsetOf(node)));
+        out.push_back(lines.At(TagStart(xml.OffsetOf(node))));
       }
     }
     // Depth first, in document order.
@@ -69,7 +74,7 @@ void ExplainUnusable(LanguageFile& file, bool readable, const std::string& bytes
     file.problemKind = "wrong-root";
     file.problem =
         std::string("has the root element <") + xml.RootNode().name() + ">; only <zeltdoc> is read";
-    file.problemAt = lines.At(xml.OffsetOf(xml.RootNode()));
+    file.problemAt = lines.At(TagStart(xml.OffsetOf(xml.RootNode())));
   } else {
     file.problemKind = "unusable";
     file.problem = "cannot be used";
@@ -137,7 +142,7 @@ LanguageFile ReadLanguageFile(lm::CLocaleMgrImpl& service, const std::string& mo
       item.text = lm::ToWide(item.rawText, lm::platform::kUtf8CodePage);
       lm::CLocaleMgrImpl::ExpandEscapes(item.id);
       lm::CLocaleMgrImpl::ExpandEscapes(item.text);
-      const Position at = lines.At(xml.CurrentOffset());
+      const Position at = lines.At(TagStart(xml.CurrentOffset()));
       item.line = at.line;
       item.column = at.column;
       file.table.insert_or_assign(item.id, file.items.size());
