@@ -42,9 +42,10 @@
 #include "text_util.h"
 
 #if defined(_WIN32)
+#include <windows.h>  // before <shellapi.h>, which needs its definitions
+
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 #else
 #include <unistd.h>
 #endif
