@@ -24,7 +24,8 @@ export DEBIAN_FRONTEND=noninteractive
 
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpugixml-dev)
 if ! $native_only; then
-  PACKAGES+=(clang-format g++-mingw-w64-i686 wine wine32:i386 tmux)
+  # chromium: headless, for the test that renders langcheck's HTML page (skipped without it).
+  PACKAGES+=(clang-format g++-mingw-w64-i686 wine wine32:i386 tmux chromium)
 fi
 
 log() { printf 'setup: %s\n' "$*"; }

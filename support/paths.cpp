@@ -1,5 +1,7 @@
 #include "support/paths.h"
 
+#include <utility>
+
 #include "platform/platform.h"
 #include "support/constants.h"
 
@@ -49,5 +51,7 @@ WString GetPluginDirectory(const LMChar* moduleName) {
 }
 
 void ResetModuleDirectoryCache() { moduleDirectoryCache.clear(); }
+
+void SetModuleDirectoryForTools(WString directory) { moduleDirectoryCache = std::move(directory); }
 
 }  // namespace lm

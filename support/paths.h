@@ -25,6 +25,12 @@ bool AppendPluginDirectory(WString& out, WStringView moduleName);
 // Forgets the cached module directory (tests only).
 void ResetModuleDirectoryCache();
 
+// For command-line tools that inspect an install tree other than their own: from now on the
+// module directory is `directory` (it must end with the path separator), as if the running
+// executable lay there. Empty gives the executable's directory back on the next call. The
+// plug-in never calls it, so the library's own behaviour is unchanged.
+void SetModuleDirectoryForTools(WString directory);
+
 }  // namespace lm
 
 #endif  // LOCALEMGR_SUPPORT_PATHS_H

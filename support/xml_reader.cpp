@@ -32,7 +32,10 @@ bool NameIs(const pugi::xml_node& node, std::string_view name) {
 
 bool XmlReader::Load(const WString& path) {
   std::string bytes;
-  if (!platform::ReadWholeFile(path.c_str(), bytes)) return false;
+  if (!platform::ReadWholeFile(path.c_str(), bytes)) {
+    error_ = XmlLoadError{XmlLoadError::Kind::kUnreadable, "", 0};
+    return false;
+  }
   return LoadBytes(std::move(bytes));
 }
 
@@ -41,16 +44,29 @@ bool XmlReader::LoadBytes(std::string bytes) {
   parent_ = document_;
   current_ = pugi::xml_node();
   buffer_ = std::move(bytes);
+  error_ = XmlLoadError{};
   const auto start = buffer_.find('<');
-  if (start == std::string::npos) return false;
+  if (start == std::string::npos) {
+    error_.kind = XmlLoadError::Kind::kNoMarkup;
+    return false;
+  }
+  start_ = start;
   // Parsed in place: the texts point into buffer_, no copy of the document is made.
   const auto result = document_.load_buffer_inplace(buffer_.data() + start, buffer_.size() - start,
                                                     kParseOptions, pugi::encoding_utf8);
   if (!result) {
+    error_ = XmlLoadError{XmlLoadError::Kind::kMalformed, result.description(),
+                          start + static_cast<std::size_t>(result.offset)};
     document_.reset();
     return false;
   }
   return true;
+}
+
+std::ptrdiff_t XmlReader::OffsetOf(const pugi::xml_node& node) const {
+  if (!node) return -1;
+  const std::ptrdiff_t offset = node.offset_debug();
+  return offset < 0 ? -1 : offset + static_cast<std::ptrdiff_t>(start_);
 }
 
 bool XmlReader::HasRoot() const { return document_.document_element(); }

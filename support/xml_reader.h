@@ -16,9 +16,14 @@
 // document declares is never expanded and nothing outside the file is read.
 //
 // Load and the navigation calls never throw except std::bad_alloc.
+//
+// For tools that report on files, a reader also tells why its last load failed
+// (LastLoadError) and where an element starts in the file (OffsetOf, CurrentOffset). These
+// only describe what Load and the navigation calls did; they change none of their results.
 #ifndef LOCALEMGR_SUPPORT_XML_READER_H
 #define LOCALEMGR_SUPPORT_XML_READER_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -27,6 +32,19 @@
 #include "support/wstring.h"
 
 namespace lm {
+
+// Why the last Load or LoadBytes of a reader failed.
+struct XmlLoadError {
+  enum class Kind {
+    kNone,        // the last load succeeded, or nothing was loaded yet
+    kUnreadable,  // the file could not be opened or read
+    kNoMarkup,    // no '<' at all: an empty file, or one holding only text
+    kMalformed,   // not well-formed: see description and offset
+  };
+  Kind kind = Kind::kNone;
+  const char* description = "";  // the parser's words for a malformed document (static text)
+  std::size_t offset = 0;        // byte offset in the file (or bytes) where parsing stopped
+};
 
 class XmlReader {
  public:
@@ -54,8 +72,19 @@ class XmlReader {
   // child elements. A CDATA section gives its content literally.
   std::string GetData() const;
 
+  // Why the last load failed; kind kNone after a successful one.
+  const XmlLoadError& LastLoadError() const { return error_; }
+  // The root element, for tools that look at what the navigation calls pass over.
+  pugi::xml_node RootNode() const { return document_.document_element(); }
+  // Byte offset in the file of the name of `node` (an element of this document), or -1.
+  std::ptrdiff_t OffsetOf(const pugi::xml_node& node) const;
+  // OffsetOf the current element; -1 when none is current.
+  std::ptrdiff_t CurrentOffset() const { return OffsetOf(current_); }
+
  private:
-  std::string buffer_;  // the document's bytes; parsed in place, so kept alive
+  std::string buffer_;     // the document's bytes; parsed in place, so kept alive
+  std::size_t start_ = 0;  // where parsing began: the first '<' of buffer_
+  XmlLoadError error_;
   pugi::xml_document document_;
   pugi::xml_node parent_;
   pugi::xml_node current_;

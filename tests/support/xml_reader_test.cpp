@@ -66,6 +66,45 @@ TEST(XmlReader, DocumentsThatDoNotLoad) {
   }
 }
 
+// Why a load failed and where: offsets count from the first byte, blanks before the first tag
+// included.
+TEST(XmlReader, LastLoadErrorTellsWhyAndWhere) {
+  using Kind = XmlLoadError::Kind;
+  const struct {
+    const char* what;
+    std::string document;
+    Kind kind;
+    std::size_t offset;
+  } cases[] = {
+      {"well-formed", "<a/>", Kind::kNone, 0},
+      {"empty", "", Kind::kNoMarkup, 0},
+      {"text only", "zeltdoc", Kind::kNoMarkup, 0},
+      {"end tag of another element", "\n\n<a><b></a>", Kind::kMalformed, 10},
+      {"unquoted attribute value", "<a x=1/>", Kind::kMalformed, 5},
+  };
+  for (const auto& c : cases) {
+    XmlReader xml;
+    xml.LoadBytes(c.document);
+    EXPECT_EQ(xml.LastLoadError().kind, c.kind) << c.what;
+    EXPECT_EQ(xml.LastLoadError().offset, c.offset) << c.what;
+    EXPECT_EQ(*xml.LastLoadError().description != '\0', c.kind == Kind::kMalformed) << c.what;
+  }
+  XmlReader xml;
+  ASSERT_FALSE(xml.LoadBytes("<a>"));
+  ASSERT_TRUE(xml.LoadBytes("<a/>"));
+  EXPECT_EQ(xml.LastLoadError().kind, Kind::kNone) << "a successful load clears the error";
+}
+
+TEST(XmlReader, OffsetsOfElements) {
+  Walk walk("\xEF\xBB\xBF<r>\n  <i/><i/>\n</r>", {"r", "i"});
+  ASSERT_TRUE(walk.found);
+  EXPECT_EQ(walk.xml.CurrentOffset(), 10);  // the name after the bracket
+  ASSERT_TRUE(walk.xml.FindElem("i"));
+  EXPECT_EQ(walk.xml.CurrentOffset(), 14);
+  EXPECT_EQ(walk.xml.OffsetOf(walk.xml.RootNode()), 4);
+  EXPECT_EQ(walk.xml.OffsetOf(pugi::xml_node()), -1);
+}
+
 TEST(XmlReader, ContentOfTheFirstElementFound) {
   const struct {
     const char* what;
@@ -312,6 +351,7 @@ TEST_F(XmlReaderFiles, LoadReadsTheFileWhole) {
   EXPECT_EQ(xml.GetData(), "end");
 
   EXPECT_FALSE(xml.Load(Wide(dir_ / "missing.xml")));
+  EXPECT_EQ(xml.LastLoadError().kind, XmlLoadError::Kind::kUnreadable);
   EXPECT_FALSE(xml.Load(Wide(dir_ / "dir.xml")));
   EXPECT_FALSE(xml.Load(Wide(Write("empty.xml", ""))));
 }

@@ -1,0 +1,683 @@
+// langcheck run as a program on small install trees: its findings (text and JSON), the
+// coverage matrix, the configuration replay, the exit status, and its HTML page as a browser
+// renders it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "json.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Quote(const std::string& arg) {
+  std::string out = "'";
+  for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Runs a command line, its output captured in files beside `scratch`.
+Outcome Shell(const std::string& command, const fs::path& scratch) {
+  const fs::path out = scratch.string() + ".out";
+  const fs::path err = scratch.string() + ".err";
+  const int raw = std::system(
+      (command + " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null").c_str());
+  Outcome run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = ReadAll(out);
+  run.err = ReadAll(err);
+  fs::remove(out);
+  fs::remove(err);
+  return run;
+}
+
+// A language file with one module holding the items: the first item is on line 4.
+std::string Lang(const std::vector<std::pair<std::string, std::string>>& items) {
+  std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<zeltdoc>\n  <module>\n";
+  for (const auto& [id, value] : items) {
+    text += "    <item name=\"" + id + "\">" + value + "</item>\n";
+  }
+  return text + "  </module>\n</zeltdoc>\n";
+}
+
+const std::string kShortForms =
+    "<zeltdoc><module><item lang=\"English\">en-us</item><item lang=\"German\">de-de</item>"
+    "<item lang=\"French\">fr-fr</item></module></zeltdoc>";
+
+// An install tree in a new temporary directory, removed at the end: English and German, the
+// frame module and one module "Demo", nothing to report.
+class Tree {
+ public:
+  explicit Tree(const std::string& name) {
+    root_ = fs::temp_directory_path() / ("langcheck-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    Write("LangAreaForShort.xml", kShortForms);
+    Write("Plugins/XFramePlugin/XFramePlugin_en-us.lang",
+          Lang({{"IDS_LANGUAGE_NAME", "English"}, {"IDS_LAYOUT_STYLE", "LTR"}, {"IDS_OK", "OK"}}));
+    Write("Plugins/XFramePlugin/XFramePlugin_de-de.lang",
+          Lang({{"IDS_LANGUAGE_NAME", "Deutsch"}, {"IDS_LAYOUT_STYLE", "LTR"}, {"IDS_OK", "OK"}}));
+    Write("Plugins/Demo/Demo_en-us.lang", Lang({{"IDS_A", "Open %s"}, {"IDS_B", "Done"}}));
+    Write("Plugins/Demo/Demo_de-de.lang", Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig"}}));
+  }
+  ~Tree() { fs::remove_all(root_); }
+  Tree(const Tree&) = delete;
+  Tree& operator=(const Tree&) = delete;
+
+  const fs::path& root() const { return root_; }
+  void Write(const std::string& relative, const std::string& bytes) const {
+    const fs::path path = root_ / fs::path(std::u8string(relative.begin(), relative.end()));
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  void Remove(const std::string& relative) const {
+    fs::remove_all(root_ / fs::path(std::u8string(relative.begin(), relative.end())));
+  }
+
+  Outcome Check(const std::vector<std::string>& args = {}) const {
+    std::string command = Quote(LANGCHECK_EXE) + " --root " + Quote(root_.string());
+    for (const std::string& arg : args) command += " " + Quote(arg);
+    return Shell(command, root_.string() + "-run");
+  }
+  lmtest::Json CheckJson(std::vector<std::string> args, int* status = nullptr) const {
+    args.push_back("--json");
+    const Outcome run = Check(args);
+    if (status != nullptr) *status = run.status;
+    return lmtest::Json::Parse(run.out);
+  }
+
+ private:
+  fs::path root_;
+};
+
+std::vector<std::string> Kinds(const lmtest::Json& report) {
+  std::vector<std::string> kinds;
+  for (const auto& finding : report["findings"].array) kinds.push_back(finding["kind"].string);
+  std::sort(kinds.begin(), kinds.end());
+  return kinds;
+}
+
+const lmtest::Json* FindingOf(const lmtest::Json& report, const std::string& kind) {
+  for (const auto& finding : report["findings"].array) {
+    if (finding["kind"].string == kind) return &finding;
+  }
+  return nullptr;
+}
+
+TEST(Langcheck, ACleanTreeHasNoFindings) {
+  Tree tree("clean");
+  const Outcome run = tree.Check();
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("no findings"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("\x1b["), std::string::npos) << "colour only on a terminal";
+  int status = -1;
+  const lmtest::Json report = tree.CheckJson({}, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(report["findings"].array.empty());
+  EXPECT_EQ(report["errors"].Int(), 0);
+}
+
+// Each kind of finding, on the clean tree with one change. `kinds` is every finding the tree
+// gives, so a check that reports too much fails as well; `where` is the one looked at closely.
+TEST(Langcheck, EachKindOfFinding) {
+  const std::string kDemoDe = "Plugins/Demo/Demo_de-de.lang";
+  const std::string kFrameDe = "Plugins/XFramePlugin/XFramePlugin_de-de.lang";
+  const std::string kDemoEn = "Plugins/Demo/Demo_en-us.lang";
+  const std::string longCaption(260, 'x');
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // written over the clean tree
+    std::vector<std::string> removed;
+    std::vector<std::string> kinds;
+    std::string kind;  // the finding looked at
+    std::string severity;
+    std::string file;
+    int line;
+    std::string id;
+    int status;
+  } cases[] = {
+      {"not well-formed",
+       {{kDemoDe, "<zeltdoc>\n  <module>\n    <item name=\"IDS_A\">x</itemm>\n"}},
+       {},
+       {"not-well-formed"},
+       "not-well-formed",
+       "error",
+       kDemoDe,
+       3,
+       "",
+       1},
+      {"wrong root element",
+       {{kDemoDe, "<?xml version=\"1.0\"?>\n<zeltdok><module/></zeltdok>"}},
+       {},
+       {"wrong-root"},
+       "wrong-root",
+       "error",
+       kDemoDe,
+       2,
+       "",
+       1},
+      {"empty file", {{kDemoDe, ""}}, {}, {"empty"}, "empty", "error", kDemoDe, 0, "", 1},
+      {"unreadable (a directory)",
+       {{kDemoDe + "/x", ""}},
+       {kDemoDe},
+       {"unreadable"},
+       "unreadable",
+       "error",
+       kDemoDe,
+       0,
+       "",
+       1},
+      {"frame file in other letter case",
+       {{"Plugins/XFramePlugin/xframeplugin_fr-fr.lang", Lang({{"IDS_LANGUAGE_NAME", "Fr"}})}},
+       {},
+       {"letter-case"},
+       "letter-case",
+       "error",
+       "Plugins/XFramePlugin/xframeplugin_fr-fr.lang",
+       0,
+       "",
+       1},
+      {"module file in other letter case",
+       {{"Plugins/Demo/demo_de-de.lang", Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig"}})}},
+       {kDemoDe},
+       {"letter-case"},
+       "letter-case",
+       "warning",
+       "Plugins/Demo/demo_de-de.lang",
+       0,
+       "",
+       0},
+      {"item outside a module",
+       {{kDemoDe,
+         "<zeltdoc>\n<module><item name=\"IDS_A\">%s</item>"
+         "<item name=\"IDS_B\">F</item></module>\n  <item name=\"IDS_C\">x</item>\n"
+         "</zeltdoc>"}},
+       {},
+       {"outside-module"},
+       "outside-module",
+       "warning",
+       kDemoDe,
+       3,
+       "",
+       0},
+      {"missing id",
+       {{kDemoDe, Lang({{"IDS_A", "%s öffnen"}})}},
+       {},
+       {"missing-id"},
+       "missing-id",
+       "error",
+       kDemoDe,
+       0,
+       "IDS_B",
+       1},
+      {"id only in the translation",
+       {{kDemoDe, Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig"}, {"IDS_C", "Neu"}})}},
+       {},
+       {"extra-id"},
+       "extra-id",
+       "warning",
+       kDemoDe,
+       6,
+       "IDS_C",
+       0},
+      {"empty text",
+       {{kDemoDe, Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", ""}})}},
+       {},
+       {"empty-text"},
+       "empty-text",
+       "warning",
+       kDemoDe,
+       5,
+       "IDS_B",
+       0},
+      {"id given twice",
+       {{kDemoDe, Lang({{"IDS_B", "Alt"}, {"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig"}})}},
+       {},
+       {"duplicate-id"},
+       "duplicate-id",
+       "warning",
+       kDemoDe,
+       6,
+       "IDS_B",
+       0},
+      {"placeholder dropped",
+       {{kDemoDe, Lang({{"IDS_A", "Öffnen"}, {"IDS_B", "Fertig"}})}},
+       {},
+       {"placeholders"},
+       "placeholders",
+       "warning",
+       kDemoDe,
+       4,
+       "IDS_A",
+       0},
+      {"escape kept literally",
+       {{kDemoDe, Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig\\a"}})}},
+       {},
+       {"literal-escape"},
+       "literal-escape",
+       "warning",
+       kDemoDe,
+       5,
+       "IDS_B",
+       0},
+      {"encoding declaration",
+       {{kDemoDe,
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><zeltdoc><module>"
+         "<item name=\"IDS_A\">%s</item><item name=\"IDS_B\">F</item>"
+         "</module></zeltdoc>"}},
+       {},
+       {"encoding-ignored"},
+       "encoding-ignored",
+       "warning",
+       kDemoDe,
+       1,
+       "",
+       0},
+      {"text that is not UTF-8",
+       {{kDemoDe, Lang({{"IDS_A",
+                         "%s \xF6"
+                         "ffnen"},
+                        {"IDS_B", "Fertig"}})}},
+       {},
+       {"invalid-utf8"},
+       "invalid-utf8",
+       "warning",
+       kDemoDe,
+       4,
+       "IDS_A",
+       0},
+      {"missing file",
+       {},
+       {kDemoDe},
+       {"missing-file"},
+       "missing-file",
+       "warning",
+       kDemoDe,
+       0,
+       "",
+       0},
+      {"no display name",
+       {{kFrameDe, Lang({{"IDS_LAYOUT_STYLE", "LTR"}, {"IDS_OK", "OK"}})}},
+       {},
+       {"no-display-name"},
+       "no-display-name",
+       "error",
+       kFrameDe,
+       0,
+       "IDS_LANGUAGE_NAME",
+       1},
+      {"display name shared",
+       {{"Plugins/XFramePlugin/XFramePlugin_fr-fr.lang",
+         Lang({{"IDS_LANGUAGE_NAME", "Deutsch"}, {"IDS_LAYOUT_STYLE", "LTR"}, {"IDS_OK", "OK"}})}},
+       {},
+       {"missing-file", "shared-display-name"},
+       "shared-display-name",
+       "warning",
+       kFrameDe,
+       0,
+       "IDS_LANGUAGE_NAME",
+       0},
+      {"long button caption",
+       {{kFrameDe, Lang({{"IDS_LANGUAGE_NAME", "Deutsch"},
+                         {"IDS_LAYOUT_STYLE", "LTR"},
+                         {"IDS_OK", longCaption}})}},
+       {},
+       {"long-caption"},
+       "long-caption",
+       "warning",
+       kFrameDe,
+       6,
+       "IDS_OK",
+       0},
+      {"layout style nearly RTL",
+       {{kFrameDe,
+         Lang({{"IDS_LANGUAGE_NAME", "Deutsch"}, {"IDS_LAYOUT_STYLE", "rtl "}, {"IDS_OK", "OK"}})}},
+       {},
+       {"layout-style"},
+       "layout-style",
+       "warning",
+       kFrameDe,
+       5,
+       "IDS_LAYOUT_STYLE",
+       0},
+      {"empty customised variant",
+       {{kDemoEn, Lang({{"IDS_A", "Open %s"}, {"IDS_B", "Done"}, {"IDS_B_kiosk", ""}})}},
+       {},
+       {"empty-variant"},
+       "empty-variant",
+       "warning",
+       kDemoEn,
+       6,
+       "IDS_B_kiosk",
+       0},
+      {"variant without a plain id",
+       {{kDemoEn, Lang({{"IDS_A", "Open %s"}, {"IDS_B", "Done"}, {"IDS_C_kiosk", "View"}})}},
+       {},
+       {"variant-without-plain"},
+       "variant-without-plain",
+       "warning",
+       kDemoEn,
+       6,
+       "IDS_C_kiosk",
+       0},
+      {"path outside the ANSI code page",
+       {{"Plugins/\xCE\xA9mega/\xCE\xA9mega_en-us.lang", Lang({{"IDS_A", "A"}})}},
+       {},
+       {"missing-file", "path-code-page"},
+       "path-code-page",
+       "error",
+       "Plugins/\xCE\xA9mega/",
+       0,
+       "",
+       1},
+      {"configured name without short form",
+       {{"Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml",
+         "<zeltdoc><common><LanguageList><item name=\"English\"/><item name=\"German\"/>"
+         "<item name=\"Klingon\"/></LanguageList></common></zeltdoc>"}},
+       {},
+       {"no-short-form"},
+       "no-short-form",
+       "warning",
+       "Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml",
+       0,
+       "",
+       0},
+      {"configured language without a file",
+       {{"Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml",
+         "<zeltdoc><common><LanguageList><item name=\"English\"/><item name=\"German\"/>"
+         "<item name=\"French\"/></LanguageList></common></zeltdoc>"}},
+       {},
+       {"configured-without-file"},
+       "configured-without-file",
+       "warning",
+       "Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml",
+       0,
+       "",
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tree tree("kinds");
+    for (const std::string& relative : c.removed) tree.Remove(relative);
+    for (const auto& [relative, bytes] : c.files) tree.Write(relative, bytes);
+
+    int status = -1;
+    const lmtest::Json report = tree.CheckJson({}, &status);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(report["exitStatus"].Int(), c.status);
+    std::vector<std::string> expected = c.kinds;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Kinds(report), expected);
+    const lmtest::Json* finding = FindingOf(report, c.kind);
+    ASSERT_NE(finding, nullptr);
+    EXPECT_EQ((*finding)["severity"].string, c.severity);
+    EXPECT_EQ((*finding)["file"].string, c.file);
+    EXPECT_EQ((*finding)["line"].Int(), c.line);
+    EXPECT_EQ((*finding)["id"].string, c.id);
+    EXPECT_FALSE((*finding)["message"].string.empty());
+
+    // The text report says the same, compiler style.
+    const Outcome text = tree.Check();
+    EXPECT_EQ(text.status, c.status);
+    std::string where = c.file + (c.line > 0 ? ":" + std::to_string(c.line) + ":" : ":");
+    const auto line = text.out.find(where);
+    ASSERT_NE(line, std::string::npos) << text.out;
+    const std::string rest = text.out.substr(line, text.out.find('\n', line) - line);
+    EXPECT_NE(rest.find(" " + c.severity + ": "), std::string::npos) << rest;
+    EXPECT_NE(rest.find("[" + c.kind + "]"), std::string::npos) << rest;
+  }
+}
+
+TEST(Langcheck, MessagesNameWhatWins) {
+  Tree tree("wins");
+  tree.Write("Plugins/Demo/Demo_de-de.lang",
+             Lang({{"IDS_B", "Alt"}, {"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig"}}));
+  tree.Write("Plugins/XFramePlugin/XFramePlugin_fr-fr.lang",
+             Lang({{"IDS_LANGUAGE_NAME", "Deutsch"}}));
+  tree.Write("Plugins/Demo/Demo_fr-fr.lang", Lang({{"IDS_A", "Ouvrir %d"}, {"IDS_B", "Fait"}}));
+  const lmtest::Json report = tree.CheckJson({});
+  const std::string duplicate = (*FindingOf(report, "duplicate-id"))["message"].string;
+  EXPECT_NE(duplicate.find("lines 4, 6"), std::string::npos) << duplicate;
+  EXPECT_NE(duplicate.find("line 6 wins: \"Fertig\""), std::string::npos) << duplicate;
+  const std::string shared = (*FindingOf(report, "shared-display-name"))["message"].string;
+  EXPECT_NE(shared.find("as _fr-fr"), std::string::npos) << "the file found last wins: " << shared;
+  const std::string placeholders = (*FindingOf(report, "placeholders"))["message"].string;
+  EXPECT_NE(placeholders.find("%d instead of %s"), std::string::npos) << placeholders;
+}
+
+TEST(Langcheck, WarnOnlyAndUsageErrors) {
+  Tree tree("usage");
+  tree.Write("Plugins/Demo/Demo_de-de.lang", "<zeltdoc>");
+  EXPECT_EQ(tree.Check().status, 1);
+  EXPECT_EQ(tree.Check({"--warn-only"}).status, 0);
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+  } usage[] = {
+      {"unknown option", {"--frobnicate"}},
+      {"option without its value", {"--device"}},
+      {"unknown code page", {"--codepage", "437"}},
+      {"root that is no directory", {"--root", (tree.root() / "nowhere").string()}},
+  };
+  for (const auto& u : usage) {
+    const Outcome run = tree.Check(u.args);
+    EXPECT_EQ(run.status, 2) << u.what;
+    EXPECT_NE(run.err.find("usage:"), std::string::npos) << u.what;
+  }
+}
+
+TEST(Langcheck, CodePageDecidesWhichPathsTheWindowsBuildOpens) {
+  Tree tree("codepage");
+  tree.Write("Plugins/Caf\xC3\xA9/Caf\xC3\xA9_en-us.lang", Lang({{"IDS_A", "A"}}));
+  tree.Write("Plugins/Caf\xC3\xA9/Caf\xC3\xA9_de-de.lang", Lang({{"IDS_A", "A"}}));
+  EXPECT_EQ(FindingOf(tree.CheckJson({}), "path-code-page"), nullptr) << "U+00E9 is in 1252";
+  tree.Write("Plugins/\xCE\xA9/\xCE\xA9_en-us.lang", Lang({{"IDS_A", "A"}}));
+  tree.Write("Plugins/\xCE\xA9/\xCE\xA9_de-de.lang", Lang({{"IDS_A", "A"}}));
+  EXPECT_NE(FindingOf(tree.CheckJson({}), "path-code-page"), nullptr);
+  EXPECT_EQ(FindingOf(tree.CheckJson({"--codepage", "65001"}), "path-code-page"), nullptr);
+}
+
+TEST(Langcheck, CoverageMatrix) {
+  Tree tree("coverage");
+  tree.Write("Plugins/Demo/Demo_de-de.lang", Lang({{"IDS_A", "%s öffnen"}}));
+  tree.Write("Plugins/Other/Other_en-us.lang",
+             Lang({{"IDS_X", "X"}, {"IDS_Y", "Y"}, {"IDS_Z", "Z"}}));
+  tree.Write("Plugins/Other/Other_de-de.lang", "<zeltdoc>");
+  const lmtest::Json report = tree.CheckJson({});
+  std::map<std::string, std::string> cells;  // "module code" to "state percent"
+  for (const auto& module : report["coverage"].array) {
+    for (const auto& cell : module["languages"].array) {
+      cells[module["module"].string + " " + cell["language"].string] =
+          cell["state"].string + " " + std::to_string(cell["percent"].Int());
+    }
+  }
+  const std::map<std::string, std::string> expected{
+      {"Demo _de-de", "partial 50"},           {"Demo _en-us", "complete 100"},
+      {"Other _de-de", "unusable 0"},          {"Other _en-us", "complete 100"},
+      {"XFramePlugin _de-de", "complete 100"}, {"XFramePlugin _en-us", "complete 100"}};
+  EXPECT_EQ(cells, expected);
+
+  const Outcome text = tree.Check();
+  EXPECT_NE(text.out.find("  module        _en-us  _de-de\n"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("  Demo          100%    50%\n"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("  Other         100%    unusable\n"), std::string::npos) << text.out;
+}
+
+TEST(Langcheck, CustomisedIds) {
+  Tree tree("customised");
+  tree.Write("Plugins/Demo/Demo_en-us.lang",
+             Lang({{"IDS_A", "Open %s"}, {"IDS_B", "Done"}, {"IDS_A_kiosk", "View %s"}}));
+  tree.Write("Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml",
+             "<zeltdoc><customize name=\"BRANCH\"/></zeltdoc>");
+  tree.Write("Plugins/Demo/Demo_de-de.lang",
+             Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig"}, {"IDS_B_BRANCH", "Ende"}}));
+  const lmtest::Json report = tree.CheckJson({});
+  EXPECT_TRUE(report["findings"].array.empty()) << "hiding a plain id is no fault";
+  std::vector<std::string> rows;
+  for (const auto& c : report["customisations"].array) {
+    rows.push_back(c["name"].string + " " + c["language"].string + " hides " +
+                   (c["hides"].array.empty() ? "-" : c["hides"].array[0].string));
+  }
+  const std::vector<std::string> expected{"kiosk _en-us hides IDS_A", "BRANCH _de-de hides IDS_B"};
+  EXPECT_EQ(rows.size(), 2u);
+  for (const std::string& row : expected) {
+    EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
+  }
+}
+
+TEST(Langcheck, ExplainReplaysTheConfiguration) {
+  Tree tree("explain");
+  tree.Write("Plugins/XFramePlugin/XFramePlugin_fr-fr.lang", Lang({{"IDS_LANGUAGE_NAME",
+                                                                    "Fran\xC3\xA7"
+                                                                    "ais"},
+                                                                   {"IDS_LAYOUT_STYLE", "LTR"},
+                                                                   {"IDS_OK", "OK"}}));
+  tree.Write("Plugins/Demo/Demo_fr-fr.lang", Lang({{"IDS_A", "%s"}, {"IDS_B", "Fait"}}));
+  tree.Write("Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml",
+             "<zeltdoc><common><LanguageList><item name=\"English\"/><item name=\"French\"/>"
+             "<item name=\"German\"/></LanguageList></common>"
+             "<device name=\"small\"><LanguageList><item name=\"English\" action=\"rem\"/>"
+             "</LanguageList></device>"
+             "<device name=\"big\"><LanguageList><item name=\"German\" action=\"rem\"/>"
+             "</LanguageList></device></zeltdoc>");
+  tree.Write("RunInfo.ini", "[language]\nactive=_en-us\n");
+
+  const lmtest::Json report = tree.CheckJson({"--explain", "--device", "small"});
+  const lmtest::Json& explain = report["explain"];
+  std::vector<std::string> list;
+  for (const auto& language : explain["languageList"].array) {
+    list.push_back(language["name"].string + " " + language["code"].string);
+  }
+  EXPECT_EQ(list, (std::vector<std::string>{"Deutsch _de-de",
+                                            "Fran\xC3\xA7"
+                                            "ais _fr-fr"}));
+  EXPECT_EQ(explain["storedLanguage"].string, "_en-us");
+  EXPECT_EQ(explain["startLanguage"].string, "_de-de") << "the first by display name";
+  std::string steps;
+  for (const auto& step : explain["steps"].array) steps += step.string + "\n";
+  EXPECT_NE(steps.find("device \"small\": applied"), std::string::npos) << steps;
+  EXPECT_NE(steps.find("device \"big\": passed over"), std::string::npos) << steps;
+  EXPECT_NE(steps.find("\"English\" -> _en-us: removed"), std::string::npos) << steps;
+  EXPECT_NE(steps.find("XFramePlugin_en-us.lang: passed over"), std::string::npos) << steps;
+  EXPECT_TRUE(report["findings"].array.empty()) << "English is simply not offered\n"
+                                                << report["findings"].array[0]["message"].string;
+  EXPECT_EQ(report["shipped"].array.size(), 2u);
+
+  // Without a device the first device entry does not apply; the text says so.
+  const Outcome text = tree.Check({"--explain"});
+  EXPECT_NE(text.out.find("device \"small\": passed over"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("English (_en-us)  <- at start-up"), std::string::npos) << text.out;
+
+  // An empty configuration falls back to SysConfig.dat, whose second name has no file.
+  tree.Write("Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml", "<zeltdoc/>");
+  tree.Write("SysConfig.dat", "[language]\nname1=German\nname2=French\nname3=\nname4=English\n");
+  tree.Remove("Plugins/XFramePlugin/XFramePlugin_fr-fr.lang");
+  const lmtest::Json fallback = tree.CheckJson({"--explain"});
+  EXPECT_EQ(fallback["explain"]["allowed"].array.size(), 2u);
+  ASSERT_EQ(fallback["explain"]["unprovided"].array.size(), 1u);
+  EXPECT_EQ(fallback["explain"]["unprovided"].array[0].string, "_fr-fr");
+  EXPECT_NE(FindingOf(fallback, "configured-without-file"), nullptr);
+}
+
+TEST(Langcheck, SampleInstallationHasOnlyItsMissingFile) {
+  const Outcome run =
+      Shell(std::string(Quote(LANGCHECK_EXE)) + " --json --root " + Quote(LANGCHECK_SAMPLES),
+            fs::temp_directory_path() / ("langcheck-sample-" + std::to_string(getpid())));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const lmtest::Json report = lmtest::Json::Parse(run.out);
+  ASSERT_EQ(report["findings"].array.size(), 1u) << run.out;
+  const lmtest::Json& finding = report["findings"].array[0];
+  EXPECT_EQ(finding["kind"].string, "missing-file");
+  EXPECT_EQ(finding["file"].string, "Plugins/Editor/Editor_ja-jp.lang");
+}
+
+// ---- The HTML page, as headless Chromium renders it ----------------------------------------
+
+// The text of every cell of the table with `id`, row by row, each cell as "class:text".
+std::vector<std::vector<std::string>> TableCells(const std::string& dom, const std::string& id) {
+  std::vector<std::vector<std::string>> rows;
+  const auto start = dom.find("<table id=\"" + id + "\"");
+  if (start == std::string::npos) return rows;
+  const std::string table = dom.substr(start, dom.find("</table>", start) - start);
+  for (std::size_t row = table.find("<tr"); row != std::string::npos;
+       row = table.find("<tr", row + 1)) {
+    const std::string tr = table.substr(row, table.find("</tr>", row) - row);
+    rows.emplace_back();
+    for (std::size_t cell = tr.find("<t", 1); cell != std::string::npos;
+         cell = tr.find("<t", cell + 1)) {
+      const auto open = tr.find('>', cell);
+      const std::string tag = tr.substr(cell, open - cell);
+      const auto classAt = tag.find("class=\"");
+      const std::string cls =
+          classAt == std::string::npos
+              ? ""
+              : tag.substr(classAt + 7, tag.find('"', classAt + 7) - classAt - 7);
+      rows.back().push_back(cls + ":" + tr.substr(open + 1, tr.find("</t", open) - open - 1));
+    }
+  }
+  return rows;
+}
+
+TEST(Langcheck, HtmlPageRendersTheCoverageMatrix) {
+  const char* chromium = "/usr/bin/chromium";
+  if (!fs::exists(chromium)) GTEST_SKIP() << "chromium is not installed";
+  Tree tree("html");
+  // Markup in names and texts must reach the page as text.
+  tree.Write("Plugins/Demo/Demo_en-us.lang", Lang({{"IDS_A", "Open %s"}, {"IDS_B", "&lt;b&gt;"}}));
+  tree.Write("Plugins/Demo/Demo_de-de.lang", Lang({{"IDS_A", "%s öffnen"}}));
+  tree.Write("Plugins/R&D/R&D_en-us.lang", Lang({{"IDS_X", "X"}}));
+  const fs::path page = tree.root() / "report.html";
+  ASSERT_EQ(tree.Check({"--html", page.string()}).status, 1);
+
+  const fs::path profile = tree.root() / "chromium-profile";
+  fs::create_directories(profile);
+  std::string command = std::string(chromium) +
+                        " --headless --disable-gpu --disable-background-networking"
+                        " --disable-component-update --disable-sync --no-first-run"
+                        " --user-data-dir=" +
+                        Quote(profile.string());
+  if (geteuid() == 0) command += " --no-sandbox";
+  command += " --dump-dom " + Quote("file://" + page.string());
+  const Outcome run = Shell(command, tree.root() / "chromium");
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  const std::vector<std::vector<std::string>> expected{
+      {":module", ":_en-us", ":_de-de"},
+      {":Demo", "complete:100%", "partial:50%"},
+      {":R&amp;D", "complete:100%", "missing:missing"},
+      {":XFramePlugin", "complete:100%", "complete:100%"},
+  };
+  EXPECT_EQ(TableCells(run.out, "coverage"), expected) << run.out;
+  const auto findings = TableCells(run.out, "findings");
+  ASSERT_EQ(findings.size(), 3u) << "a header and two findings";
+  EXPECT_EQ(findings[1][0], "severity:error");
+  EXPECT_EQ(findings[1][4], ":missing-id");
+  EXPECT_NE(findings[1][3].find("(English: \"&lt;b&gt;\")"), std::string::npos) << findings[1][3];
+  EXPECT_EQ(findings[2][0], "severity:warning");
+  EXPECT_EQ(findings[2][1], ":Plugins/R&amp;D/R&amp;D_de-de.lang");
+}
+
+}  // namespace

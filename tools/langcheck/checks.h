@@ -1,0 +1,23 @@
+// checks.h: what the service will make of a scanned tree, as findings and coverage.
+#ifndef LOCALEMGR_TOOLS_LANGCHECK_CHECKS_H
+#define LOCALEMGR_TOOLS_LANGCHECK_CHECKS_H
+
+#include <string>
+
+#include "model.h"
+
+namespace langcheck {
+
+struct CheckOptions {
+  std::string customize;     // the customisation asked about, if any
+  unsigned codePage = 1252;  // the Windows ANSI code page the install paths must fit
+};
+
+// Runs every check on the tree. `explanation` is the configuration replay (it decides which
+// languages ship); its findings are already in `findings` and are kept.
+Report Check(const Tree& tree, Explanation explanation, std::vector<Finding> findings,
+             const CheckOptions& options);
+
+}  // namespace langcheck
+
+#endif  // LOCALEMGR_TOOLS_LANGCHECK_CHECKS_H

@@ -1,0 +1,253 @@
+// langcheck: tells translators and module developers, before they ship, what the locale
+// manager will make of an install tree's language files. It reads them with the library's own
+// code (the same reader, conversions, escape expansion, file search and configuration rules as
+// the running service), so what it reports is what the service will do.
+//
+//   langcheck [--root DIR] [--device NAME] [--customize NAME] [--explain] [--json]
+//             [--html FILE] [--codepage N] [--warn-only]
+//
+//   --root DIR        the install tree (the host's executable directory); default: the tree
+//                     langcheck itself is installed in (its own directory)
+//   --device NAME     the device and customisation the host runs with, as its multi-device
+//   --customize NAME  manager would report them (default: none)
+//   --explain         replay the language configuration step by step, then the language list
+//                     and the start-up language
+//   --json            the report as JSON on standard output instead of text
+//   --html FILE       also write the report as one self-contained HTML page
+//   --codepage N      the Windows ANSI code page install paths must fit: 1252 (default) or 65001
+//   --warn-only       exit 0 even when there are errors
+//
+// Exit status: 0 nothing would fail at run time (warnings only), 1 errors (an unusable file, an
+// id missing from a shipped language, a shipped language without its display name, ...),
+// 2 usage error.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LocaleMgr/IHostFramework.h"
+#include "LocaleMgr/LocaleMgrIds.h"
+#include "checks.h"
+#include "explain.h"
+#include "platform/platform.h"
+#include "plugin/host_services.h"
+#include "report.h"
+#include "scan.h"
+#include "service/locale_mgr_impl.h"
+#include "support/paths.h"
+#include "text_util.h"
+
+#if defined(_WIN32)
+#include <windows.h>  // before <shellapi.h>, which needs its definitions
+
+#include <io.h>
+#include <shellapi.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The host framework langcheck plays: a multi-device manager with the names asked for.
+class ToolDevices final : public IMultiDeviceMgr {
+ public:
+  ToolDevices(std::string device, std::string customize)
+      : device_(std::move(device)), customize_(std::move(customize)) {}
+  void Release() override {}
+  int32_t GetErrorCode() override { return 0; }
+  void Reserved2() override {}
+  void Reserved3() override {}
+  const char* GetDeviceName() override { return device_.c_str(); }
+  const char* GetCustomizeName() override { return customize_.c_str(); }
+
+ private:
+  std::string device_;
+  std::string customize_;
+};
+
+class ToolHost final : public IHostFramework {
+ public:
+  explicit ToolHost(ToolDevices& devices) : devices_(devices) {}
+  void Release() override {}
+  int32_t GetErrorCode() override { return 0; }
+  void Reserved2() override {}
+  void Reserved3() override {}
+  void Reserved4() override {}
+  void Reserved5() override {}
+  void Reserved6() override {}
+  void Reserved7() override {}
+  void Reserved8() override {}
+  void Reserved9() override {}
+  void Reserved10() override {}
+  void Reserved11() override {}
+  void Reserved12() override {}
+  void Reserved13() override {}
+  bool GetPluginService(const char* guid, int32_t id, IBaseInterface** out) override {
+    if (out == nullptr || guid == nullptr) return false;
+    if (std::string_view(guid) != localemgr::kMultiDeviceMgrGuid ||
+        id != localemgr::kMultiDeviceMgrServiceId) {
+      return false;
+    }
+    *out = &devices_;
+    return true;
+  }
+
+ private:
+  ToolDevices& devices_;
+};
+
+struct Options {
+  std::optional<std::string> root;
+  std::string device;
+  std::string customize;
+  std::optional<std::string> html;
+  bool json = false;
+  bool explain = false;
+  bool warnOnly = false;
+  unsigned codePage = 1252;
+};
+
+constexpr char kUsage[] =
+    "usage: langcheck [--root DIR] [--device NAME] [--customize NAME] [--explain] [--json]\n"
+    "                 [--html FILE] [--codepage 1252|65001] [--warn-only]\n";
+
+int Usage(const std::string& problem) {
+  std::cerr << "langcheck: " << problem << '\n' << kUsage;
+  return 2;
+}
+
+std::vector<std::string> Arguments(int argc, char** argv) {
+  std::vector<std::string> args;
+#if defined(_WIN32)
+  (void)argc;
+  (void)argv;
+  int count = 0;
+  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  for (int i = 1; wide != nullptr && i < count; ++i) {
+    const std::wstring arg(wide[i]);
+    args.push_back(langcheck::Utf8(lm::WString(arg.begin(), arg.end())));
+  }
+  if (wide != nullptr) ::LocalFree(wide);
+#else
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+#endif
+  return args;
+}
+
+// Parses the command line; an error text when it is wrong.
+std::optional<std::string> Parse(const std::vector<std::string>& args, Options& options) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--explain") {
+      options.explain = true;
+    } else if (arg == "--warn-only") {
+      options.warnOnly = true;
+    } else if (arg == "--root" || arg == "--html" || arg == "--device" || arg == "--customize" ||
+               arg == "--codepage") {
+      if (!value(text)) return arg + " needs a value";
+      if (arg == "--root") options.root = text;
+      if (arg == "--html") options.html = text;
+      if (arg == "--device") options.device = text;
+      if (arg == "--customize") options.customize = text;
+      if (arg == "--codepage") {
+        char* end = nullptr;
+        const unsigned long page = std::strtoul(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' ||
+            !langcheck::IsKnownCodePage(static_cast<unsigned>(page))) {
+          return "unknown code page " + text;
+        }
+        options.codePage = static_cast<unsigned>(page);
+      }
+    } else {
+      return "unknown argument " + arg;
+    }
+  }
+  return std::nullopt;
+}
+
+fs::path FromUtf8(const std::string& text) {
+  return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+bool StdoutIsTerminal() {
+#if defined(_WIN32)
+  return _isatty(_fileno(stdout)) != 0;
+#else
+  return isatty(fileno(stdout)) != 0;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const auto problem = Parse(Arguments(argc, argv), options)) return Usage(*problem);
+
+  fs::path root;
+  std::error_code error;
+  if (options.root) {
+    root = fs::absolute(FromUtf8(*options.root), error).lexically_normal();
+    if (error || !fs::is_directory(root, error)) return Usage("no directory " + *options.root);
+    lm::WString directory = langcheck::WidePath(root);
+    if (directory.empty() || directory.back() != lm::platform::kPathSeparator) {
+      directory += lm::platform::kPathSeparator;
+    }
+    lm::SetModuleDirectoryForTools(directory);
+  } else {
+    const lm::WString directory = lm::GetModuleDirectory();
+    if (directory.empty()) return Usage("cannot find langcheck's own directory; give --root");
+#if defined(_WIN32)
+    root = fs::path(std::wstring(directory.begin(), directory.end()));
+#else
+    root = FromUtf8(langcheck::Utf8(directory));
+#endif
+  }
+
+  // The service starts as a host running this device and customisation would start it.
+  ToolDevices devices(options.device, options.customize);
+  ToolHost host(devices);
+  lm::hostFramework = &host;
+  lm::CLocaleMgrImpl service;
+
+  const langcheck::Tree tree = langcheck::ScanTree(service, root);
+  std::vector<langcheck::Finding> findings;
+  langcheck::Explanation explanation =
+      langcheck::Explain(service, tree, options.device, options.customize, findings);
+  const langcheck::Report report = langcheck::Check(
+      tree, std::move(explanation), std::move(findings), {options.customize, options.codePage});
+  lm::hostFramework = nullptr;
+
+  langcheck::WriteOptions write;
+  write.explain = options.explain;
+  write.exitStatus = report.Count(langcheck::Severity::kError) > 0 && !options.warnOnly ? 1 : 0;
+  write.colour = !options.json && StdoutIsTerminal() && std::getenv("NO_COLOR") == nullptr;
+  if (options.html) {
+    std::ofstream page(FromUtf8(*options.html), std::ios::binary);
+    page << langcheck::HtmlPage(report);
+    if (!page) {
+      std::cerr << "langcheck: cannot write " << *options.html << '\n';
+      return 2;
+    }
+  }
+  if (options.json) {
+    langcheck::WriteJson(std::cout, report, write);
+  } else {
+    langcheck::WriteText(std::cout, report, write);
+  }
+  std::cout.flush();
+  return write.exitStatus;
+}

@@ -1,0 +1,159 @@
+// model.h: what langcheck learns about an install tree and what it reports.
+//
+// The scanner (scan.h) fills a Tree with every module's language files as the service reads
+// them; the checks (checks.h) and the configuration replay (explain.h) turn it into a Report;
+// the writers (report.h) print the report as text, JSON or an HTML page. Texts are UTF-8
+// except ids and item texts, which stay wide as the service holds them.
+#ifndef LOCALEMGR_TOOLS_LANGCHECK_MODEL_H
+#define LOCALEMGR_TOOLS_LANGCHECK_MODEL_H
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/wstring.h"
+
+namespace langcheck {
+
+using lm::WString;
+using lm::WStringView;
+
+enum class Severity { kError, kWarning };
+
+// One finding. `kind` is a stable key for scripts ("missing-id", "not-well-formed", ...);
+// `message` is for people. Empty fields do not apply.
+struct Finding {
+  Severity severity = Severity::kWarning;
+  std::string kind;
+  std::string module;
+  std::string language;  // a language code such as "_de-de"
+  std::string file;      // relative to the tree's root, '/' between names
+  int line = 0;
+  int column = 0;
+  std::string id;
+  std::string message;
+};
+
+// One item element that the service stores, in document order.
+struct Item {
+  WString id;         // after conversion and escape expansion, as the service stores it
+  WString text;       // likewise
+  std::string rawId;  // the attribute's bytes, entities decoded
+  std::string rawText;
+  int line = 0;
+  int column = 0;
+};
+
+struct Position {
+  int line = 0;
+  int column = 0;
+};
+
+struct LanguageFile {
+  std::string module;
+  std::string code;         // "_de-de", the part of the name between module name and ".lang"
+  std::string fileName;     // bare name
+  std::string relative;     // "Plugins/<module>/<fileName>"
+  WString path;             // full path, as the service builds it
+  bool exactName = true;    // module name and ".lang" spelt exactly as the service builds them
+  bool usable = false;      // what the service's LoadLanguageFile says
+  std::string problemKind;  // why not usable: "unreadable", "empty", "not-well-formed", ...
+  std::string problem;
+  Position problemAt;
+  std::vector<Item> items;
+  std::map<WString, std::size_t> table;  // id to the index of the item that wins
+  std::vector<Position> outsideItems;    // item elements the service passes over
+  std::string declaredEncoding;          // from the XML declaration; empty when none
+
+  const Item* Find(const WString& id) const {
+    const auto found = table.find(id);
+    return found == table.end() ? nullptr : &items[found->second];
+  }
+};
+
+struct Module {
+  std::string name;
+  std::vector<LanguageFile> files;  // in the order the platform's search returns them
+
+  // The module's file for a code: the exactly named one, else one in other letter case.
+  const LanguageFile* Find(const std::string& code) const {
+    const LanguageFile* other = nullptr;
+    for (const LanguageFile& file : files) {
+      if (file.code != code) continue;
+      if (file.exactName) return &file;
+      if (other == nullptr) other = &file;
+    }
+    return other;
+  }
+};
+
+struct Tree {
+  std::string root;             // with its final separator, as the service's module directory
+  std::vector<Module> modules;  // by name
+
+  const Module* Find(const std::string& name) const {
+    for (const Module& module : modules) {
+      if (module.name == name) return &module;
+    }
+    return nullptr;
+  }
+};
+
+// The configuration replayed step by step, and what the service makes of it.
+struct Explanation {
+  std::string device;
+  std::string customize;
+  std::vector<std::string> steps;           // one line each, in order
+  std::vector<std::string> customizeNames;  // names of the customize entries the service sees
+  std::vector<std::string> allowed;         // the codes the configuration lets through; empty: all
+  bool traceMatchesService = true;          // the replay gave the service's own set
+  std::vector<std::string> unprovided;      // codes the configuration names but no file provides
+  struct Language {
+    std::string displayName;
+    std::string code;
+  };
+  std::vector<Language> languages;  // the service's language list, in its order
+  std::string storedLanguage;       // RunInfo.ini's value, empty when none
+  std::string startLanguage;        // the language the service settles on
+};
+
+// One cell of the coverage matrix.
+struct Coverage {
+  enum class State { kComplete, kPartial, kMissingFile, kUnusable, kNoEnglish };
+  State state = State::kComplete;
+  std::size_t englishIds = 0;  // plain ids of the English file
+  std::size_t translated = 0;  // of those, present with a text
+  int percent = 0;             // translated share, rounded down
+};
+
+// What one customisation's variants do in one file.
+struct Customisation {
+  std::string name;
+  std::string module;
+  std::string language;
+  std::vector<std::string> hides;         // plain ids a variant hides
+  std::vector<std::string> withoutPlain;  // variants whose plain id is in no file
+  std::vector<std::string> empty;         // variants with an empty text
+};
+
+struct Report {
+  std::string root;
+  std::vector<std::string> languages;  // columns of the matrix: every code found, English first
+  std::vector<std::string> shipped;    // codes the service can offer
+  std::map<std::string, std::map<std::string, Coverage>> coverage;  // module, code
+  std::vector<Finding> findings;
+  std::vector<Customisation> customisations;
+  std::optional<Explanation> explanation;
+
+  std::size_t Count(Severity severity) const {
+    std::size_t n = 0;
+    for (const Finding& finding : findings) n += finding.severity == severity ? 1 : 0;
+    return n;
+  }
+};
+
+}  // namespace langcheck
+
+#endif  // LOCALEMGR_TOOLS_LANGCHECK_MODEL_H

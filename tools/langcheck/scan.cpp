@@ -1,0 +1,186 @@
+#include "scan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+
+#include "platform/platform.h"
+#include "support/constants.h"
+#include "support/paths.h"
+#include "support/text.h"
+#include "support/xml_reader.h"
+#include "text_util.h"
+
+namespace langcheck {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The reader gives the offset of an element's name; people look for its '<'.
+std::ptrdiff_t TagStart(std::ptrdiff_t nameOffset) {
+  return nameOffset > 0 ? nameOffset - 1 : nameOffset;
+}
+
+bool NameIs(const pugi::xml_node& node, const char* name) {
+  return node.type() == pugi::node_element && std::strcmp(node.name(), name) == 0;
+}
+
+// Every item element under the root that is not a child of a module child of the root.
+void CollectOutsideItems(const lm::XmlReader& xml, const LineIndex& lines,
+                         std::vector<Position>& out) {
+  const pugi::xml_node root = xml.RootNode();
+  for (pugi::xml_node node = root.first_child(); node;) {
+    if (NameIs(node, "item")) {
+      const pugi::xml_node parent = node.parent();
+      if (!(NameIs(parent, "module") && parent.parent() == root)) {
+        out.push_back(lines.At(TagStart(xml.OffsetOf(node))));
+      }
+    }
+    // Depth first, in document order.
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    while (node && node != root && !node.next_sibling()) node = node.parent();
+    if (!node || node == root) break;
+    node = node.next_sibling();
+  }
+}
+
+// Why the service cannot use a file, in the reader's own terms.
+void ExplainUnusable(LanguageFile& file, bool readable, const std::string& bytes,
+                     const lm::XmlReader& xml, bool loaded, const LineIndex& lines) {
+  using Kind = lm::XmlLoadError::Kind;
+  const lm::XmlLoadError& error = xml.LastLoadError();
+  if (!readable || error.kind == Kind::kUnreadable) {
+    file.problemKind = "unreadable";
+    file.problem = "cannot be opened or read";
+  } else if (IsBlank(bytes)) {
+    file.problemKind = "empty";
+    file.problem = "is empty";
+  } else if (StartsAsUtf16(bytes)) {
+    file.problemKind = "not-well-formed";
+    file.problem = "is UTF-16; language files are read as UTF-8";
+    file.problemAt = Position{1, 1};
+  } else if (error.kind == Kind::kNoMarkup) {
+    file.problemKind = "not-well-formed";
+    file.problem = "holds no element";
+  } else if (error.kind == Kind::kMalformed) {
+    file.problemKind = "not-well-formed";
+    file.problem = std::string("is not well-formed: ") + error.description;
+    file.problemAt = lines.At(static_cast<std::ptrdiff_t>(error.offset));
+  } else if (loaded && xml.HasRoot()) {
+    file.problemKind = "wrong-root";
+    file.problem =
+        std::string("has the root element <") + xml.RootNode().name() + ">; only <zeltdoc> is read";
+    file.problemAt = lines.At(TagStart(xml.OffsetOf(xml.RootNode())));
+  } else {
+    file.problemKind = "unusable";
+    file.problem = "cannot be used";
+  }
+}
+
+}  // namespace
+
+WString WidePath(const fs::path& path) {
+#if defined(_WIN32)
+  const std::wstring text = path.wstring();
+  return WString(text.begin(), text.end());
+#else
+  const std::u8string text = path.u8string();
+  return Wide(std::string(text.begin(), text.end()));
+#endif
+}
+
+std::string Utf8Path(const fs::path& path) {
+  const std::u8string text = path.generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
+LanguageFile ReadLanguageFile(lm::CLocaleMgrImpl& service, const std::string& module,
+                              const WString& fileName) {
+  const WString moduleName = Wide(module);
+  LanguageFile file;
+  file.module = module;
+  file.fileName = Utf8(fileName);
+  file.relative = "Plugins/" + module + "/" + file.fileName;
+  file.path = lm::GetPluginDirectory(moduleName.c_str()) + fileName;
+
+  // The code stands between the module name and ".lang", whatever their letter case.
+  const std::size_t extension = lm::kLanguageFileExtension.size();
+  const std::size_t codeLength = fileName.size() >= moduleName.size() + extension
+                                     ? fileName.size() - moduleName.size() - extension
+                                     : 0;
+  file.code =
+      Utf8(WStringView(fileName).substr(std::min(moduleName.size(), fileName.size()), codeLength));
+  file.exactName = WStringView(fileName).starts_with(moduleName) &&
+                   WStringView(fileName).ends_with(lm::kLanguageFileExtension);
+
+  std::string bytes;
+  const bool readable = lm::platform::ReadWholeFile(file.path.c_str(), bytes);
+  const LineIndex lines(bytes);
+  file.declaredEncoding = DeclaredEncoding(bytes);
+  file.usable = service.LoadLanguageFile(file.path);
+
+  lm::XmlReader xml;
+  const bool loaded = xml.Load(file.path);
+  if (!file.usable) {
+    ExplainUnusable(file, readable, bytes, xml, loaded, lines);
+    return file;
+  }
+  // The walk of LoadLanguageFile, with positions.
+  if (!loaded || !xml.HasRoot() || !xml.FindElem("zeltdoc")) return file;
+  xml.IntoElem();
+  while (xml.FindElem("module")) {
+    xml.IntoElem();
+    while (xml.FindElem("item")) {
+      Item item;
+      item.rawId = xml.GetAttrib("name");
+      item.rawText = xml.GetData();
+      item.id = lm::ToWide(item.rawId, lm::platform::kUtf8CodePage);
+      item.text = lm::ToWide(item.rawText, lm::platform::kUtf8CodePage);
+      lm::CLocaleMgrImpl::ExpandEscapes(item.id);
+      lm::CLocaleMgrImpl::ExpandEscapes(item.text);
+      const Position at = lines.At(TagStart(xml.CurrentOffset()));
+      item.line = at.line;
+      item.column = at.column;
+      file.table.insert_or_assign(item.id, file.items.size());
+      file.items.push_back(std::move(item));
+    }
+    xml.OutOfElem();
+  }
+  CollectOutsideItems(xml, lines, file.outsideItems);
+  return file;
+}
+
+Tree ScanTree(lm::CLocaleMgrImpl& service, const fs::path& root) {
+  Tree tree;
+  tree.root = Utf8Path(root);
+  if (!tree.root.ends_with('/')) tree.root += '/';
+
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator entry(root / "Plugins", error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (entry->is_directory(error)) names.push_back(Utf8Path(entry->path().filename()));
+  }
+  std::sort(names.begin(), names.end());
+
+  for (const std::string& name : names) {
+    Module module;
+    module.name = name;
+    const WString moduleName = Wide(name);
+    const WString folded = FoldCase(moduleName);
+    for (const WString& fileName : service.FindLanguageFiles(moduleName.c_str())) {
+      // The search ignores letter case; a name that does not begin with the module's name in
+      // any case belongs to no language of this module.
+      if (!FoldCase(fileName).starts_with(folded)) continue;
+      module.files.push_back(ReadLanguageFile(service, name, fileName));
+    }
+    if (!module.files.empty()) tree.modules.push_back(std::move(module));
+  }
+  return tree;
+}
+
+}  // namespace langcheck

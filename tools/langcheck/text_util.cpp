@@ -1,0 +1,226 @@
+#include "text_util.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "support/text.h"
+
+namespace langcheck {
+
+namespace {
+
+bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+
+// Reads one printf conversion at text[i] == '%'; its length, or 0 when it is none.
+std::size_t PrintfLength(lm::WStringView text, std::size_t i) {
+  std::size_t j = i + 1;
+  auto at = [&](std::size_t k) -> char32_t { return k < text.size() ? text[k] : 0; };
+  std::size_t digits = j;
+  while (IsDigit(at(digits))) ++digits;
+  if (digits > j && at(digits) == '$') j = digits + 1;  // %1$s
+  while (std::strchr("-+ #0'", static_cast<int>(at(j))) != nullptr && at(j) != 0) ++j;
+  if (at(j) == '*') {
+    ++j;
+  } else {
+    while (IsDigit(at(j))) ++j;
+  }
+  if (at(j) == '.') {
+    ++j;
+    if (at(j) == '*') {
+      ++j;
+    } else {
+      while (IsDigit(at(j))) ++j;
+    }
+  }
+  while (std::strchr("hlLqjzt", static_cast<int>(at(j))) != nullptr && at(j) != 0) ++j;
+  const char32_t conversion = at(j);
+  if (conversion == 0 ||
+      std::strchr("diouxXeEfFgGaAcspnSC", static_cast<int>(conversion)) == nullptr) {
+    return 0;
+  }
+  return j + 1 - i;
+}
+
+// Reads one numbered brace at text[i] == '{'; its length, or 0.
+std::size_t BraceLength(lm::WStringView text, std::size_t i) {
+  std::size_t j = i + 1;
+  while (j < text.size() && IsDigit(text[j])) ++j;
+  if (j == i + 1) return 0;
+  if (j < text.size() && (text[j] == ',' || text[j] == ':')) {
+    while (j < text.size() && text[j] != '}' && text[j] != '{') ++j;
+  }
+  return j < text.size() && text[j] == '}' ? j + 1 - i : 0;
+}
+
+bool IsNumbered(const std::string& placeholder) {
+  return placeholder[0] == '{' || placeholder.find('$') != std::string::npos;
+}
+
+// The 27 characters code page 1252 puts at 0x80..0x9F, and the five it leaves as they are.
+constexpr char16_t kCp1252High[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
+                                    0x2030, 0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C,
+                                    0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A,
+                                    0x0153, 0x017E, 0x0178, 0x0081, 0x008D, 0x008F, 0x0090, 0x009D};
+
+bool InCp1252(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return true;
+  return std::find(std::begin(kCp1252High), std::end(kCp1252High), c) != std::end(kCp1252High);
+}
+
+}  // namespace
+
+std::string Utf8(lm::WStringView text) {
+  return lm::ToNarrow(WString(text), lm::platform::kUtf8CodePage);
+}
+
+WString Wide(const std::string& utf8) { return lm::ToWide(utf8, lm::platform::kUtf8CodePage); }
+
+bool IsValidUtf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    std::size_t length = 0;
+    char32_t c = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      c = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (i + length > bytes.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
+        (c >= 0xD800 && c <= 0xDFFF)) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+std::vector<std::string> Placeholders(lm::WStringView text) {
+  std::vector<std::string> found;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t length = 0;
+    if (text[i] == '%') {
+      if (i + 1 < text.size() && text[i + 1] == '%') {
+        ++i;
+        continue;
+      }
+      length = PrintfLength(text, i);
+    } else if (text[i] == '{') {
+      length = BraceLength(text, i);
+    }
+    if (length == 0) continue;
+    found.push_back(Utf8(text.substr(i, length)));
+    i += length - 1;
+  }
+  return found;
+}
+
+bool SamePlaceholders(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  auto split = [](const std::vector<std::string>& all) {
+    std::pair<std::vector<std::string>, std::vector<std::string>> parts;
+    for (const std::string& p : all) (IsNumbered(p) ? parts.second : parts.first).push_back(p);
+    std::sort(parts.second.begin(), parts.second.end());
+    return parts;
+  };
+  return split(a) == split(b);
+}
+
+std::vector<std::string> LiteralEscapes(std::string_view raw) {
+  std::vector<std::string> found;
+  for (std::size_t i = 0; i + 1 < raw.size(); ++i) {
+    if (raw[i] != '\\') continue;
+    const char next = raw[i + 1];
+    const bool letter = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z');
+    if (!letter || std::strchr("nrtv", next) != nullptr) continue;
+    const std::string sequence{'\\', next};
+    if (std::find(found.begin(), found.end(), sequence) == found.end()) found.push_back(sequence);
+  }
+  return found;
+}
+
+std::string DeclaredEncoding(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  const auto start = bytes.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos || bytes.substr(start, 5) != "<?xml") return std::string();
+  const std::string_view declaration = bytes.substr(start, bytes.find("?>", start) - start);
+  auto at = declaration.find("encoding");
+  if (at == std::string_view::npos) return std::string();
+  at = declaration.find_first_not_of(" \t\r\n", at + 8);
+  if (at == std::string_view::npos || declaration[at] != '=') return std::string();
+  at = declaration.find_first_not_of(" \t\r\n", at + 1);
+  if (at == std::string_view::npos || (declaration[at] != '"' && declaration[at] != '\'')) {
+    return std::string();
+  }
+  const auto end = declaration.find(declaration[at], at + 1);
+  if (end == std::string_view::npos) return std::string();
+  return std::string(declaration.substr(at + 1, end - at - 1));
+}
+
+bool StartsAsUtf16(std::string_view bytes) {
+  return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
+bool IsBlank(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+LineIndex::LineIndex(std::string_view bytes) : bytes_(bytes) {
+  lineStarts_.push_back(bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n') lineStarts_.push_back(i + 1);
+  }
+}
+
+Position LineIndex::At(std::ptrdiff_t offset) const {
+  if (offset < 0) return Position{};
+  const auto at = std::min(static_cast<std::size_t>(offset), bytes_.size());
+  const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), at);
+  const std::size_t line = static_cast<std::size_t>(next - lineStarts_.begin());
+  const std::size_t start = line == 0 ? 0 : lineStarts_[line - 1];
+  int column = 1;
+  for (std::size_t i = start; i < at; ++i) {
+    if ((static_cast<unsigned char>(bytes_[i]) & 0xC0) != 0x80) ++column;
+  }
+  return Position{static_cast<int>(std::max<std::size_t>(line, 1)), column};
+}
+
+bool IsKnownCodePage(unsigned codePage) { return codePage == 1252 || codePage == 65001; }
+
+std::optional<char32_t> FirstOutsideCodePage(lm::WStringView text, unsigned codePage) {
+  if (codePage == 65001) return std::nullopt;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = static_cast<char16_t>(text[i]);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char16_t>(text[i + 1]) - 0xDC00);
+    }
+    if (!InCp1252(c)) return c;
+  }
+  return std::nullopt;
+}
+
+WString FoldCase(lm::WStringView text) {
+  WString folded(text);
+  for (auto& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<lm::WString::value_type>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+}  // namespace langcheck

@@ -1,0 +1,61 @@
+// text_util.h: the text questions the checks ask of ids, texts, files and paths.
+#ifndef LOCALEMGR_TOOLS_LANGCHECK_TEXT_UTIL_H
+#define LOCALEMGR_TOOLS_LANGCHECK_TEXT_UTIL_H
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model.h"
+#include "support/wstring.h"
+
+namespace langcheck {
+
+// UTF-16 to UTF-8 and back, through the library's own converters.
+std::string Utf8(lm::WStringView text);
+WString Wide(const std::string& utf8);
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(std::string_view bytes);
+
+// The placeholders of a text in the order they stand: printf style (%s, %5.2f, %1$s; "%%" is
+// none) and numbered braces ({0}, {1:N2}).
+std::vector<std::string> Placeholders(lm::WStringView text);
+// True when two texts' placeholders agree: the unnumbered printf ones in the same order, the
+// numbered ones ({0}, %1$s) in any order.
+bool SamePlaceholders(const std::vector<std::string>& a, const std::vector<std::string>& b);
+
+// The backslash sequences of a raw item text that the reader keeps as written: a backslash
+// before a letter other than n, r, t and v. Each sequence once, in order of appearance.
+std::vector<std::string> LiteralEscapes(std::string_view raw);
+
+// The encoding named by the XML declaration at the start of the bytes; empty when none.
+std::string DeclaredEncoding(std::string_view bytes);
+// True when the bytes begin with a UTF-16 byte-order mark.
+bool StartsAsUtf16(std::string_view bytes);
+// True when the bytes hold nothing but blanks and perhaps a UTF-8 byte-order mark.
+bool IsBlank(std::string_view bytes);
+
+// Line and column (both from 1, the column counted in characters) of byte offsets.
+class LineIndex {
+ public:
+  explicit LineIndex(std::string_view bytes);
+  Position At(std::ptrdiff_t offset) const;
+
+ private:
+  std::string_view bytes_;
+  std::vector<std::size_t> lineStarts_;
+};
+
+// The first character of `text` that the ANSI code page cannot hold, if any. Code pages known:
+// 1252 (Western European) and 65001 (UTF-8, which holds every character).
+std::optional<char32_t> FirstOutsideCodePage(lm::WStringView text, unsigned codePage);
+bool IsKnownCodePage(unsigned codePage);
+
+// ASCII letters folded to small ones, as a case-insensitive file system compares names.
+WString FoldCase(lm::WStringView text);
+
+}  // namespace langcheck
+
+#endif  // LOCALEMGR_TOOLS_LANGCHECK_TEXT_UTIL_H
