@@ -41,6 +41,18 @@ inline void ReleaseHostObject(IBaseInterface* object) noexcept {
   }
 }
 
+// Gives an object back with Release when the scope ends, however it ends.
+class ReleaseOnExit {
+ public:
+  explicit ReleaseOnExit(IBaseInterface* object) noexcept : object_(object) {}
+  ~ReleaseOnExit() { ReleaseHostObject(object_); }
+  ReleaseOnExit(const ReleaseOnExit&) = delete;
+  ReleaseOnExit& operator=(const ReleaseOnExit&) = delete;
+
+ private:
+  IBaseInterface* object_;
+};
+
 }  // namespace lm
 
 #endif  // LOCALEMGR_PLUGIN_HOST_SERVICES_H

@@ -26,10 +26,7 @@ const LMChar* CLocaleMgrImpl::GetCurrentLanguage() {
     // Validate against the languages actually available; with none, keep what we have.
     ILanguageName* list = GetLanguageList();
     if (list == nullptr) return currentLanguage.c_str();
-    struct ListGuard {
-      ILanguageName* list;
-      ~ListGuard() { list->Release(); }
-    } guard{list};
+    const ReleaseOnExit release(list);
 
     for (bool more = list->MoveFirst(); more; more = list->MoveNext()) {
       auto code = languageCodes.find(WStringView(list->GetName()));
@@ -52,9 +49,9 @@ WString CLocaleMgrImpl::ComputeCustomizeSuffix() {
     std::string name;
     if (auto* devices = QueryHostService<IMultiDeviceMgr>(
             localemgr::kMultiDeviceMgrGuid, localemgr::kMultiDeviceMgrServiceId, hostFramework)) {
+      const ReleaseOnExit release(devices);
       const char* text = devices->GetCustomizeName();
       if (text != nullptr) name = text;
-      ReleaseHostObject(devices);
     }
     if (!name.empty()) name.insert(name.begin(), '_');
     return ToWide(name, platform::kAnsiCodePage);
@@ -67,10 +64,7 @@ void CLocaleMgrImpl::QueryDeviceNames(std::string& deviceName, std::string& cust
   auto* devices = QueryHostService<IMultiDeviceMgr>(
       localemgr::kMultiDeviceMgrGuid, localemgr::kMultiDeviceMgrServiceId, hostFramework);
   if (devices == nullptr) return;
-  struct Guard {
-    IMultiDeviceMgr* devices;
-    ~Guard() { ReleaseHostObject(devices); }
-  } guard{devices};
+  const ReleaseOnExit release(devices);
   const char* customize = devices->GetCustomizeName();
   customizeName = customize != nullptr ? customize : "";
   const char* device = devices->GetDeviceName();

@@ -33,10 +33,7 @@ WString GetServiceString(const LMChar* id, const LMChar* module, IHostFramework*
     auto* service = QueryHostService<ILocaleMgrService>(localemgr::kPluginGuid,
                                                         localemgr::kLocaleMgrServiceId, framework);
     if (service == nullptr) return WString();
-    struct Guard {
-      ILocaleMgrService* service;
-      ~Guard() { ReleaseHostObject(service); }
-    } guard{service};
+    const ReleaseOnExit release(service);
     return WString(ViewOf(service->GetString(id, module, file)));
   } catch (...) {
     return WString();
@@ -72,10 +69,7 @@ bool CLocaleMgrImpl::SetCurrentLanguage(const LMChar* displayName) {
         // Deferred: only the stored choice changes. Nothing to announce when it was not stored.
         if (!WriteProfileString(kLanguageSection, kActiveKey, code, kRunInfoFile)) return false;
         if (auto* notifier = QueryNotifier()) {
-          struct Guard {
-            INotifyService* notifier;
-            ~Guard() { ReleaseHostObject(notifier); }
-          } guard{notifier};
+          const ReleaseOnExit release(notifier);
           notifier->NotifyTopicEx(localemgr::kLanguageTopic, localemgr::kTopicCodeDeferred, 0, 0);
         }
         return true;

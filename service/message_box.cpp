@@ -61,10 +61,7 @@ void PrepareCaptions(IHostFramework* framework, MessageBoxParams& record) {
       out == nullptr) {
     return;
   }
-  struct Guard {
-    IBaseInterface* object;
-    ~Guard() { ReleaseHostObject(object); }
-  } guard{out};
+  const ReleaseOnExit release(out);
   auto* service = dynamic_cast<ILocaleMgrService*>(out);
   if (service == nullptr) return;
   for (const auto& source : kCaptionSources) {
