@@ -69,8 +69,13 @@ bool CLocaleMgrImpl::LoadLanguageFile(const WString& path) {
         WString text = ToWide(xml.GetData(), platform::kUtf8CodePage);
         ExpandEscapes(id);
         ExpandEscapes(text);
-        if (table == nullptr) table = &stringTables[path];
-        table->insert_or_assign(std::move(id), std::move(text));
+        if (table == nullptr) {
+          table = &stringTables.Obtain(path);
+          // Values are parsed in place, so their UTF-16 forms, NULs included, fit in as many
+          // code units as the file has bytes: a new table takes one arena block.
+          if (table->size() == 0) table->ExpectUnits(xml.ByteSize());
+        }
+        table->Store(id, text);
       }
       xml.OutOfElem();
     }

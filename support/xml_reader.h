@@ -42,6 +42,8 @@ class XmlReader {
 
   // True when the document has a root element.
   bool HasRoot() const;
+  // The size of the document in bytes; every value read from it is shorter.
+  std::size_t ByteSize() const { return buffer_.size(); }
 
   bool FindElem(std::string_view name);
   bool IntoElem();
