@@ -73,21 +73,41 @@ class StringTable {
   std::size_t nextBlockUnits_ = kBlockUnits;
 };
 
-// File key to table. Node-based, so a table found stays where it is until Clear.
+// File key to table. Node-based, so a table found stays where it is until Clear. The table found
+// last is remembered, since lookups come in runs for one file: a hit costs one comparison of the
+// key instead of a search among long paths that share their beginning. It is forgotten
+// whenever the map changes.
 class StringTables {
  public:
   StringTable* Find(WStringView key) {
+    if (last_ != nullptr && lastKey_ == key) return last_;
     const auto found = tables_.find(key);
-    return found != tables_.end() ? &found->second : nullptr;
+    if (found == tables_.end()) return nullptr;
+    lastKey_ = found->first;
+    last_ = &found->second;
+    return last_;
   }
   bool Contains(WStringView key) const { return tables_.find(key) != tables_.end(); }
   // The table of `key`, created empty when there is none.
-  StringTable& Obtain(const WString& key) { return tables_[key]; }
-  void Clear() { tables_.clear(); }
+  StringTable& Obtain(const WString& key) {
+    Forget();
+    return tables_[key];
+  }
+  void Clear() {
+    Forget();
+    tables_.clear();
+  }
   std::size_t size() const { return tables_.size(); }
 
  private:
+  void Forget() {
+    last_ = nullptr;
+    lastKey_ = WStringView();
+  }
+
   std::map<WString, StringTable, std::less<>> tables_;
+  WStringView lastKey_;  // views the key in `last_`'s node
+  StringTable* last_ = nullptr;
 };
 
 }  // namespace lm
