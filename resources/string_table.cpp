@@ -57,12 +57,34 @@ const LMChar* StringTable::Find(WStringView id) const {
 }
 
 const LMChar* StringTable::FindCustomised(WStringView id, WStringView suffix, WString& scratch) {
-  if (!suffix.empty()) {
-    scratch.assign(id);
-    scratch += suffix;
-    if (const LMChar* text = Find(scratch)) return text;
+  if (suffix.empty()) return Find(id);
+  if (!linked_ || linkedSuffix_ != suffix) Link(suffix);
+  if (const Entry* entry = FindEntry(id, HashUnits(id))) {
+    return entry->customised != 0 ? entries_[entry->customised - 1].text : entry->text;
   }
-  return Find(id);
+  // An absent id may still have a customised variant; only a table without any needs no
+  // second search.
+  if (!anyCustomised_) return nullptr;
+  scratch.assign(id);
+  scratch += suffix;
+  return Find(scratch);
+}
+
+void StringTable::Link(WStringView suffix) {
+  linkedSuffix_.assign(suffix);  // the only step that can throw
+  anyCustomised_ = false;
+  for (Entry& entry : entries_) entry.customised = 0;
+  for (std::size_t e = 0; e < entries_.size(); ++e) {
+    const WStringView id(entries_[e].id, entries_[e].idLength);
+    if (!id.ends_with(suffix)) continue;
+    anyCustomised_ = true;
+    const WStringView plain = id.substr(0, id.size() - suffix.size());
+    if (const Entry* base = FindEntry(plain, HashUnits(plain))) {
+      entries_[static_cast<std::size_t>(base - entries_.data())].customised =
+          static_cast<std::uint32_t>(e + 1);
+    }
+  }
+  linked_ = true;
 }
 
 const LMChar* StringTable::Keep(WStringView text) {
@@ -118,7 +140,8 @@ void StringTable::Store(WStringView id, WStringView text) {
   const LMChar* keptId = Keep(id);
   const LMChar* keptText = Keep(text);
   entries_.push_back(Entry{keptId, keptText, nullptr, static_cast<std::uint32_t>(id.size()),
-                           static_cast<std::uint32_t>(text.size()), hash});
+                           static_cast<std::uint32_t>(text.size()), hash, 0});
+  linked_ = false;  // the new id may be the plain or the customised form of another
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash & mask;
   while (slots_[i].entry != 0) i = (i + 1) & mask;

@@ -53,6 +53,7 @@ class StringTable {
     std::uint32_t idLength;
     std::uint32_t textLength;
     std::uint32_t hash;
+    std::uint32_t customised;  // 1 + index of the entry of id + linked suffix; 0: none
   };
   struct Slot {
     std::uint32_t hash;
@@ -64,6 +65,9 @@ class StringTable {
   // Copies `text` with a NUL into the arena.
   const LMChar* Keep(WStringView text);
   void Grow();
+  // Links every entry to the entry of its id + `suffix`, so that a customised lookup of a
+  // present id is one search.
+  void Link(WStringView suffix);
 
   std::vector<Entry> entries_;
   std::vector<Slot> slots_;  // size a power of two, at most half full
@@ -71,6 +75,10 @@ class StringTable {
   LMChar* top_ = nullptr;  // free space of the last block
   std::size_t left_ = 0;
   std::size_t nextBlockUnits_ = kBlockUnits;
+  // The links hold for `linkedSuffix_` until an id is added.
+  bool linked_ = false;
+  bool anyCustomised_ = false;  // some id ends with linkedSuffix_
+  WString linkedSuffix_;
 };
 
 // File key to table. Node-based, so a table found stays where it is until Clear. The table found
