@@ -8,6 +8,7 @@
 //
 // Every item of every module element forms one table; a later item with the same id wins.
 // Ids and texts are UTF-8, escapes \n \r \t \v are expanded in both.
+#include <algorithm>
 #include <utility>
 
 #include "platform/platform.h"
@@ -37,6 +38,53 @@ void ExpandOne(WString& text, WStringView sequence, WStringView replacement) {
   }
 }
 
+LMChar ControlFor(LMChar letter) {
+  switch (letter) {
+    case LM_TEXT('n'):
+      return LM_TEXT('\n');
+    case LM_TEXT('r'):
+      return LM_TEXT('\r');
+    case LM_TEXT('t'):
+      return LM_TEXT('\t');
+    case LM_TEXT('v'):
+      return LM_TEXT('\v');
+    default:
+      return 0;
+  }
+}
+
+// The four expansions \n, \r, \t, \v in one pass, in place; returns the new length. The same
+// result as the four passes of ExpandOne one after the other: a pass never makes or breaks a
+// backslash-letter pair of another letter, and the look-behind of a pair is always the
+// character before it in the original text (a pass leaves before the next pair either a
+// letter or a control character, never a backslash, where the original had a letter or a
+// backslash that is kept).
+std::size_t ExpandAllInPlace(LMChar* text, std::size_t length) {
+  LMChar* const end = text + length;
+  LMChar* read = std::find(text, end, LM_TEXT('\\'));
+  LMChar* write = read;
+  LMChar before = read != text ? read[-1] : LMChar();  // as in the original text
+  for (; read != end; ++read) {
+    const LMChar c = *read;
+    if (c == LM_TEXT('\\') && read + 1 != end) {
+      const LMChar control = ControlFor(read[1]);
+      if (control != 0) {
+        if (before != LM_TEXT('\\')) {
+          *write++ = control;
+          before = read[1];
+          ++read;
+        } else {
+          before = c;  // escaped: this backslash goes, the letter stays as written
+        }
+        continue;
+      }
+    }
+    *write++ = c;
+    before = c;
+  }
+  return static_cast<std::size_t>(write - text);
+}
+
 }  // namespace
 
 WString& CLocaleMgrImpl::ExpandEscapes(WString& text, const LMChar* sequence,
@@ -46,10 +94,7 @@ WString& CLocaleMgrImpl::ExpandEscapes(WString& text, const LMChar* sequence,
       ExpandOne(text, sequence, replacement);
       return text;
     }
-    ExpandOne(text, LM_TEXT("\\n"), LM_TEXT("\n"));
-    ExpandOne(text, LM_TEXT("\\r"), LM_TEXT("\r"));
-    ExpandOne(text, LM_TEXT("\\t"), LM_TEXT("\t"));
-    ExpandOne(text, LM_TEXT("\\v"), LM_TEXT("\v"));
+    text.resize(ExpandAllInPlace(text.data(), text.size()));  // only shrinks: cannot throw
   } catch (...) {
     // Exhausted memory: the text stays as far as it was expanded.
   }
