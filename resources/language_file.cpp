@@ -9,11 +9,15 @@
 // Every item of every module element forms one table; a later item with the same id wins.
 // Ids and texts are UTF-8, escapes \n \r \t \v are expanded in both.
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/platform.h"
 #include "service/locale_mgr_impl.h"
 #include "support/text.h"
+#include "support/utf8.h"
 #include "support/xml_reader.h"
 
 namespace lm {
@@ -85,6 +89,38 @@ std::size_t ExpandAllInPlace(LMChar* text, std::size_t length) {
   return static_cast<std::size_t>(write - text);
 }
 
+// Turns the UTF-8 values of the items into their wide, expanded forms, in buffers reused from
+// item to item.
+class ItemDecoder {
+ public:
+  // `utf8.data()` is NUL-terminated at utf8.size(). The view lasts until the next call.
+  WStringView Decode(std::string_view utf8) {
+    Reserve(utf8.size());  // UTF-16 never needs more code units than UTF-8 has bytes
+    std::size_t length = DecodeWellFormedUtf8(utf8, buffer_.get());
+    if (length == kIllFormedUtf8) {
+      // The platform's converter decides what replaces what.
+      const WString wide = ToWide(utf8.data(), platform::kUtf8CodePage);
+      Reserve(wide.size());
+      length = wide.copy(buffer_.get(), wide.size());
+    }
+    // A backslash byte is never part of a multi-byte sequence: without one there is no escape.
+    if (std::memchr(utf8.data(), '\\', utf8.size()) == nullptr) {
+      return WStringView(buffer_.get(), length);
+    }
+    return WStringView(buffer_.get(), ExpandAllInPlace(buffer_.get(), length));
+  }
+
+ private:
+  void Reserve(std::size_t units) {
+    if (capacity_ >= units) return;
+    capacity_ = std::max(units, 2 * capacity_);
+    buffer_ = std::make_unique_for_overwrite<LMChar[]>(capacity_);
+  }
+
+  std::unique_ptr<LMChar[]> buffer_;
+  std::size_t capacity_ = 0;
+};
+
 }  // namespace
 
 WString& CLocaleMgrImpl::ExpandEscapes(WString& text, const LMChar* sequence,
@@ -107,13 +143,13 @@ bool CLocaleMgrImpl::LoadLanguageFile(const WString& path) {
     if (!xml.Load(path) || !xml.HasRoot() || !xml.FindElem("zeltdoc")) return false;
     xml.IntoElem();
     StringTable* table = nullptr;  // created with the file's first item
+    ItemDecoder ids, texts;
+    std::string joined;
     while (xml.FindElem("module")) {
       xml.IntoElem();
       while (xml.FindElem("item")) {
-        WString id = ToWide(xml.GetAttrib("name"), platform::kUtf8CodePage);
-        WString text = ToWide(xml.GetData(), platform::kUtf8CodePage);
-        ExpandEscapes(id);
-        ExpandEscapes(text);
+        const WStringView id = ids.Decode(xml.AttribView("name"));
+        const WStringView text = texts.Decode(xml.DataView(joined));
         if (table == nullptr) {
           table = &stringTables.Obtain(path);
           // Values are parsed in place, so their UTF-16 forms, NULs included, fit in as many

@@ -56,6 +56,13 @@ class XmlReader {
   // child elements. A CDATA section gives its content literally.
   std::string GetData() const;
 
+  // The same values without a copy, for readers of many items. AttribView views the document
+  // itself; DataView too when the content is one text or CDATA node, and otherwise joins the
+  // nodes in `scratch`. Both views end where a NUL follows (data() is a C string), and stay
+  // valid until the document or `scratch` changes.
+  std::string_view AttribView(std::string_view name) const;
+  std::string_view DataView(std::string& scratch) const;
+
  private:
   std::string buffer_;  // the document's bytes; parsed in place, so kept alive
   pugi::xml_document document_;
