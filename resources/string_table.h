@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,7 +89,11 @@ class StringTable {
 class StringTables {
  public:
   StringTable* Find(WStringView key) {
-    if (last_ != nullptr && lastKey_ == key) return last_;
+    // memcmp: comparing char16_t views goes code unit by code unit.
+    if (last_ != nullptr && lastKey_.size() == key.size() &&
+        std::memcmp(lastKey_.data(), key.data(), key.size() * sizeof(LMChar)) == 0) {
+      return last_;
+    }
     const auto found = tables_.find(key);
     if (found == tables_.end()) return nullptr;
     lastKey_ = found->first;
