@@ -95,6 +95,7 @@ class ItemDecoder {
  public:
   // `utf8.data()` is NUL-terminated at utf8.size(). The view lasts until the next call.
   WStringView Decode(std::string_view utf8) {
+    if (utf8.empty()) return WStringView();  // an absent value views no memory at all
     Reserve(utf8.size());  // UTF-16 never needs more code units than UTF-8 has bytes
     std::size_t length = DecodeWellFormedUtf8(utf8, buffer_.get());
     if (length == kIllFormedUtf8) {
