@@ -8,11 +8,16 @@
 //
 // Every item of every module element forms one table; a later item with the same id wins.
 // Ids and texts are UTF-8, escapes \n \r \t \v are expanded in both.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "platform/platform.h"
 #include "service/locale_mgr_impl.h"
 #include "support/text.h"
+#include "support/utf8.h"
 #include "support/xml_reader.h"
 
 namespace lm {
@@ -37,6 +42,86 @@ void ExpandOne(WString& text, WStringView sequence, WStringView replacement) {
   }
 }
 
+LMChar ControlFor(LMChar letter) {
+  switch (letter) {
+    case LM_TEXT('n'):
+      return LM_TEXT('\n');
+    case LM_TEXT('r'):
+      return LM_TEXT('\r');
+    case LM_TEXT('t'):
+      return LM_TEXT('\t');
+    case LM_TEXT('v'):
+      return LM_TEXT('\v');
+    default:
+      return 0;
+  }
+}
+
+// The four expansions \n, \r, \t, \v in one pass, in place; returns the new length. The same
+// result as the four passes of ExpandOne one after the other: a pass never makes or breaks a
+// backslash-letter pair of another letter, and the look-behind of a pair is always the
+// character before it in the original text (a pass leaves before the next pair either a
+// letter or a control character, never a backslash, where the original had a letter or a
+// backslash that is kept).
+std::size_t ExpandAllInPlace(LMChar* text, std::size_t length) {
+  LMChar* const end = text + length;
+  LMChar* read = std::find(text, end, LM_TEXT('\\'));
+  LMChar* write = read;
+  LMChar before = read != text ? read[-1] : LMChar();  // as in the original text
+  for (; read != end; ++read) {
+    const LMChar c = *read;
+    if (c == LM_TEXT('\\') && read + 1 != end) {
+      const LMChar control = ControlFor(read[1]);
+      if (control != 0) {
+        if (before != LM_TEXT('\\')) {
+          *write++ = control;
+          before = read[1];
+          ++read;
+        } else {
+          before = c;  // escaped: this backslash goes, the letter stays as written
+        }
+        continue;
+      }
+    }
+    *write++ = c;
+    before = c;
+  }
+  return static_cast<std::size_t>(write - text);
+}
+
+// Turns the UTF-8 values of the items into their wide, expanded forms, in buffers reused from
+// item to item.
+class ItemDecoder {
+ public:
+  // `utf8.data()` is NUL-terminated at utf8.size(). The view lasts until the next call.
+  WStringView Decode(std::string_view utf8) {
+    if (utf8.empty()) return WStringView();  // an absent value views no memory at all
+    Reserve(utf8.size());  // UTF-16 never needs more code units than UTF-8 has bytes
+    std::size_t length = DecodeWellFormedUtf8(utf8, buffer_.get());
+    if (length == kIllFormedUtf8) {
+      // The platform's converter decides what replaces what.
+      const WString wide = ToWide(utf8.data(), platform::kUtf8CodePage);
+      Reserve(wide.size());
+      length = wide.copy(buffer_.get(), wide.size());
+    }
+    // A backslash byte is never part of a multi-byte sequence: without one there is no escape.
+    if (std::memchr(utf8.data(), '\\', utf8.size()) == nullptr) {
+      return WStringView(buffer_.get(), length);
+    }
+    return WStringView(buffer_.get(), ExpandAllInPlace(buffer_.get(), length));
+  }
+
+ private:
+  void Reserve(std::size_t units) {
+    if (capacity_ >= units) return;
+    capacity_ = std::max(units, 2 * capacity_);
+    buffer_ = std::make_unique_for_overwrite<LMChar[]>(capacity_);
+  }
+
+  std::unique_ptr<LMChar[]> buffer_;
+  std::size_t capacity_ = 0;
+};
+
 }  // namespace
 
 WString& CLocaleMgrImpl::ExpandEscapes(WString& text, const LMChar* sequence,
@@ -46,10 +131,7 @@ WString& CLocaleMgrImpl::ExpandEscapes(WString& text, const LMChar* sequence,
       ExpandOne(text, sequence, replacement);
       return text;
     }
-    ExpandOne(text, LM_TEXT("\\n"), LM_TEXT("\n"));
-    ExpandOne(text, LM_TEXT("\\r"), LM_TEXT("\r"));
-    ExpandOne(text, LM_TEXT("\\t"), LM_TEXT("\t"));
-    ExpandOne(text, LM_TEXT("\\v"), LM_TEXT("\v"));
+    text.resize(ExpandAllInPlace(text.data(), text.size()));  // only shrinks: cannot throw
   } catch (...) {
     // Exhausted memory: the text stays as far as it was expanded.
   }
@@ -62,15 +144,20 @@ bool CLocaleMgrImpl::LoadLanguageFile(const WString& path) {
     if (!xml.Load(path) || !xml.HasRoot() || !xml.FindElem("zeltdoc")) return false;
     xml.IntoElem();
     StringTable* table = nullptr;  // created with the file's first item
+    ItemDecoder ids, texts;
+    std::string joined;
     while (xml.FindElem("module")) {
       xml.IntoElem();
       while (xml.FindElem("item")) {
-        WString id = ToWide(xml.GetAttrib("name"), platform::kUtf8CodePage);
-        WString text = ToWide(xml.GetData(), platform::kUtf8CodePage);
-        ExpandEscapes(id);
-        ExpandEscapes(text);
-        if (table == nullptr) table = &stringTables[path];
-        table->insert_or_assign(std::move(id), std::move(text));
+        const WStringView id = ids.Decode(xml.AttribView("name"));
+        const WStringView text = texts.Decode(xml.DataView(joined));
+        if (table == nullptr) {
+          table = &stringTables.Obtain(path);
+          // Values are parsed in place, so their UTF-16 forms, NULs included, fit in as many
+          // code units as the file has bytes: a new table takes one arena block.
+          if (table->size() == 0) table->ExpectUnits(xml.ByteSize());
+        }
+        table->Store(id, text);
       }
       xml.OutOfElem();
     }

@@ -38,8 +38,8 @@ const LMChar* CLocaleMgrImpl::GetString(const LMChar* id, const LMChar* module,
 
     WStringView idText(id);
     WString idCopy;
-    auto entry = stringTables.find(WStringView(keyBuffer));
-    if (entry == stringTables.end()) {
+    StringTable* table = stringTables.Find(keyBuffer);
+    if (table == nullptr) {
       // Reading the English fallback stores its texts anew, which frees the old ones; `id`
       // may be one of them (a text this service handed out), so it is copied first.
       idCopy.assign(idText);
@@ -50,19 +50,12 @@ const LMChar* CLocaleMgrImpl::GetString(const LMChar* id, const LMChar* module,
         BuildModuleKey(keyBuffer, moduleText, kDefaultLanguage);
         LoadLanguageFile(keyBuffer);
       }
-      entry = stringTables.find(WStringView(keyBuffer));
-      if (entry == stringTables.end()) return kEmptyText;
+      table = stringTables.Find(keyBuffer);
+      if (table == nullptr) return kEmptyText;
     }
 
-    const StringTable& table = entry->second;
-    if (!customizeSuffix.empty()) {
-      idBuffer.assign(idText);
-      idBuffer += customizeSuffix;
-      auto customized = table.find(WStringView(idBuffer));
-      if (customized != table.end()) return customized->second.c_str();
-    }
-    auto text = table.find(idText);
-    return text != table.end() ? text->second.c_str() : kEmptyText;
+    const LMChar* text = table->FindCustomised(idText, customizeSuffix, idBuffer);
+    return text != nullptr ? text : kEmptyText;
   } catch (...) {
     return kEmptyText;
   }

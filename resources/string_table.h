@@ -1,21 +1,127 @@
 // string_table.h: the cache of loaded language files.
 //
 // StringTables maps a language file's path, exactly as built or given, to its StringTable
-// (string id to text). Both are node-based, so a text handed out stays where it is until its
-// entry is stored again or the cache is emptied. Lookups take views, so an id is never copied
-// to be looked up.
+// (string id to text). Neither order is ever observable, so a table is a hash table: an
+// open-addressing index over entries whose ids and texts live in the table's arena. A text
+// handed out stays where it is until its entry is stored again or the cache is emptied: growing
+// the index or the entry vector moves only the bookkeeping, never the characters.
 #ifndef LOCALEMGR_RESOURCES_STRING_TABLE_H
 #define LOCALEMGR_RESOURCES_STRING_TABLE_H
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "support/wstring.h"
 
 namespace lm {
 
-using StringTable = std::map<WString, WString, std::less<>>;
-using StringTables = std::map<WString, StringTable, std::less<>>;
+class StringTable {
+ public:
+  StringTable() = default;
+  StringTable(const StringTable&) = delete;
+  StringTable& operator=(const StringTable&) = delete;
+  StringTable(StringTable&&) noexcept = default;
+  StringTable& operator=(StringTable&&) noexcept = default;
+
+  std::size_t size() const { return entries_.size(); }
+
+  // The text stored under `id`, or null.
+  const LMChar* Find(WStringView id) const;
+  // The text of `id` + `suffix` when present, else that of `id`, else null. An empty suffix
+  // looks up `id` alone. `scratch` holds the joined id when it has to be built.
+  const LMChar* FindCustomised(WStringView id, WStringView suffix, WString& scratch);
+
+  // Stores `text` under `id`, replacing the text of an id already there. Both are copied.
+  // Throws std::bad_alloc, leaving the table as it was.
+  void Store(WStringView id, WStringView text);
+
+  // Makes the arena's next block hold at least `units` code units, so that a file whose size
+  // bounds its strings is stored in one block.
+  void ExpectUnits(std::size_t units) {
+    nextBlockUnits_ = units > kBlockUnits ? units : kBlockUnits;
+  }
+
+ private:
+  struct Entry {
+    const LMChar* id;
+    const LMChar* text;               // NUL-terminated, in the arena or in `owned`
+    std::unique_ptr<LMChar[]> owned;  // a text stored again over the first one
+    std::uint32_t idLength;
+    std::uint32_t textLength;
+    std::uint32_t hash;
+    std::uint32_t customised;  // 1 + index of the entry of id + linked suffix; 0: none
+  };
+  struct Slot {
+    std::uint32_t hash;
+    std::uint32_t entry;  // 1 + index into entries_; 0: empty
+  };
+  static constexpr std::size_t kBlockUnits = 4096;
+
+  const Entry* FindEntry(WStringView id, std::uint32_t hash) const;
+  // Copies `text` with a NUL into the arena.
+  const LMChar* Keep(WStringView text);
+  void Grow();
+  // Links every entry to the entry of its id + `suffix`, so that a customised lookup of a
+  // present id is one search.
+  void Link(WStringView suffix);
+
+  std::vector<Entry> entries_;
+  std::vector<Slot> slots_;  // size a power of two, at most half full
+  std::vector<std::unique_ptr<LMChar[]>> blocks_;
+  LMChar* top_ = nullptr;  // free space of the last block
+  std::size_t left_ = 0;
+  std::size_t nextBlockUnits_ = kBlockUnits;
+  // The links hold for `linkedSuffix_` until an id is added.
+  bool linked_ = false;
+  bool anyCustomised_ = false;  // some id ends with linkedSuffix_
+  WString linkedSuffix_;
+};
+
+// File key to table. Node-based, so a table found stays where it is until Clear. The table found
+// last is remembered, since lookups come in runs for one file: a hit costs one comparison of the
+// key instead of a search among long paths that share their beginning. It is forgotten
+// whenever the map changes.
+class StringTables {
+ public:
+  StringTable* Find(WStringView key) {
+    // memcmp: comparing char16_t views goes code unit by code unit.
+    if (last_ != nullptr && lastKey_.size() == key.size() &&
+        std::memcmp(lastKey_.data(), key.data(), key.size() * sizeof(LMChar)) == 0) {
+      return last_;
+    }
+    const auto found = tables_.find(key);
+    if (found == tables_.end()) return nullptr;
+    lastKey_ = found->first;
+    last_ = &found->second;
+    return last_;
+  }
+  bool Contains(WStringView key) const { return tables_.find(key) != tables_.end(); }
+  // The table of `key`, created empty when there is none.
+  StringTable& Obtain(const WString& key) {
+    Forget();
+    return tables_[key];
+  }
+  void Clear() {
+    Forget();
+    tables_.clear();
+  }
+  std::size_t size() const { return tables_.size(); }
+
+ private:
+  void Forget() {
+    last_ = nullptr;
+    lastKey_ = WStringView();
+  }
+
+  std::map<WString, StringTable, std::less<>> tables_;
+  WStringView lastKey_;  // views the key in `last_`'s node
+  StringTable* last_ = nullptr;
+};
 
 }  // namespace lm
 

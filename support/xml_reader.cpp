@@ -104,32 +104,49 @@ bool XmlReader::OutOfElem() {
 }
 
 std::string XmlReader::GetAttrib(std::string_view name) const {
-  if (!current_) return std::string();
+  return std::string(AttribView(name));
+}
+
+std::string XmlReader::GetData() const {
+  std::string scratch;
+  return std::string(DataView(scratch));
+}
+
+std::string_view XmlReader::AttribView(std::string_view name) const {
+  if (!current_) return std::string_view();
   for (pugi::xml_attribute attribute : current_.attributes()) {
     const char* own = attribute.name();
     if (std::strlen(own) == name.size() && std::memcmp(own, name.data(), name.size()) == 0) {
       return attribute.value();
     }
   }
-  return std::string();
+  return std::string_view();
 }
 
-std::string XmlReader::GetData() const {
-  std::string data;
-  if (!current_) return data;
+std::string_view XmlReader::DataView(std::string& scratch) const {
+  if (!current_) return std::string_view();
+  const char* single = nullptr;  // the first text node, while it is the only one
+  bool joined = false;
   for (pugi::xml_node node : current_.children()) {
     switch (node.type()) {
       case pugi::node_element:
-        return std::string();
+        return std::string_view();
       case pugi::node_pcdata:
       case pugi::node_cdata:
-        data += node.value();
+        if (single == nullptr && !joined) {
+          single = node.value();
+        } else {
+          if (!joined) scratch.assign(single);
+          joined = true;
+          scratch += node.value();
+        }
         break;
       default:
         break;
     }
   }
-  return data;
+  if (joined) return scratch;
+  return single != nullptr ? std::string_view(single) : std::string_view();
 }
 
 }  // namespace lm

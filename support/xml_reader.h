@@ -60,6 +60,8 @@ class XmlReader {
 
   // True when the document has a root element.
   bool HasRoot() const;
+  // The size of the document in bytes; every value read from it is shorter.
+  std::size_t ByteSize() const { return buffer_.size(); }
 
   bool FindElem(std::string_view name);
   bool IntoElem();
@@ -71,6 +73,13 @@ class XmlReader {
   // The character content of the current element, nothing trimmed; empty for an element with
   // child elements. A CDATA section gives its content literally.
   std::string GetData() const;
+
+  // The same values without a copy, for readers of many items. AttribView views the document
+  // itself; DataView too when the content is one text or CDATA node, and otherwise joins the
+  // nodes in `scratch`. Both views end where a NUL follows (data() is a C string), and stay
+  // valid until the document or `scratch` changes.
+  std::string_view AttribView(std::string_view name) const;
+  std::string_view DataView(std::string& scratch) const;
 
   // Why the last load failed; kind kNone after a successful one.
   const XmlLoadError& LastLoadError() const { return error_; }

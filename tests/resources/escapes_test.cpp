@@ -1,0 +1,81 @@
+// Escape expansion of language-file texts: the four expansions at once against the same four
+// done one after the other.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "service/locale_mgr_impl.h"
+
+namespace lm {
+namespace {
+
+WString W(const std::string& ascii) { return WString(ascii.begin(), ascii.end()); }
+
+// The four expansions one at a time, in their order, each a pass over the whole text.
+WString OneByOne(WString text) {
+  CLocaleMgrImpl::ExpandEscapes(text, LM_TEXT("\\n"), LM_TEXT("\n"));
+  CLocaleMgrImpl::ExpandEscapes(text, LM_TEXT("\\r"), LM_TEXT("\r"));
+  CLocaleMgrImpl::ExpandEscapes(text, LM_TEXT("\\t"), LM_TEXT("\t"));
+  CLocaleMgrImpl::ExpandEscapes(text, LM_TEXT("\\v"), LM_TEXT("\v"));
+  return text;
+}
+
+WString AllAtOnce(WString text) {
+  CLocaleMgrImpl::ExpandEscapes(text);
+  return text;
+}
+
+TEST(Escapes, Cases) {
+  const struct {
+    const char* text;
+    const char* expanded;
+  } cases[] = {
+      {"", ""},
+      {"plain", "plain"},
+      {"a\\nb", "a\nb"},
+      {"\\n\\r\\t\\v", "\n\r\t\v"},
+      {"\\\\n", "\\n"},
+      {"\\\\\\n", "\\\\n"},  // the look-behind is one character
+      {"\\\\\\\\n", "\\\\\\n"},
+      {"\\x", "\\x"},
+      {"end\\", "end\\"},
+      {"\\", "\\"},
+      {"\\\\", "\\\\"},
+      {"\\n\\n", "\n\n"},
+      {"\\\\n\\n", "\\n\n"},
+      {"\\\\r\\n", "\\r\n"},
+      {"\\\\n\\t", "\\n\t"},
+      {"n\\", "n\\"},
+      {"\\N", "\\N"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AllAtOnce(W(c.text)), W(c.expanded)) << c.text;
+    EXPECT_EQ(OneByOne(W(c.text)), W(c.expanded)) << c.text;
+  }
+}
+
+// Every text of up to eight characters over backslash, the four letters and one other letter.
+TEST(Escapes, OnePassEqualsFourPassesOnEveryShortText) {
+  const std::string alphabet = "\\nrtvx";
+  std::size_t checked = 0, differing = 0;
+  for (std::size_t length = 0; length <= 8; ++length) {
+    std::vector<std::size_t> digits(length, 0);
+    for (;;) {
+      WString text;
+      for (std::size_t d : digits) text += static_cast<LMChar>(alphabet[d]);
+      if (AllAtOnce(text) != OneByOne(text) && ++differing <= 5) {
+        ADD_FAILURE() << "differs for \"" << std::string(text.begin(), text.end()) << "\"";
+      }
+      ++checked;
+      std::size_t k = 0;
+      while (k < length && ++digits[k] == alphabet.size()) digits[k++] = 0;
+      if (k == length) break;
+    }
+  }
+  EXPECT_EQ(differing, 0u);
+  EXPECT_EQ(checked, 2015539u);  // 6^0 + ... + 6^8
+}
+
+}  // namespace
+}  // namespace lm
