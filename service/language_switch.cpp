@@ -78,7 +78,7 @@ bool CLocaleMgrImpl::SetCurrentLanguage(const LMChar* displayName) {
 
     // Immediate: every lookup from now on reads the new language's files.
     currentLanguage = code;
-    stringTables.clear();
+    stringTables.Clear();
     WriteProfileString(kLanguageSection, kActiveKey, currentLanguage, kRunInfoFile);
     INotifyService* notifier = nullptr;
     try {
