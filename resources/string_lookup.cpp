@@ -25,9 +25,31 @@ void BuildModuleKey(WString& key, WStringView module, WStringView language) {
 
 const LMChar* CLocaleMgrImpl::GetString(const LMChar* id, const LMChar* module,
                                         const LMChar* file) {
+  try {
+    return LookUpString(id, module, file);
+  } catch (...) {
+    return kEmptyText;
+  }
+}
+
+const LMChar* CLocaleMgrImpl::LookUpString(const LMChar* id, const LMChar* module,
+                                           const LMChar* file) {
   if (id == nullptr) return kEmptyText;
   if (module == nullptr && file == nullptr) return kEmptyText;
-  try {
+  WStringView idText(id);
+  WString idCopy;
+  if (customizeSuffixPending || (file == nullptr && currentLanguage.empty())) {
+    // An earlier failure left the language or the suffix unsettled. Settling reads files, which
+    // may free the text `id` is, so it is copied first.
+    idCopy.assign(idText);
+    idText = idCopy;
+    if (file == nullptr) SettleCurrentLanguage();
+    if (customizeSuffixPending) {
+      customizeSuffix = ComputeCustomizeSuffix();
+      customizeSuffixPending = false;
+    }
+  }
+  {
     // With an explicit file the module plays no part, not even in the fallback.
     const WStringView moduleText = file != nullptr ? WStringView() : WStringView(module);
     if (file != nullptr) {
@@ -36,14 +58,14 @@ const LMChar* CLocaleMgrImpl::GetString(const LMChar* id, const LMChar* module,
       BuildModuleKey(keyBuffer, moduleText, currentLanguage);
     }
 
-    WStringView idText(id);
-    WString idCopy;
     auto entry = stringTables.find(WStringView(keyBuffer));
     if (entry == stringTables.end()) {
       // Reading the English fallback stores its texts anew, which frees the old ones; `id`
       // may be one of them (a text this service handed out), so it is copied first.
-      idCopy.assign(idText);
-      idText = idCopy;
+      if (idCopy.empty()) {
+        idCopy.assign(idText);
+        idText = idCopy;
+      }
       if (!LoadLanguageFile(keyBuffer)) {
         // The English file answers for an unusable one. It is read again even when cached,
         // and its items are stored again over the old ones.
@@ -63,8 +85,6 @@ const LMChar* CLocaleMgrImpl::GetString(const LMChar* id, const LMChar* module,
     }
     auto text = table.find(idText);
     return text != table.end() ? text->second.c_str() : kEmptyText;
-  } catch (...) {
-    return kEmptyText;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 
 #include "support/wstring.h"
 
@@ -16,6 +17,13 @@ namespace lm {
 
 using StringTable = std::map<WString, WString, std::less<>>;
 using StringTables = std::map<WString, StringTable, std::less<>>;
+
+// Reads a language document held in memory into `table` (emptied first): every item of every
+// module element of the root "zeltdoc", ids and texts converted from UTF-8 and their escapes
+// expanded, a later item with the same id winning. False when the document is unusable (not
+// well-formed, no root, another root element). Exhausted memory is thrown (std::bad_alloc).
+// LoadLanguageFile reads a file with it; the fuzz tests feed it directly.
+bool ReadLanguageDocument(std::string bytes, StringTable& table);
 
 }  // namespace lm
 

@@ -1,5 +1,7 @@
 #include "support/paths.h"
 
+#include <new>
+
 #include "platform/platform.h"
 #include "support/constants.h"
 
@@ -19,6 +21,8 @@ WString GetModuleDirectory() {
     path.resize(last + 1);
     moduleDirectoryCache = path;
     return path;
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (...) {
     return WString();
   }
@@ -43,6 +47,8 @@ WString GetPluginDirectory(const LMChar* moduleName) {
     WString directory;
     AppendPluginDirectory(directory, ViewOf(moduleName));
     return directory;
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (...) {
     return WString();
   }

@@ -8,7 +8,8 @@ namespace lm {
 
 // The value of `key` in `section` of the file `fileName` in the module directory, at most 259
 // characters; empty when the section or key is empty (no file is read then) or when the file,
-// section or key is missing.
+// section or key is missing. Exhausted memory is thrown (std::bad_alloc): an empty value would
+// be taken for a missing one.
 WString ReadProfileString(WStringView section, WStringView key, WStringView fileName);
 
 // Writes the value, creating file, section and key as needed. An existing file first loses its
