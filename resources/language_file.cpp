@@ -8,6 +8,7 @@
 //
 // Every item of every module element forms one table; a later item with the same id wins.
 // Ids and texts are UTF-8, escapes \n \r \t \v are expanded in both.
+#include <new>
 #include <string>
 #include <utility>
 
@@ -100,6 +101,8 @@ bool CLocaleMgrImpl::LoadLanguageFile(const WString& path) {
     // Read again (the English fallback): its items are stored over the old ones.
     for (auto& item : items) entry->second.insert_or_assign(item.first, std::move(item.second));
     return true;
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (...) {
     return false;
   }
