@@ -12,7 +12,7 @@ SRC_LIST=/etc/apt/sources.list.d/localemgr-deb-src
 export DEBIAN_FRONTEND=noninteractive
 
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpugixml-dev clang-format
-  g++-mingw-w64-i686 wine wine32:i386)
+  g++-mingw-w64-i686 wine wine32:i386 clang-14 libclang-rt-14-dev)
 
 log() { printf 'setup: %s\n' "$*"; }
 
