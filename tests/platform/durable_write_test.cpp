@@ -146,18 +146,37 @@ TEST_F(DurableWrite, AWriterKilledInALoopLeavesOldOrNew) {
   const std::string second = *WriteProfileText(kOldFile, "language", "active", "_ar-kw");
   WriteFile(kOldFile);
 
+  const std::string program = (root_ / writer.filename()).string();
+  std::vector<std::string> args{program, "_en-us", "_ar-kw"};
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const auto spawn = [&] {
+    pid_t pid = 0;
+    EXPECT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    return pid;
+  };
+
+  // How long the writer takes to get to its first write (much longer under the sanitizers):
+  // the kills land from then on, at random within a few writes.
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t firstPid = spawn();
+  while (ReadFile() == kOldFile &&
+         std::chrono::steady_clock::now() - started < std::chrono::seconds(10)) {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  const auto startup = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - started);
+  ::kill(firstPid, SIGKILL);
+  ::waitpid(firstPid, nullptr, 0);
+  WriteFile(kOldFile);
+
   std::mt19937 random(12345);
-  std::uniform_int_distribution<int> delay(0, 4000);  // microseconds
+  std::uniform_int_distribution<long> delay(startup.count() / 2, startup.count() + 4000);
   const int kIterations = 200;
   int changedOnce = 0;
   for (int n = 0; n < kIterations; ++n) {
-    const std::string program = (root_ / writer.filename()).string();
-    std::vector<std::string> args{program, "_en-us", "_ar-kw"};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    const pid_t pid = spawn();
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
     ::kill(pid, SIGKILL);
     int status = 0;
