@@ -38,8 +38,9 @@ std::string PeakMemoryText() {
   return "n/a";
 }
 
-std::string Get(ILocaleMgrService* service, const std::string& id, const std::string& file) {
-  return U8(service->GetString(W(id).c_str(), nullptr, W(file).c_str()));
+std::string Get(ILocaleMgrService* service, const std::string& id,
+                const std::basic_string<LMChar>& file) {
+  return U8(service->GetString(W(id).c_str(), nullptr, file.c_str()));
 }
 
 std::string InModuleText(const std::string& items) {
@@ -83,7 +84,7 @@ TREE_TEST(BadInput, LanguageFileCutAtEveryOffset) {
   const auto start = Clock::now();
   const std::size_t end = whole.find("</zeltdoc>") + std::string("</zeltdoc>").size();
   for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
-    const std::string file = tree.Path("Plugins/Cut/cut" + std::to_string(cut) + ".lang").string();
+    const auto file = WidePath(tree, "Plugins/Cut/cut" + std::to_string(cut) + ".lang");
     const bool usable = cut >= end;
     ASSERT_EQ(Get(session->service, "IDS_PROBE", file), usable ? "" : "english") << "cut " << cut;
     if (usable) {
@@ -98,7 +99,8 @@ TREE_TEST(BadInput, LanguageFileCutAtEveryOffset) {
 TREE_TEST(BadInput, HostileLanguageFiles) {
   const std::string secret = "top secret marker";
   tree.Write("secret.txt", secret);
-  const std::string secretUrl = "file://" + tree.Path("secret.txt").generic_string();
+  const std::u8string secretPath = tree.Path("secret.txt").generic_u8string();
+  const std::string secretUrl = "file://" + std::string(secretPath.begin(), secretPath.end());
   std::string laughs = "<!DOCTYPE zeltdoc [\n<!ENTITY lol \"lol\">\n";
   for (int n = 1; n <= 9; ++n) {
     laughs += "<!ENTITY lol" + std::to_string(n) + " \"";
@@ -153,8 +155,7 @@ TREE_TEST(BadInput, HostileLanguageFiles) {
   ASSERT_TRUE(session->ok());
   for (std::size_t n = 0; n < cases.size(); ++n) {
     const Case& c = cases[n];
-    const std::string file =
-        tree.Path("Plugins/Hostile/case" + std::to_string(n) + ".lang").string();
+    const auto file = WidePath(tree, "Plugins/Hostile/case" + std::to_string(n) + ".lang");
     const auto start = Clock::now();
     EXPECT_EQ(Get(session->service, "IDS_PROBE", file), c.usable ? "" : "english") << c.what;
     for (const auto& [id, text] : c.lookups) {
