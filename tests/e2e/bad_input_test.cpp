@@ -236,6 +236,9 @@ TREE_TEST(BadInput, BrokenInstallTrees) {
       {"no Plugins folder", [] {}, "_en-us", {}, ""},
   };
   for (const Case& c : cases) {
+    if (tree.Exists("RunInfo.ini")) {  // Windows removes no read-only file
+      std::filesystem::permissions(tree.Path("RunInfo.ini"), std::filesystem::perms::owner_all);
+    }
     for (const char* path : {"Plugins/XFramePlugin", "RunInfo.ini"}) tree.Remove(path);
     c.setUp();
     if (!tree.Exists("Plugins/LocaleMgrPlugin")) tree.InstallPlugin();
