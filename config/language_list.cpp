@@ -36,45 +36,51 @@ const LMChar* CLanguageNameImpl::GetName() {
   return cursor < languageNames.size() ? languageNames[cursor].c_str() : kEmptyText;
 }
 
-void CLanguageNameImpl::AddLanguage(WStringView name) noexcept {
-  try {
-    languageNames.emplace_back(name);
-  } catch (const std::bad_alloc&) {
-    // The name is left out; the list stays usable.
-  }
-}
+void CLanguageNameImpl::AddLanguage(WStringView name) { languageNames.emplace_back(name); }
 
 ILanguageName* CLocaleMgrImpl::GetLanguageList() {
   try {
-    if (languageCodes.empty()) {
-      LanguageCodeSet allowedCodes;
-      ReadLanguageConfig(allowedCodes);
-      const std::vector<WString> files = FindLanguageFiles(kFrameModule.data());
-      const WString directory = GetPluginDirectory(kFrameModule.data());
-      for (const WString& file : files) {
-        const WStringView name(file);
-        // A name in another letter case is found by the search but belongs to no language.
-        if (name.size() < kFrameModule.size() || !name.starts_with(kFrameModule)) continue;
-        const WStringView rest = name.substr(kFrameModule.size());
-        const WString code(rest.substr(0, rest.size() >= kLanguageFileExtension.size()
-                                              ? rest.size() - kLanguageFileExtension.size()
-                                              : 0));
-        const WString path = directory + file;
-        // Read before the filter: every language file ends up in the string tables.
-        const WString displayName(ViewOf(GetString(kLanguageNameId.data(), nullptr, path.c_str())));
-        if (!allowedCodes.empty() && !allowedCodes.contains(code)) continue;
-        if (displayName.empty() || code.empty()) continue;
-        languageCodes.insert_or_assign(displayName, code);
-      }
-    }
+    BuildLanguageCodes();
     if (languageCodes.empty()) return nullptr;
 
     auto* list = new CLanguageNameImpl;
+    struct Guard {
+      CLanguageNameImpl* list;
+      ~Guard() {
+        if (list != nullptr) list->Release();
+      }
+    } guard{list};  // a list missing a name is never handed out
     for (const auto& entry : languageCodes) list->AddLanguage(entry.first);
+    guard.list = nullptr;
     return list;
   } catch (...) {
     return nullptr;
   }
+}
+
+void CLocaleMgrImpl::BuildLanguageCodes() {
+  if (!languageCodes.empty()) return;
+  LanguageCodeSet allowedCodes;
+  ReadLanguageConfig(allowedCodes);
+  const std::vector<WString> files = FindLanguageFiles(kFrameModule.data());
+  const WString directory = GetPluginDirectory(kFrameModule.data());
+  LanguageCodeMap codes;  // stored only once complete
+  for (const WString& file : files) {
+    const WStringView name(file);
+    // A name in another letter case is found by the search but belongs to no language.
+    if (name.size() < kFrameModule.size() || !name.starts_with(kFrameModule)) continue;
+    const WStringView rest = name.substr(kFrameModule.size());
+    const WString code(rest.substr(0, rest.size() >= kLanguageFileExtension.size()
+                                          ? rest.size() - kLanguageFileExtension.size()
+                                          : 0));
+    const WString path = directory + file;
+    // Read before the filter: every language file ends up in the string tables.
+    const WString displayName(ViewOf(LookUpString(kLanguageNameId.data(), nullptr, path.c_str())));
+    if (!allowedCodes.empty() && !allowedCodes.contains(code)) continue;
+    if (displayName.empty() || code.empty()) continue;
+    codes.insert_or_assign(displayName, code);
+  }
+  languageCodes.swap(codes);
 }
 
 std::vector<WString> CLocaleMgrImpl::FindLanguageFiles(const LMChar* moduleName) {

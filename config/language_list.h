@@ -32,8 +32,9 @@ class CLanguageNameImpl final : public ILanguageName {
   // ILanguageName
   const LMChar* GetName() override;  // the name at the cursor; empty on the end, never null
 
-  // Appends a copy of `name`. Exhausted memory leaves the name out; nothing is thrown.
-  void AddLanguage(WStringView name) noexcept;
+  // Appends a copy of `name`; throws std::bad_alloc (the caller then gives the set back: a set
+  // missing a name is never handed out).
+  void AddLanguage(WStringView name);
 
  private:
   ~CLanguageNameImpl() = default;  // only Release destroys

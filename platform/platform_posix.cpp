@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "platform/posix_faults.h"
 #include "platform/posix_profile.h"
 #include "platform/posix_text.h"
 
@@ -76,8 +77,18 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
   return fd.get() >= 0 && ReadAll(fd.get(), bytes);
 }
 
+FileFaultHook fileFaultHook = nullptr;
+
+// True when the test's hook makes `step` fail.
+bool Fails(FileStep step) { return fileFaultHook != nullptr && fileFaultHook(step); }
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
+    if (Fails(FileStep::kWrite)) {  // a short write, then an error
+      const ssize_t ignored = ::write(fd, bytes.data(), bytes.size() / 2);
+      static_cast<void>(ignored);
+      return false;
+    }
     const ssize_t put = ::write(fd, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) return false;
@@ -92,19 +103,23 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
   const auto slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   std::string temp = (slash == std::string::npos ? std::string() : directory) + ".profile-XXXXXX";
+  if (Fails(FileStep::kCreate)) return false;
   FileDescriptor fd(::mkstemp(temp.data()));
   if (fd.get() < 0) return false;
   mode_t mode = 0644;
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0) mode = info.st_mode & 07777;
-  const bool written = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) &&
-                       ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0 &&
+  const bool written = !Fails(FileStep::kChmod) && ::fchmod(fd.get(), mode) == 0 &&
+                       WriteAll(fd.get(), bytes) && !Fails(FileStep::kSync) &&
+                       ::fsync(fd.get()) == 0 && !Fails(FileStep::kClose) &&
+                       ::close(fd.release()) == 0 && !Fails(FileStep::kRename) &&
                        ::rename(temp.c_str(), path.c_str()) == 0;
   if (!written) {
     ::unlink(temp.c_str());
     return false;
   }
   // Make the rename itself durable.
+  if (Fails(FileStep::kSyncDirectory)) return true;  // renamed: the new file is in place
   FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
   return true;
@@ -146,6 +161,8 @@ bool IsWindowsName(std::string_view name) {
 }
 
 }  // namespace
+
+void SetFileFaultHook(FileFaultHook hook) { fileFaultHook = hook; }
 
 bool GetExecutablePath(WString& path) {
   char buffer[PATH_MAX];

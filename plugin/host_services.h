@@ -7,30 +7,13 @@
 #define LOCALEMGR_PLUGIN_HOST_SERVICES_H
 
 #include <cstdint>
+#include <new>
 
 #include "LocaleMgr/IHostFramework.h"
 
 namespace lm {
 
 extern IHostFramework* hostFramework;
-
-// Asks `framework` for service `id` of plug-in `guid` and narrows it to T. Null when the GUID
-// or the framework is null, the host has no such service, the object is of another type (it is
-// given back at once then) or anything throws.
-template <class T>
-T* QueryHostService(const char* guid, int32_t id, IHostFramework* framework) noexcept {
-  if (guid == nullptr || framework == nullptr) return nullptr;
-  IBaseInterface* out = nullptr;
-  try {
-    framework->GetPluginService(guid, id, &out);
-    if (out == nullptr) return nullptr;
-    T* wanted = dynamic_cast<T*>(out);
-    if (wanted == nullptr) out->Release();
-    return wanted;
-  } catch (...) {
-    return nullptr;
-  }
-}
 
 // Gives a host object back; a failure of its Release is dropped.
 inline void ReleaseHostObject(IBaseInterface* object) noexcept {
@@ -52,6 +35,27 @@ class ReleaseOnExit {
  private:
   IBaseInterface* object_;
 };
+// Asks `framework` for service `id` of plug-in `guid` and narrows it to T. Null when the GUID
+// or the framework is null, the host has no such service, the object is of another type (it is
+// given back at once then) or the host throws anything but std::bad_alloc. Exhausted memory is
+// passed on: taken for a missing service, it would give a wrong answer (a language list
+// without the device's changes, say) instead of a failed one.
+template <class T>
+T* QueryHostService(const char* guid, int32_t id, IHostFramework* framework) {
+  if (guid == nullptr || framework == nullptr) return nullptr;
+  IBaseInterface* out = nullptr;
+  try {
+    framework->GetPluginService(guid, id, &out);
+    if (out == nullptr) return nullptr;
+    T* wanted = dynamic_cast<T*>(out);
+    if (wanted == nullptr) ReleaseHostObject(out);
+    return wanted;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 }  // namespace lm
 

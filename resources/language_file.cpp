@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -124,6 +125,29 @@ class ItemDecoder {
 
 }  // namespace
 
+bool ReadLanguageDocument(std::string bytes, StringTable& table) {
+  XmlReader xml;
+  if (!xml.LoadBytes(std::move(bytes)) || !xml.HasRoot() || !xml.FindElem("zeltdoc")) {
+    return false;
+  }
+  xml.IntoElem();
+  // Values are parsed in place, so their UTF-16 forms, NULs included, fit in as many code
+  // units as the document has bytes: the table takes one arena block.
+  table.ExpectUnits(xml.ByteSize());
+  ItemDecoder ids, texts;
+  std::string joined;
+  while (xml.FindElem("module")) {
+    xml.IntoElem();
+    while (xml.FindElem("item")) {
+      const WStringView id = ids.Decode(xml.AttribView("name"));
+      const WStringView text = texts.Decode(xml.DataView(joined));
+      table.Store(id, text);
+    }
+    xml.OutOfElem();
+  }
+  return true;
+}
+
 WString& CLocaleMgrImpl::ExpandEscapes(WString& text, const LMChar* sequence,
                                        const LMChar* replacement) {
   try {
@@ -140,28 +164,21 @@ WString& CLocaleMgrImpl::ExpandEscapes(WString& text, const LMChar* sequence,
 
 bool CLocaleMgrImpl::LoadLanguageFile(const WString& path) {
   try {
-    XmlReader xml;
-    if (!xml.Load(path) || !xml.HasRoot() || !xml.FindElem("zeltdoc")) return false;
-    xml.IntoElem();
-    StringTable* table = nullptr;  // created with the file's first item
-    ItemDecoder ids, texts;
-    std::string joined;
-    while (xml.FindElem("module")) {
-      xml.IntoElem();
-      while (xml.FindElem("item")) {
-        const WStringView id = ids.Decode(xml.AttribView("name"));
-        const WStringView text = texts.Decode(xml.DataView(joined));
-        if (table == nullptr) {
-          table = &stringTables.Obtain(path);
-          // Values are parsed in place, so their UTF-16 forms, NULs included, fit in as many
-          // code units as the file has bytes: a new table takes one arena block.
-          if (table->size() == 0) table->ExpectUnits(xml.ByteSize());
-        }
-        table->Store(id, text);
-      }
-      xml.OutOfElem();
+    std::string bytes;
+    if (!platform::ReadWholeFile(path.c_str(), bytes)) return false;
+    // Read whole before anything is stored: a failure on the way leaves the tables as they
+    // were (a half-read table would be taken for the file's and answer from then on).
+    StringTable items;
+    if (!ReadLanguageDocument(std::move(bytes), items)) return false;
+    if (items.size() == 0) return true;  // a table is created with the file's first item
+    if (StringTable* cached = stringTables.Find(path)) {
+      cached->StoreAll(items);  // read again (the English fallback): stored over the old ones
+    } else {
+      stringTables.Insert(path, std::move(items));
     }
     return true;
+  } catch (const std::bad_alloc&) {
+    throw;  // not an unusable file: the caller fails instead of falling back
   } catch (...) {
     return false;
   }

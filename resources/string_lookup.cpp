@@ -25,40 +25,56 @@ void BuildModuleKey(WString& key, WStringView module, WStringView language) {
 
 const LMChar* CLocaleMgrImpl::GetString(const LMChar* id, const LMChar* module,
                                         const LMChar* file) {
-  if (id == nullptr) return kEmptyText;
-  if (module == nullptr && file == nullptr) return kEmptyText;
   try {
-    // With an explicit file the module plays no part, not even in the fallback.
-    const WStringView moduleText = file != nullptr ? WStringView() : WStringView(module);
-    if (file != nullptr) {
-      keyBuffer.assign(file);
-    } else {
-      BuildModuleKey(keyBuffer, moduleText, currentLanguage);
-    }
-
-    WStringView idText(id);
-    WString idCopy;
-    StringTable* table = stringTables.Find(keyBuffer);
-    if (table == nullptr) {
-      // Reading the English fallback stores its texts anew, which frees the old ones; `id`
-      // may be one of them (a text this service handed out), so it is copied first.
-      idCopy.assign(idText);
-      idText = idCopy;
-      if (!LoadLanguageFile(keyBuffer)) {
-        // The English file answers for an unusable one. It is read again even when cached,
-        // and its items are stored again over the old ones.
-        BuildModuleKey(keyBuffer, moduleText, kDefaultLanguage);
-        LoadLanguageFile(keyBuffer);
-      }
-      table = stringTables.Find(keyBuffer);
-      if (table == nullptr) return kEmptyText;
-    }
-
-    const LMChar* text = table->FindCustomised(idText, customizeSuffix, idBuffer);
-    return text != nullptr ? text : kEmptyText;
+    return LookUpString(id, module, file);
   } catch (...) {
     return kEmptyText;
   }
+}
+
+const LMChar* CLocaleMgrImpl::LookUpString(const LMChar* id, const LMChar* module,
+                                           const LMChar* file) {
+  if (id == nullptr) return kEmptyText;
+  if (module == nullptr && file == nullptr) return kEmptyText;
+  WStringView idText(id);
+  WString idCopy;
+  if (customizeSuffixPending) {
+    // The constructor could not compute the suffix. Working it out reads nothing that `id`
+    // could be part of, but copy it anyway: the lookup below may read files.
+    idCopy.assign(idText);
+    idText = idCopy;
+    customizeSuffix = ComputeCustomizeSuffix();
+    customizeSuffixPending = false;
+  }
+
+  // With an explicit file the module plays no part, not even in the fallback.
+  const WStringView moduleText = file != nullptr ? WStringView() : WStringView(module);
+  if (file != nullptr) {
+    keyBuffer.assign(file);
+  } else {
+    BuildModuleKey(keyBuffer, moduleText, currentLanguage);
+  }
+
+  StringTable* table = stringTables.Find(keyBuffer);
+  if (table == nullptr) {
+    // Reading the English fallback stores its texts anew, which frees the old ones; `id` may
+    // be one of them (a text this service handed out), so it is copied first.
+    if (idCopy.empty()) {
+      idCopy.assign(idText);
+      idText = idCopy;
+    }
+    if (!LoadLanguageFile(keyBuffer)) {
+      // The English file answers for an unusable one. It is read again even when cached, and
+      // its items are stored again over the old ones.
+      BuildModuleKey(keyBuffer, moduleText, kDefaultLanguage);
+      LoadLanguageFile(keyBuffer);
+    }
+    table = stringTables.Find(keyBuffer);
+    if (table == nullptr) return kEmptyText;
+  }
+
+  const LMChar* text = table->FindCustomised(idText, customizeSuffix, idBuffer);
+  return text != nullptr ? text : kEmptyText;
 }
 
 }  // namespace lm

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "support/wstring.h"
@@ -39,6 +40,20 @@ class StringTable {
   // Stores `text` under `id`, replacing the text of an id already there. Both are copied.
   // Throws std::bad_alloc, leaving the table as it was.
   void Store(WStringView id, WStringView text);
+
+  // Stores every entry of `other` here, as Store does one by one.
+  void StoreAll(const StringTable& other) {
+    for (const Entry& entry : other.entries_) {
+      Store(WStringView(entry.id, entry.idLength), WStringView(entry.text, entry.textLength));
+    }
+  }
+  // Calls f(id, text) for every entry, in the order the ids were first stored.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (const Entry& entry : entries_) {
+      f(WStringView(entry.id, entry.idLength), WStringView(entry.text, entry.textLength));
+    }
+  }
 
   // Makes the arena's next block hold at least `units` code units, so that a file whose size
   // bounds its strings is stored in one block.
@@ -101,10 +116,10 @@ class StringTables {
     return last_;
   }
   bool Contains(WStringView key) const { return tables_.find(key) != tables_.end(); }
-  // The table of `key`, created empty when there is none.
-  StringTable& Obtain(const WString& key) {
+  // Adds the table of a key that has none yet.
+  void Insert(const WString& key, StringTable&& table) {
     Forget();
-    return tables_[key];
+    tables_.insert_or_assign(key, std::move(table));
   }
   void Clear() {
     Forget();
@@ -122,6 +137,13 @@ class StringTables {
   WStringView lastKey_;  // views the key in `last_`'s node
   StringTable* last_ = nullptr;
 };
+
+// Reads a language document held in memory into `table` (emptied first): every item of every
+// module element of the root "zeltdoc", ids and texts converted from UTF-8 and their escapes
+// expanded, a later item with the same id winning. False when the document is unusable (not
+// well-formed, no root, another root element). Exhausted memory is thrown (std::bad_alloc).
+// LoadLanguageFile reads a file with it; the fuzz tests feed it directly.
+bool ReadLanguageDocument(std::string bytes, StringTable& table);
 
 }  // namespace lm
 

@@ -25,7 +25,8 @@ export DEBIAN_FRONTEND=noninteractive
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpugixml-dev)
 if ! $native_only; then
   # chromium: headless, for the test that renders langcheck's HTML page (skipped without it).
-  PACKAGES+=(clang-format g++-mingw-w64-i686 wine wine32:i386 tmux chromium)
+  PACKAGES+=(clang-format g++-mingw-w64-i686 wine wine32:i386 tmux chromium clang-14
+    libclang-rt-14-dev)
 fi
 
 log() { printf 'setup: %s\n' "$*"; }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures, builds and tests the Linux shared object and the
-# 32-bit Windows DLL (its tests under wine), stopping at the first failure.
+# Installs what is missing, then configures, builds and tests the Linux shared object, the
+# sanitizer build and the 32-bit Windows DLL (its tests under wine), then builds the fuzz
+# targets and runs each for a bounded time (FUZZ_SECONDS, default 60), stopping at the first
+# failure or finding.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,7 +14,7 @@ finish() {
   local status=$?
   local elapsed=$((SECONDS - started))
   if ((status == 0)); then
-    printf '\n== test.sh: PASSED: linux, asan and windows presets built and tested (%ds)\n' "$elapsed"
+    printf '\n== test.sh: PASSED: linux, asan and windows presets built and tested, fuzz targets run (%ds)\n' "$elapsed"
   else
     printf '\n== test.sh: FAILED during %s (exit status %d, %ds)\n' "$stage" "$status" "$elapsed" >&2
   fi
@@ -33,3 +35,7 @@ for preset in linux asan windows; do
   # The windows tests create their wine prefix first (fixture Wine.CreatePrefix).
   step "test ($preset)" ctest --preset "$preset" --output-on-failure
 done
+
+step "configure (fuzz)" cmake --preset fuzz
+step "build (fuzz)" cmake --build --preset fuzz
+step "fuzz (${FUZZ_SECONDS:-60} s per target)" "$ROOT/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"

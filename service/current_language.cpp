@@ -1,4 +1,6 @@
 // The current language and the customisation suffix.
+#include <algorithm>
+#include <new>
 #include <string>
 
 #include "LocaleMgr/IHostFramework.h"
@@ -18,46 +20,46 @@ constexpr LMChar kEmptyText[] = LM_TEXT("");
 
 const LMChar* CLocaleMgrImpl::GetCurrentLanguage() {
   try {
-    if (!currentLanguage.empty()) return currentLanguage.c_str();
-
-    currentLanguage = ReadProfileString(kLanguageSection, kActiveKey, kRunInfoFile);
-    if (currentLanguage.empty()) currentLanguage = kDefaultLanguage;
-
-    // Validate against the languages actually available; with none, keep what we have.
-    ILanguageName* list = GetLanguageList();
-    if (list == nullptr) return currentLanguage.c_str();
-    const ReleaseOnExit release(list);
-
-    for (bool more = list->MoveFirst(); more; more = list->MoveNext()) {
-      auto code = languageCodes.find(WStringView(list->GetName()));
-      if (code != languageCodes.end() && code->second == currentLanguage) {
-        return currentLanguage.c_str();
-      }
-    }
-    // Not available: fall back to the language whose display name sorts first.
-    list->MoveFirst();
-    auto first = languageCodes.find(WStringView(list->GetName()));
-    currentLanguage = first != languageCodes.end() ? first->second : WString();
+    SettleCurrentLanguage();
     return currentLanguage.c_str();
   } catch (...) {
     return kEmptyText;
   }
 }
 
+void CLocaleMgrImpl::SettleCurrentLanguage() {
+  if (!currentLanguage.empty()) return;
+
+  WString code = ReadProfileString(kLanguageSection, kActiveKey, kRunInfoFile);
+  if (code.empty()) code = kDefaultLanguage;
+
+  // Validate against the languages actually available; with none, keep what we have. Not
+  // available: fall back to the language whose display name sorts first.
+  BuildLanguageCodes();
+  if (!languageCodes.empty() &&
+      std::none_of(languageCodes.begin(), languageCodes.end(),
+                   [&code](const auto& entry) { return entry.second == code; })) {
+    code = languageCodes.begin()->second;
+  }
+  currentLanguage.swap(code);
+}
+
 WString CLocaleMgrImpl::ComputeCustomizeSuffix() {
-  try {
-    std::string name;
-    if (auto* devices = QueryHostService<IMultiDeviceMgr>(
-            localemgr::kMultiDeviceMgrGuid, localemgr::kMultiDeviceMgrServiceId, hostFramework)) {
-      const ReleaseOnExit release(devices);
+  std::string name;
+  if (auto* devices = QueryHostService<IMultiDeviceMgr>(
+          localemgr::kMultiDeviceMgrGuid, localemgr::kMultiDeviceMgrServiceId, hostFramework)) {
+    const ReleaseOnExit release(devices);
+    try {
       const char* text = devices->GetCustomizeName();
       if (text != nullptr) name = text;
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (...) {
+      return WString();  // the host's failure: no customisation
     }
-    if (!name.empty()) name.insert(name.begin(), '_');
-    return ToWide(name, platform::kAnsiCodePage);
-  } catch (...) {
-    return WString();
   }
+  if (!name.empty()) name.insert(name.begin(), '_');
+  return ToWide(name, platform::kAnsiCodePage);
 }
 
 void CLocaleMgrImpl::QueryDeviceNames(std::string& deviceName, std::string& customizeName) {

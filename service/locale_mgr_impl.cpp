@@ -12,13 +12,15 @@ constexpr WStringView kRightToLeft = LM_TEXT("RTL");
 }  // namespace
 
 CLocaleMgrImpl::CLocaleMgrImpl() {
+  // Settles currentLanguage (building languageCodes on the way) and loads the "XFramePlugin"
+  // strings of that language. customizeSuffix is still empty here. Never throws; what a
+  // failure leaves unsettled is settled by the next call that needs it.
+  CLocaleMgrImpl::GetLanguageName();
   try {
-    // Settles currentLanguage (building languageCodes on the way) and loads the
-    // "XFramePlugin" strings of that language. customizeSuffix is still empty here.
-    CLocaleMgrImpl::GetLanguageName();
     customizeSuffix = ComputeCustomizeSuffix();
   } catch (...) {
     // The object counts as constructed with whatever state was reached.
+    customizeSuffixPending = true;
   }
 }
 
@@ -30,8 +32,8 @@ int32_t CLocaleMgrImpl::GetErrorCode() { return 0; }
 
 const LMChar* CLocaleMgrImpl::GetLanguageName() {
   try {
-    GetCurrentLanguage();
-    return GetString(kLanguageNameId.data(), kFrameModule.data(), nullptr);
+    SettleCurrentLanguage();
+    return LookUpString(kLanguageNameId.data(), kFrameModule.data(), nullptr);
   } catch (...) {
     return kEmptyText;
   }

@@ -51,14 +51,18 @@ class CLocaleMgrImpl final : public ILocaleMgrService {
   const LMChar* GetString(const LMChar* id, const LMChar* module, const LMChar* file) override;
   bool IsRightToLeft() override;
 
-  // "_" and the host's customisation name, or empty. Called once, by the constructor.
+  // "_" and the host's customisation name, or empty. Called by the constructor, and once more
+  // by the first lookup when exhausted memory stopped it there. Throws std::bad_alloc; any other
+  // failure gives empty.
   WString ComputeCustomizeSuffix();
   // The host's device and customisation names; both untouched when the multi-device manager
   // cannot be reached.
   void QueryDeviceNames(std::string& deviceName, std::string& customizeName);
 
   // Merges the items of a language file into stringTables under `path`. False when the file
-  // is unusable (missing, unreadable, not well-formed, another root element) or on failure.
+  // is unusable (missing, unreadable, not well-formed, another root element) or on a failure
+  // other than exhausted memory, which is thrown (std::bad_alloc) and leaves the tables as they
+  // were: it must not be taken for an unusable file.
   bool LoadLanguageFile(const WString& path);
   // Expands the escapes \n \r \t \v of `text` in place (one given sequence when `sequence` and
   // `replacement` are both given).
@@ -73,8 +77,16 @@ class CLocaleMgrImpl final : public ILocaleMgrService {
   std::vector<WString> FindLanguageFiles(const LMChar* moduleName);
 
  private:
+  // The work of GetCurrentLanguage, GetLanguageList and GetString. They throw on failure and
+  // change a cache only once its new content is complete, so that a failure leaves nothing
+  // half-built behind: the next call starts again where the failed one did.
+  void SettleCurrentLanguage();  // currentLanguage, when it is still empty
+  void BuildLanguageCodes();     // languageCodes, when it is still empty
+  const LMChar* LookUpString(const LMChar* id, const LMChar* module, const LMChar* file);
+
   WString currentLanguage;
   WString customizeSuffix;
+  bool customizeSuffixPending = false;  // the constructor could not compute it
   LanguageCodeMap languageCodes;
   StringTables stringTables;
 

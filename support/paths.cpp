@@ -1,5 +1,6 @@
 #include "support/paths.h"
 
+#include <new>
 #include <utility>
 
 #include "platform/platform.h"
@@ -21,6 +22,8 @@ WString GetModuleDirectory() {
     path.resize(last + 1);
     moduleDirectoryCache = path;
     return path;
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (...) {
     return WString();
   }
@@ -45,6 +48,8 @@ WString GetPluginDirectory(const LMChar* moduleName) {
     WString directory;
     AppendPluginDirectory(directory, ViewOf(moduleName));
     return directory;
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (...) {
     return WString();
   }

@@ -3,7 +3,8 @@
 // The module directory is the directory of the host's executable (not of this library), with
 // its final separator. It is found once and cached for the life of the library; a failed
 // search caches nothing. Paths are built by plain concatenation, without normalisation. The
-// cache is filled without synchronisation: callers run on the host's one thread.
+// cache is filled without synchronisation: callers run on the host's one thread. Exhausted memory
+// is thrown (std::bad_alloc) rather than answered with an empty directory.
 #ifndef LOCALEMGR_SUPPORT_PATHS_H
 #define LOCALEMGR_SUPPORT_PATHS_H
 

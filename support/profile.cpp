@@ -1,5 +1,7 @@
 #include "support/profile.h"
 
+#include <new>
+
 #include "platform/platform.h"
 #include "support/paths.h"
 
@@ -19,6 +21,8 @@ WString ReadProfileString(WStringView section, WStringView key, WStringView file
     const WString sectionText(section), keyText(key);
     return platform::ReadProfileValue(sectionText.c_str(), keyText.c_str(),
                                       ProfilePath(fileName).c_str());
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (...) {
     return WString();
   }
@@ -37,6 +41,8 @@ bool WriteProfileString(WStringView section, WStringView key, WStringView value,
     if (platform::PathExists(path.c_str())) platform::ResetFileAttributes(path.c_str());
     return platform::WriteProfileValue(sectionText.c_str(), keyText.c_str(), valueText.c_str(),
                                        path.c_str());
+  } catch (const std::bad_alloc&) {
+    throw;  // exhausted memory is the caller's failure, not a file that cannot be written
   } catch (...) {
     return false;
   }

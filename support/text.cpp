@@ -1,5 +1,7 @@
 #include "support/text.h"
 
+#include <new>
+
 #include "platform/platform.h"
 
 namespace lm {
@@ -9,6 +11,8 @@ WString ToWide(const char* text, unsigned codePage) {
     WString out;
     if (text == nullptr || !platform::MultiByteToWide(text, codePage, out)) return WString();
     return out;
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (...) {
     return WString();
   }
@@ -19,6 +23,8 @@ std::string ToNarrow(const LMChar* text, unsigned codePage) {
     std::string out;
     if (text == nullptr || !platform::WideToMultiByte(text, codePage, out)) return std::string();
     return out;
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (...) {
     return std::string();
   }

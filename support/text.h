@@ -1,8 +1,9 @@
 // text.h: conversion between wide (UTF-16) strings and narrow text in a code page.
 //
 // Code page 0 is the system's ANSI code page (UTF-8 on POSIX), 65001 is UTF-8. Invalid input is
-// replaced the way Windows replaces it, never rejected. Every function catches its own
-// failures: a failure gives an empty string.
+// replaced the way Windows replaces it, never rejected. A failed conversion gives an empty
+// string; exhausted memory is thrown (std::bad_alloc), so that a caller never takes an empty
+// result for the text.
 #ifndef LOCALEMGR_SUPPORT_TEXT_H
 #define LOCALEMGR_SUPPORT_TEXT_H
 

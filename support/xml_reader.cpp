@@ -1,6 +1,7 @@
 #include "support/xml_reader.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "platform/platform.h"
@@ -58,6 +59,8 @@ bool XmlReader::LoadBytes(std::string bytes) {
     error_ = XmlLoadError{XmlLoadError::Kind::kMalformed, result.description(),
                           start + static_cast<std::size_t>(result.offset)};
     document_.reset();
+    // Exhausted memory is not a broken file: it must not be answered as one.
+    if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
     return false;
   }
   return true;

@@ -53,7 +53,7 @@ class XmlReader {
   XmlReader& operator=(const XmlReader&) = delete;
 
   // Reads the file at `path` whole and parses it. False when the file cannot be read, is
-  // empty or is not well-formed.
+  // empty or is not well-formed; exhausted memory is thrown (std::bad_alloc).
   bool Load(const WString& path);
   // Parses a document held in memory (taking the bytes over), with the same rules.
   bool LoadBytes(std::string bytes);

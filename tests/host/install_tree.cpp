@@ -34,6 +34,7 @@ std::string ToUtf8(const fs::path& path) {
 }
 
 bool inChild = false;
+bool oddRoot = false;     // --lm-odd-root: trees under a directory named with blanks and non-ASCII
 fs::path buildDirectory;  // where the test programs were built; passed on to the child
 
 fs::path ExecutablePath() {
@@ -53,7 +54,11 @@ fs::path NewTreeDirectory(const std::string& testName) {
   std::mt19937_64 generator(
       random() ^
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  const fs::path base = fs::temp_directory_path();
+  fs::path base = fs::temp_directory_path();
+  if (oddRoot) {
+    base /= fs::path(u8"lm trees with blanks \u00E4\u00DF \u20AC \u4E2D\u6587");
+    fs::create_directories(base);
+  }
   for (;;) {
     std::ostringstream name;
     name << "lm-" << testName << "-" << std::hex << (generator() & 0xFFFFFFFFu);
@@ -146,6 +151,8 @@ void InitTreeTests(int& argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--lm-child") {
       inChild = true;
+    } else if (arg == "--lm-odd-root") {
+      oddRoot = true;
     } else if (arg.rfind("--lm-bin=", 0) == 0) {
       buildDirectory = FromUtf8(arg.substr(std::strlen("--lm-bin=")));
     } else {

@@ -33,7 +33,9 @@ struct ProgramResult {
   std::string output;
 };
 
-// Parses and removes the test-runner options (--lm-child, --lm-bin=DIR) from main's arguments.
+// Parses and removes the test-runner options from main's arguments: --lm-child, --lm-bin=DIR,
+// and --lm-odd-root, which makes the trees under a directory whose name holds blanks and
+// non-ASCII characters.
 void InitTreeTests(int& argc, char** argv);
 
 // The install tree of the running child.

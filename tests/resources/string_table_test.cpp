@@ -117,16 +117,23 @@ TEST(StringTable, CustomisedLookupsSeeLaterChanges) {
   EXPECT_EQ(Text(table.FindCustomised(W("IDS_B"), WString(), scratch)), "plain b");
 }
 
+// Adds the table of `key` holding one text.
+void AddTable(StringTables& tables, const WString& key, WStringView id, WStringView text) {
+  StringTable table;
+  table.Store(id, text);
+  tables.Insert(key, std::move(table));
+}
+
 TEST(StringTables, KeysAreExactAndTheLastTableIsForgottenWhenTheMapChanges) {
   StringTables tables;
   const WString first = W("/opt/app/Plugins/Demo/Demo_en-us.lang");
   const WString other = W("/opt/app/Plugins/Demo/demo_en-us.lang");  // another spelling
   EXPECT_EQ(tables.Find(first), nullptr);
-  tables.Obtain(first).Store(W("IDS_A"), W("first"));
+  AddTable(tables, first, W("IDS_A"), W("first"));
   ASSERT_NE(tables.Find(first), nullptr);
   EXPECT_EQ(tables.Find(other), nullptr);
   EXPECT_EQ(tables.Find(first), tables.Find(first));
-  tables.Obtain(other).Store(W("IDS_A"), W("other"));
+  AddTable(tables, other, W("IDS_A"), W("other"));
   // Alternating keys: each finds its own table, remembered or not.
   for (int round = 0; round < 3; ++round) {
     EXPECT_EQ(Text(tables.Find(first)->Find(W("IDS_A"))), "first");
@@ -136,7 +143,7 @@ TEST(StringTables, KeysAreExactAndTheLastTableIsForgottenWhenTheMapChanges) {
   tables.Clear();
   EXPECT_EQ(tables.Find(other), nullptr);
   EXPECT_EQ(tables.size(), 0u);
-  tables.Obtain(other).Store(W("IDS_A"), W("after"));
+  AddTable(tables, other, W("IDS_A"), W("after"));
   EXPECT_EQ(Text(tables.Find(other)->Find(W("IDS_A"))), "after");
   EXPECT_EQ(tables.Find(first), nullptr);
 }

@@ -1,0 +1,32 @@
+// Language files: a document read as a file through the service, then every id it holds looked
+// up. The lookups must answer exactly what the document gives, and the service must find the
+// same table on every read.
+#include <map>
+
+#include "fuzz_support.h"
+#include "resources/string_table.h"
+#include "service/locale_mgr_impl.h"
+#include "support/paths.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  lm::StringTable table;
+  const bool usable = lm::ReadLanguageDocument(bytes, table);
+  lm::StringTable again;
+  lmfuzz::Check(lm::ReadLanguageDocument(bytes, again) == usable && again == table,
+                "reading a document twice gives the same table");
+
+  lmfuzz::WriteBeside("input.lang", bytes);
+  const lm::WString file = lm::GetModuleDirectory() + LM_TEXT("input.lang");
+  lm::CLocaleMgrImpl service;  // a fresh cache for every input
+  for (const auto& [id, text] : table) {
+    lmfuzz::Check(lm::WStringView(service.GetString(id.c_str(), nullptr, file.c_str())) == text,
+                  "a lookup answers the document's text");
+  }
+  // The file's root fallback does not exist here: an unusable file answers nothing.
+  if (!usable || table.empty()) {
+    lmfuzz::Check(*service.GetString(LM_TEXT("IDS_LANGUAGE_NAME"), nullptr, file.c_str()) == 0,
+                  "an unusable or empty file answers the empty text");
+  }
+  return 0;
+}

@@ -1,0 +1,199 @@
+// A profile write stopped at any point leaves the old file or the new one, never a mix, and
+// every byte of the file but the changed value as it was: a fault at every step of the
+// replacement, a process ending at every step, and a writer killed with SIGKILL in a loop.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/posix_faults.h"
+#include "platform/posix_profile.h"
+#include "platform/posix_text.h"
+
+extern char** environ;
+
+namespace lm::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A RunInfo.ini as people leave it: comments, blank lines, other sections, odd spacing, CR LF
+// and LF mixed, no line break at the end.
+const std::string kOldFile =
+    "; written by the installer\r\n\r\n[Window]\r\nx = 10\r\n  y=20  \r\n\n[ Language ]\n"
+    "# the chosen one\r\n  Active =  _de-de   \r\nother=keep me\r\n\r\n[tail]\r\nlast=1";
+
+class DurableWrite : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (fs::temp_directory_path() / "lm-durable-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(name.data()), nullptr);
+    root_ = name;
+  }
+  void TearDown() override {
+    SetFileFaultHook(nullptr);
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  void WriteFile(const std::string& bytes) const {
+    std::ofstream(root_ / "RunInfo.ini", std::ios::binary | std::ios::trunc) << bytes;
+  }
+  std::string ReadFile() const {
+    std::ifstream in(root_ / "RunInfo.ini", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+  bool Write(const std::string& value) const {
+    const WString path = Utf8ToUtf16((root_ / "RunInfo.ini").string());
+    return WriteProfileValue(u"language", u"active", Utf8ToUtf16(value).c_str(), path.c_str());
+  }
+
+  fs::path root_;
+};
+
+// The hook's state: the step number that fails (or ends the process), counted from 1.
+long failAt = 0;
+long stepsSeen = 0;
+bool endProcess = false;
+
+bool CountedFault(FileStep) {
+  if (++stepsSeen != failAt) return false;
+  if (endProcess) ::_exit(0);
+  return true;
+}
+
+TEST_F(DurableWrite, AFaultAtEveryStepLeavesTheOldFile) {
+  const std::string expected = *WriteProfileText(kOldFile, "language", "active", "_ar-kw");
+  SetFileFaultHook(CountedFault);
+  long steps = 0;
+  for (failAt = 1;; ++failAt) {
+    WriteFile(kOldFile);
+    stepsSeen = 0;
+    const bool written = Write("_ar-kw");
+    if (stepsSeen < failAt) {  // no step left to fail: the write went through
+      EXPECT_TRUE(written);
+      EXPECT_EQ(ReadFile(), expected);
+      steps = failAt - 1;
+      break;
+    }
+    const std::string now = ReadFile();
+    // A fault after the rename (flushing the directory) finds the new file in place.
+    EXPECT_TRUE(written ? now == expected : now == kOldFile) << "fault at step " << failAt;
+    EXPECT_EQ(Entries(), std::vector<std::string>{"RunInfo.ini"})
+        << "fault at step " << failAt << " left a temporary file";
+  }
+  EXPECT_GE(steps, 6);  // create, mode, write, flush, close, rename at least
+  std::cout << "[ FIGURES  ] faults injected: " << steps << " steps\n";
+}
+
+TEST_F(DurableWrite, AProcessEndingAtEveryStepLeavesOldOrNew) {
+  const std::string expected = *WriteProfileText(kOldFile, "language", "active", "_ar-kw");
+  long stops = 0;
+  for (long at = 1;; ++at) {
+    WriteFile(kOldFile);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      failAt = at;
+      stepsSeen = 0;
+      endProcess = true;
+      SetFileFaultHook(CountedFault);
+      Write("_ar-kw");
+      ::_exit(3);  // the write ran through
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string now = ReadFile();
+    EXPECT_TRUE(now == kOldFile || now == expected) << "stopped before step " << at;
+    if (WEXITSTATUS(status) == 3) {
+      EXPECT_EQ(now, expected);
+      stops = at - 1;
+      break;
+    }
+  }
+  std::cout << "[ FIGURES  ] writer stopped before each of " << stops << " steps\n";
+}
+
+TEST_F(DurableWrite, AWriterKilledInALoopLeavesOldOrNew) {
+  const fs::path writer =
+      fs::read_symlink("/proc/self/exe").parent_path() / "localemgr_profile_writer";
+  ASSERT_TRUE(fs::exists(writer)) << writer;
+  fs::copy_file(writer, root_ / writer.filename());
+  const std::string first = *WriteProfileText(kOldFile, "language", "active", "_en-us");
+  const std::string second = *WriteProfileText(kOldFile, "language", "active", "_ar-kw");
+  WriteFile(kOldFile);
+
+  const std::string program = (root_ / writer.filename()).string();
+  std::vector<std::string> args{program, "_en-us", "_ar-kw"};
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const auto spawn = [&] {
+    pid_t pid = 0;
+    EXPECT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    return pid;
+  };
+
+  // How long the writer takes to get to its first write (much longer under the sanitizers):
+  // the kills land from then on, at random within a few writes.
+  const auto started = std::chrono::steady_clock::now();
+  const pid_t firstPid = spawn();
+  while (ReadFile() == kOldFile &&
+         std::chrono::steady_clock::now() - started < std::chrono::seconds(10)) {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  const auto startup = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - started);
+  ::kill(firstPid, SIGKILL);
+  ::waitpid(firstPid, nullptr, 0);
+  WriteFile(kOldFile);
+
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<long> delay(startup.count() / 2, startup.count() + 4000);
+  const int kIterations = 200;
+  int changedOnce = 0;
+  for (int n = 0; n < kIterations; ++n) {
+    const pid_t pid = spawn();
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        << "the writer failed on its own";
+    const std::string now = ReadFile();
+    ASSERT_TRUE(now == kOldFile || now == first || now == second) << "iteration " << n << " left:\n"
+                                                                  << now;
+    if (now != kOldFile) ++changedOnce;
+  }
+  EXPECT_GT(changedOnce, 0) << "the writer never got to write";
+  std::size_t leftovers = 0;
+  for (const auto& name : Entries()) leftovers += name.rfind(".profile-", 0) == 0;
+  std::cout << "[ FIGURES  ] writer killed " << kIterations << " times (" << changedOnce
+            << " after a write); " << leftovers << " temporary files left by kills\n";
+}
+
+}  // namespace
+}  // namespace lm::platform
