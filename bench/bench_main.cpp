@@ -82,34 +82,16 @@ std::uint64_t ResidentBytes() {
 
 // ---- The host side of the plug-in -----------------------------------------------------------
 
-class DeviceManager final : public IMultiDeviceMgr {
+class DeviceManager final : public localemgr::MultiDeviceMgrBase {
  public:
   std::string customize;
-  void Release() override {}
-  int32_t GetErrorCode() override { return 0; }
-  void Reserved2() override {}
-  void Reserved3() override {}
   const char* GetDeviceName() override { return ""; }
   const char* GetCustomizeName() override { return customize.c_str(); }
 };
 
-class Framework final : public IHostFramework {
+class Framework final : public localemgr::HostFrameworkBase {
  public:
   DeviceManager devices;
-  void Release() override {}
-  int32_t GetErrorCode() override { return 0; }
-  void Reserved2() override {}
-  void Reserved3() override {}
-  void Reserved4() override {}
-  void Reserved5() override {}
-  void Reserved6() override {}
-  void Reserved7() override {}
-  void Reserved8() override {}
-  void Reserved9() override {}
-  void Reserved10() override {}
-  void Reserved11() override {}
-  void Reserved12() override {}
-  void Reserved13() override {}
   bool GetPluginService(const char* guid, int32_t id, IBaseInterface** out) override {
     if (guid != nullptr && std::strcmp(guid, localemgr::kMultiDeviceMgrGuid) == 0 &&
         id == localemgr::kMultiDeviceMgrServiceId) {

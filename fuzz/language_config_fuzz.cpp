@@ -4,6 +4,7 @@
 // empty or "_" and a short form, and a second read must give the same set.
 #include <string>
 
+#include "LocaleMgr/HostFrameworkBase.hpp"
 #include "LocaleMgr/IHostFramework.h"
 #include "LocaleMgr/LocaleMgrIds.h"
 #include "fuzz_support.h"
@@ -12,32 +13,14 @@
 
 namespace {
 
-class Devices final : public IMultiDeviceMgr {
+class Devices final : public localemgr::MultiDeviceMgrBase {
  public:
-  void Release() override {}
-  int32_t GetErrorCode() override { return 0; }
-  void Reserved2() override {}
-  void Reserved3() override {}
   const char* GetDeviceName() override { return "kiosk-small"; }
   const char* GetCustomizeName() override { return "branch-br"; }
 };
 
-class Host final : public IHostFramework {
+class Host final : public localemgr::HostFrameworkBase {
  public:
-  void Release() override {}
-  int32_t GetErrorCode() override { return 0; }
-  void Reserved2() override {}
-  void Reserved3() override {}
-  void Reserved4() override {}
-  void Reserved5() override {}
-  void Reserved6() override {}
-  void Reserved7() override {}
-  void Reserved8() override {}
-  void Reserved9() override {}
-  void Reserved10() override {}
-  void Reserved11() override {}
-  void Reserved12() override {}
-  void Reserved13() override {}
   bool GetPluginService(const char* guid, int32_t id, IBaseInterface** out) override {
     if (std::string(guid) != localemgr::kMultiDeviceMgrGuid ||
         id != localemgr::kMultiDeviceMgrServiceId) {

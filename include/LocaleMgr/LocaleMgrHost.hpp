@@ -20,7 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include "HostFrameworkBase.hpp"
 #include "LocaleMgrPlugin.h"
+#include "LocaleMgrText.hpp"
 
 #if defined(_WIN32)
 #ifndef WIN32_LEAN_AND_MEAN
@@ -35,8 +37,6 @@
 #endif
 
 namespace localemgr {
-
-using Text = std::basic_string<LMChar>;
 
 // The plug-in library, loaded by full path and unloaded when the object goes.
 class PluginLibrary {

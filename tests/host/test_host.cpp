@@ -1,5 +1,7 @@
 #include "test_host.h"
 
+#include "LocaleMgr/LocaleMgrText.hpp"
+
 #include <ostream>
 
 #if defined(_WIN32)
@@ -125,52 +127,10 @@ void PluginSession::Release() {
 PluginSession::~PluginSession() { Release(); }
 
 std::string U8(const LMChar* text) {
-  if (text == nullptr) return "<null>";
-  std::string out;
-  for (const LMChar* p = text; *p; ++p) {
-    char32_t c = static_cast<char16_t>(*p);
-    if (c >= 0xD800 && c <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char16_t>(*++p) - 0xDC00u);
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  return text != nullptr ? localemgr::ToUtf8(text) : std::string("<null>");
 }
 
-std::basic_string<LMChar> W(const std::string& utf8) {
-  std::basic_string<LMChar> out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t c = n == 1 ? b : n == 2 ? (b & 0x1Fu) : n == 3 ? (b & 0x0Fu) : (b & 0x07u);
-    for (int k = 1; k < n && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3Fu);
-    }
-    i += static_cast<std::size_t>(n);
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out += static_cast<LMChar>(0xD800 + (c >> 10));
-      out += static_cast<LMChar>(0xDC00 + (c & 0x3FF));
-    } else {
-      out += static_cast<LMChar>(c);
-    }
-  }
-  return out;
-}
+std::basic_string<LMChar> W(const std::string& utf8) { return localemgr::FromUtf8(utf8); }
 
 std::string PluginFileName() {
 #if defined(_WIN32)

@@ -12,21 +12,19 @@
 #include <utility>
 #include <vector>
 
+#include "LocaleMgr/HostFrameworkBase.hpp"
 #include "LocaleMgr/LocaleMgrPlugin.h"
 
 namespace lmtest {
 
 // IMultiDeviceMgr with names set by the test.
-class FakeDevices final : public IMultiDeviceMgr {
+class FakeDevices final : public localemgr::MultiDeviceMgrBase {
  public:
   std::string deviceName;
   std::string customizeName;
   int releases = 0;
 
   void Release() override { ++releases; }
-  int32_t GetErrorCode() override { return 0; }
-  void Reserved2() override {}
-  void Reserved3() override {}
   const char* GetDeviceName() override { return deviceName.c_str(); }
   const char* GetCustomizeName() override { return customizeName.c_str(); }
 };
@@ -41,22 +39,19 @@ struct Notification {
 };
 std::ostream& operator<<(std::ostream& os, const Notification& n);
 
-class RecordingNotifier final : public INotifyService {
+class RecordingNotifier final : public localemgr::NotifyServiceBase {
  public:
   std::vector<Notification> calls;
   int releases = 0;
 
   void Release() override { ++releases; }
-  int32_t GetErrorCode() override { return 0; }
-  void Reserved2() override {}
-  void Reserved3() override {}
   bool NotifyTopic(const char* topic, int32_t code, int32_t p1, int32_t p2) override;
   bool NotifyTopicEx(const char* topic, int32_t code, int32_t p1, int32_t p2) override;
   bool NotifyAll(int32_t kind, int32_t p1, int32_t p2, int32_t p3) override;
 };
 
 // IHostFramework answering GetPluginService from a table of (GUID, id) to object.
-class FakeHost final : public IHostFramework {
+class FakeHost final : public localemgr::HostFrameworkBase {
  public:
   FakeDevices devices;
   RecordingNotifier notifier;
@@ -67,20 +62,6 @@ class FakeHost final : public IHostFramework {
   void Serve(const std::string& guid, int32_t id, IBaseInterface* object);
   void StopServing(const std::string& guid, int32_t id) { Serve(guid, id, nullptr); }
 
-  void Release() override {}
-  int32_t GetErrorCode() override { return 0; }
-  void Reserved2() override {}
-  void Reserved3() override {}
-  void Reserved4() override {}
-  void Reserved5() override {}
-  void Reserved6() override {}
-  void Reserved7() override {}
-  void Reserved8() override {}
-  void Reserved9() override {}
-  void Reserved10() override {}
-  void Reserved11() override {}
-  void Reserved12() override {}
-  void Reserved13() override {}
   bool GetPluginService(const char* guid, int32_t id, IBaseInterface** out) override;
 
  private:

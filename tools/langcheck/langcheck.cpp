@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "LocaleMgr/HostFrameworkBase.hpp"
 #include "LocaleMgr/IHostFramework.h"
 #include "LocaleMgr/LocaleMgrIds.h"
 #include "checks.h"
@@ -55,14 +56,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // The host framework langcheck plays: a multi-device manager with the names asked for.
-class ToolDevices final : public IMultiDeviceMgr {
+class ToolDevices final : public localemgr::MultiDeviceMgrBase {
  public:
   ToolDevices(std::string device, std::string customize)
       : device_(std::move(device)), customize_(std::move(customize)) {}
-  void Release() override {}
-  int32_t GetErrorCode() override { return 0; }
-  void Reserved2() override {}
-  void Reserved3() override {}
   const char* GetDeviceName() override { return device_.c_str(); }
   const char* GetCustomizeName() override { return customize_.c_str(); }
 
@@ -71,23 +68,9 @@ class ToolDevices final : public IMultiDeviceMgr {
   std::string customize_;
 };
 
-class ToolHost final : public IHostFramework {
+class ToolHost final : public localemgr::HostFrameworkBase {
  public:
   explicit ToolHost(ToolDevices& devices) : devices_(devices) {}
-  void Release() override {}
-  int32_t GetErrorCode() override { return 0; }
-  void Reserved2() override {}
-  void Reserved3() override {}
-  void Reserved4() override {}
-  void Reserved5() override {}
-  void Reserved6() override {}
-  void Reserved7() override {}
-  void Reserved8() override {}
-  void Reserved9() override {}
-  void Reserved10() override {}
-  void Reserved11() override {}
-  void Reserved12() override {}
-  void Reserved13() override {}
   bool GetPluginService(const char* guid, int32_t id, IBaseInterface** out) override {
     if (out == nullptr || guid == nullptr) return false;
     if (std::string_view(guid) != localemgr::kMultiDeviceMgrGuid ||

@@ -29,62 +29,13 @@
 #endif
 
 namespace fs = std::filesystem;
+using localemgr::FromUtf8;
 using localemgr::Text;
+using localemgr::ToUtf8;
 
 namespace {
 
 // ---- Text helpers -------------------------------------------------------------------------
-
-std::string ToUtf8(const Text& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = static_cast<char16_t>(text[i]);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
-      const char32_t low = static_cast<char16_t>(text[i + 1]);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
-      }
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-Text FromUtf8(const std::string& text) {
-  Text out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
-      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-    }
-    i += length;
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out += static_cast<LMChar>(0xD800 + (c >> 10));
-      out += static_cast<LMChar>(0xDC00 + (c & 0x3FF));
-    } else {
-      out += static_cast<LMChar>(c);
-    }
-  }
-  return out;
-}
 
 std::string JsonString(const std::string& utf8) {
   std::string out = "\"";
@@ -140,19 +91,15 @@ std::string Visible(const std::string& utf8) {
 
 // ---- The host framework -------------------------------------------------------------------
 
-class DeviceManager final : public IMultiDeviceMgr {
+class DeviceManager final : public localemgr::MultiDeviceMgrBase {
  public:
   std::string device, customize;
-  void Release() override {}
-  int32_t GetErrorCode() override { return 0; }
-  void Reserved2() override {}
-  void Reserved3() override {}
   const char* GetDeviceName() override { return device.c_str(); }
   const char* GetCustomizeName() override { return customize.c_str(); }
 };
 
 // Keeps every notification for the report of the command.
-class Notifier final : public INotifyService {
+class Notifier final : public localemgr::NotifyServiceBase {
  public:
   struct Call {
     std::string slot, topic;
@@ -160,10 +107,6 @@ class Notifier final : public INotifyService {
   };
   std::vector<Call> calls;
 
-  void Release() override {}
-  int32_t GetErrorCode() override { return 0; }
-  void Reserved2() override {}
-  void Reserved3() override {}
   bool NotifyTopic(const char* topic, int32_t code, int32_t p1, int32_t p2) override {
     calls.push_back({"NotifyTopic", topic ? topic : "", {code, p1, p2, 0}});
     return true;
@@ -178,26 +121,12 @@ class Notifier final : public INotifyService {
   }
 };
 
-class Framework final : public IHostFramework {
+class Framework final : public localemgr::HostFrameworkBase {
  public:
   DeviceManager devices;
   Notifier notifier;
   ILocaleMgrService* locale = nullptr;  // the plug-in's own service, handed back to it
 
-  void Release() override {}
-  int32_t GetErrorCode() override { return 0; }
-  void Reserved2() override {}
-  void Reserved3() override {}
-  void Reserved4() override {}
-  void Reserved5() override {}
-  void Reserved6() override {}
-  void Reserved7() override {}
-  void Reserved8() override {}
-  void Reserved9() override {}
-  void Reserved10() override {}
-  void Reserved11() override {}
-  void Reserved12() override {}
-  void Reserved13() override {}
   bool GetPluginService(const char* guid, int32_t id, IBaseInterface** out) override {
     const std::string wanted = guid != nullptr ? guid : "";
     IBaseInterface* found = nullptr;
