@@ -41,12 +41,10 @@
 #include "service/locale_mgr_impl.h"
 #include "support/paths.h"
 #include "text_util.h"
+#include "tools/common/tool_support.h"
 
 #if defined(_WIN32)
-#include <windows.h>  // before <shellapi.h>, which needs its definitions
-
 #include <io.h>
-#include <shellapi.h>
 #else
 #include <unistd.h>
 #endif
@@ -105,24 +103,6 @@ int Usage(const std::string& problem) {
   return 2;
 }
 
-std::vector<std::string> Arguments(int argc, char** argv) {
-  std::vector<std::string> args;
-#if defined(_WIN32)
-  (void)argc;
-  (void)argv;
-  int count = 0;
-  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-  for (int i = 1; wide != nullptr && i < count; ++i) {
-    const std::wstring arg(wide[i]);
-    args.push_back(langcheck::Utf8(lm::WString(arg.begin(), arg.end())));
-  }
-  if (wide != nullptr) ::LocalFree(wide);
-#else
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-#endif
-  return args;
-}
-
 // Parses the command line; an error text when it is wrong.
 std::optional<std::string> Parse(const std::vector<std::string>& args, Options& options) {
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -178,7 +158,8 @@ bool StdoutIsTerminal() {
 
 int main(int argc, char** argv) {
   Options options;
-  if (const auto problem = Parse(Arguments(argc, argv), options)) return Usage(*problem);
+  if (const auto problem = Parse(toolsupport::Utf8Arguments(argc, argv), options))
+    return Usage(*problem);
 
   fs::path root;
   std::error_code error;

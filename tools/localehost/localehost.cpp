@@ -23,10 +23,7 @@
 #include <vector>
 
 #include "LocaleMgr/LocaleMgrHost.hpp"
-
-#if defined(_WIN32)
-#include <shellapi.h>
-#endif
+#include "tools/common/tool_support.h"
 
 namespace fs = std::filesystem;
 using localemgr::FromUtf8;
@@ -36,39 +33,6 @@ using localemgr::ToUtf8;
 namespace {
 
 // ---- Text helpers -------------------------------------------------------------------------
-
-std::string JsonString(const std::string& utf8) {
-  std::string out = "\"";
-  for (const char ch : utf8) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (ch) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-          out += escaped;
-        } else {
-          out += ch;
-        }
-    }
-  }
-  return out + "\"";
-}
 
 // Control characters of a text made visible for a terminal (a string may hold line breaks).
 std::string Visible(const std::string& utf8) {
@@ -253,7 +217,7 @@ std::map<Text, std::string> LanguageCodes(const localemgr::LocaleService& locale
 
 int Fail(const Options& options, int status, const std::string& message) {
   if (options.json) {
-    std::cout << "{\"error\": " << JsonString(message) << "}\n";
+    std::cout << "{\"error\": " << toolsupport::JsonQuoted(message) << "}\n";
   } else {
     std::cerr << "localehost: " << message << "\n";
   }
@@ -266,8 +230,8 @@ std::string Notifications(const Notifier& notifier, bool json) {
     out << "[";
     for (std::size_t i = 0; i < notifier.calls.size(); ++i) {
       const auto& c = notifier.calls[i];
-      out << (i ? ", " : "") << "{\"call\": " << JsonString(c.slot);
-      if (!c.topic.empty()) out << ", \"topic\": " << JsonString(c.topic);
+      out << (i ? ", " : "") << "{\"call\": " << toolsupport::JsonQuoted(c.slot);
+      if (!c.topic.empty()) out << ", \"topic\": " << toolsupport::JsonQuoted(c.topic);
       out << ", \"values\": [" << c.values[0] << ", " << c.values[1] << ", " << c.values[2];
       if (c.slot == "NotifyAll") out << ", " << c.values[3];
       out << "]}";
@@ -328,9 +292,10 @@ int Run(const Options& options) {
     const bool rtl = locale.IsRightToLeft();
     const std::string suffix = options.customize.empty() ? "" : "_" + options.customize;
     if (options.json) {
-      out << "{\"language\": " << JsonString(code) << ", \"name\": " << JsonString(name)
-          << ", \"layout\": " << JsonString(rtl ? "right-to-left" : "left-to-right")
-          << ", \"customizeSuffix\": " << JsonString(suffix) << "}\n";
+      out << "{\"language\": " << toolsupport::JsonQuoted(code)
+          << ", \"name\": " << toolsupport::JsonQuoted(name)
+          << ", \"layout\": " << toolsupport::JsonQuoted(rtl ? "right-to-left" : "left-to-right")
+          << ", \"customizeSuffix\": " << toolsupport::JsonQuoted(suffix) << "}\n";
     } else {
       out << "language:      " << code << "\n"
           << "display name:  " << name << "\n"
@@ -348,8 +313,8 @@ int Run(const Options& options) {
       const std::string codeText = code != codes.end() ? code->second : "";
       const bool isCurrent = codeText == current;
       if (options.json) {
-        out << (i ? ", " : "") << "{\"name\": " << JsonString(ToUtf8(names[i]))
-            << ", \"code\": " << JsonString(codeText)
+        out << (i ? ", " : "") << "{\"name\": " << toolsupport::JsonQuoted(ToUtf8(names[i]))
+            << ", \"code\": " << toolsupport::JsonQuoted(codeText)
             << ", \"current\": " << (isCurrent ? "true" : "false") << "}";
       } else {
         out << (isCurrent ? "* " : "  ") << ToUtf8(names[i]) << "  (" << codeText << ")\n";
@@ -361,8 +326,8 @@ int Run(const Options& options) {
     const Text text = options.file.empty() ? locale.String(id, FromUtf8(options.module))
                                            : locale.StringFromFile(id, FromUtf8(options.file));
     if (options.json) {
-      out << "{\"id\": " << JsonString(options.words[1])
-          << ", \"text\": " << JsonString(ToUtf8(text)) << "}\n";
+      out << "{\"id\": " << toolsupport::JsonQuoted(options.words[1])
+          << ", \"text\": " << toolsupport::JsonQuoted(ToUtf8(text)) << "}\n";
     } else {
       out << Visible(ToUtf8(text)) << "\n";
     }
@@ -384,8 +349,8 @@ int Run(const Options& options) {
     const bool deferred = before == after && !framework.notifier.calls.empty() &&
                           framework.notifier.calls.back().slot == "NotifyTopicEx";
     if (options.json) {
-      out << "{\"switched\": true, \"from\": " << JsonString(before)
-          << ", \"language\": " << JsonString(after)
+      out << "{\"switched\": true, \"from\": " << toolsupport::JsonQuoted(before)
+          << ", \"language\": " << toolsupport::JsonQuoted(after)
           << ", \"deferred\": " << (deferred ? "true" : "false")
           << ", \"notifications\": " << Notifications(framework.notifier, true) << "}\n";
     } else {
@@ -398,29 +363,12 @@ int Run(const Options& options) {
   return 0;
 }
 
-std::vector<std::string> Arguments(int argc, char** argv) {
-  std::vector<std::string> args;
-#if defined(_WIN32)
-  (void)argc;
-  (void)argv;
-  int count = 0;
-  LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-  for (int i = 1; wide != nullptr && i < count; ++i) {
-    args.push_back(ToUtf8(Text(wide[i])));
-  }
-  if (wide != nullptr) ::LocalFree(wide);
-#else
-  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-#endif
-  return args;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
     std::string error;
-    const auto options = Parse(Arguments(argc, argv), error);
+    const auto options = Parse(toolsupport::Utf8Arguments(argc, argv), error);
     if (!options) {
       std::cerr << "localehost: " << error << " (try --help)\n";
       return 2;

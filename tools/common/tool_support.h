@@ -1,0 +1,54 @@
+// tool_support.h: what the project's command-line tools share: their arguments in UTF-8 and
+// JSON string literals.
+#ifndef LOCALEMGR_TOOLS_COMMON_TOOL_SUPPORT_H
+#define LOCALEMGR_TOOLS_COMMON_TOOL_SUPPORT_H
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "LocaleMgr/LocaleMgrText.hpp"
+
+namespace toolsupport {
+
+// The program's arguments after its name, in UTF-8. On Windows they are taken from the wide
+// command line, since main's are in the ANSI code page.
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
+
+// A JSON string literal of UTF-8 text.
+inline std::string JsonQuoted(std::string_view utf8) {
+  std::string out = "\"";
+  for (const char ch : utf8) {
+    switch (ch) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(ch) < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(ch));
+          out += escaped;
+        } else {
+          out += ch;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace toolsupport
+
+#endif  // LOCALEMGR_TOOLS_COMMON_TOOL_SUPPORT_H
