@@ -25,7 +25,9 @@ export DEBIAN_FRONTEND=noninteractive
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpugixml-dev)
 if ! $native_only; then
   # chromium: headless, for the test that renders langcheck's HTML page (skipped without it).
-  PACKAGES+=(clang-format g++-mingw-w64-i686 wine wine32:i386 tmux chromium)
+  # gettext, libxml2-utils: msgfmt, msggrep and xmllint check what langconv writes (skipped
+  # without them).
+  PACKAGES+=(clang-format g++-mingw-w64-i686 wine wine32:i386 tmux chromium gettext libxml2-utils)
 fi
 
 log() { printf 'setup: %s\n' "$*"; }
