@@ -25,8 +25,10 @@ export DEBIAN_FRONTEND=noninteractive
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpugixml-dev)
 if ! $native_only; then
   # chromium: headless, for the test that renders langcheck's HTML page (skipped without it).
-  PACKAGES+=(clang-format g++-mingw-w64-i686 wine wine32:i386 tmux chromium clang-14
-    libclang-rt-14-dev)
+  # gettext, libxml2-utils: msgfmt, msggrep and xmllint check what langconv writes (skipped
+  # without them); clang-14 and libclang-rt-14-dev: the fuzz targets.
+  PACKAGES+=(clang-format g++-mingw-w64-i686 wine wine32:i386 tmux chromium gettext libxml2-utils
+    clang-14 libclang-rt-14-dev)
 fi
 
 log() { printf 'setup: %s\n' "$*"; }

@@ -2,7 +2,9 @@
 #ifndef LOCALEMGR_TOOLS_LANGCHECK_CHECKS_H
 #define LOCALEMGR_TOOLS_LANGCHECK_CHECKS_H
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "model.h"
 
@@ -17,6 +19,14 @@ struct CheckOptions {
 // languages ship); its findings are already in `findings` and are kept.
 Report Check(const Tree& tree, Explanation explanation, std::vector<Finding> findings,
              const CheckOptions& options);
+
+// The names of the customisations whose variants the tree's ids may be: those the configuration
+// names, `customize`, and the lower-case suffixes of ids.
+std::set<std::string> CustomisationNames(const Tree& tree, const Explanation& explanation,
+                                         const std::string& customize);
+// The customisation whose variant `id` is, with its plain id; both empty when it is plain.
+std::pair<std::string, std::string> VariantOf(const std::string& id,
+                                              const std::set<std::string>& names);
 
 }  // namespace langcheck
 

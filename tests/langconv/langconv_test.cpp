@@ -1,0 +1,392 @@
+// langconv run as a program: round trips through PO and XLIFF of the sample installation and of
+// a stress module, checked with the service's own GetString; gettext's and libxml2's tools on
+// the exported files; import order, merging and the pseudo languages in a host.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../langcheck/json.h"
+#include "scan.h"
+#include "service/locale_mgr_impl.h"
+#include "support/paths.h"
+#include "text_util.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Quote(const std::string& arg) {
+  std::string out = "'";
+  for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+Outcome Shell(const std::string& command) {
+  static int count = 0;
+  const fs::path scratch = fs::temp_directory_path() / ("langconv-run-" + std::to_string(getpid()) +
+                                                        "-" + std::to_string(++count));
+  const std::string out = scratch.string() + ".out";
+  const std::string err = scratch.string() + ".err";
+  const int raw = std::system((command + " >" + Quote(out) + " 2>" + Quote(err)).c_str());
+  Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(out), ReadAll(err)};
+  fs::remove(out);
+  fs::remove(err);
+  return run;
+}
+
+Outcome Langconv(const std::vector<std::string>& args) {
+  std::string command = Quote(LANGCONV_EXE);
+  for (const std::string& arg : args) command += " " + Quote(arg);
+  return Shell(command);
+}
+
+bool HasTool(const std::string& name) { return Shell("command -v " + Quote(name)).status == 0; }
+
+std::string Lang(const std::vector<std::pair<std::string, std::string>>& items) {
+  std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<zeltdoc>\n  <module>\n";
+  for (const auto& [id, value] : items) {
+    text += "    <item name=\"" + id + "\">" + value + "</item>\n";
+  }
+  return text + "  </module>\n</zeltdoc>\n";
+}
+
+// A module whose texts hold every escape and entity case and every script, as written in the
+// file. The German file translates some texts, leaves some out or empty, gives one id twice and
+// has one the English file lacks.
+const std::vector<std::pair<std::string, std::string>> kStressEnglish = {
+    {"ESC_N", "one\\ntwo"},
+    {"ESC_ALL", "\\n\\r\\t\\v"},
+    {"LITERAL_N", "\\\\n"},
+    {"LITERAL_3", "\\\\\\n and \\\\\\\\t"},
+    {"LITERAL_V", "a\\\\v b\\\\\\v"},
+    {"TRAILING", "ends in \\"},
+    {"OTHER", "\\x \\y \\\\ \\"},
+    {"ENTITIES", "&amp; &lt; &gt; &quot; &apos; &amp;amp;"},
+    {"REFERENCES", "&#233;&#x1F600;&#9;&#10;&#13;"},
+    {"CDATA", "<![CDATA[<b>\\n</b> & ]]>"},
+    {"BLANKS", "  lead and trail  "},
+    {"CRLF", "a\r\nb\rc\n"},
+    {"TAB", "a\tb"},
+    {"PLACEHOLDERS", "%s %1$d {0} 100%%"},
+    {"SCRIPTS", "Ελληνικά Русский العربية עברית हिन्दी ไทย 中文 한국어 ქართული 😀 e\xCC\x81"},
+    {"MULTI", "line one\\nline two\\n"},
+    {"EMPTY", ""},
+    {"ID\\tTAB", "a tab in the id"},
+    {"", "the empty id"},
+    {"ID WITH SPACE", "spaces"},
+    {"IDS_TITLE", "Stress"},
+    {"IDS_TITLE_kiosk", "Stress kiosk"},
+    {"MISSING_IN_DE", "only English"},
+    {"EMPTY_IN_DE", "English text"},
+};
+
+std::vector<std::pair<std::string, std::string>> StressGerman() {
+  std::vector<std::pair<std::string, std::string>> items;
+  for (const auto& [id, text] : kStressEnglish) {
+    if (id == "MISSING_IN_DE") continue;
+    items.emplace_back(id, id == "EMPTY_IN_DE" ? "" : text);
+  }
+  items.emplace_back("ESC_N", "eins\\nzwei");  // given twice: this one wins
+  items.emplace_back("ONLY_DE", "nur Deutsch \\\\t");
+  items[0].second = "Ü\\nÄ";
+  return items;
+}
+
+// A copy of the sample installation with the stress module, in a new temporary directory.
+class Trees : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base_ = fs::temp_directory_path() /
+            ("langconv-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(base_);
+    fs::create_directories(base_);
+    fs::copy(LANGCONV_SAMPLES, Root(), fs::copy_options::recursive);
+    WriteAll(Root() / "Plugins/Stress/Stress_en-us.lang", Lang(kStressEnglish));
+    WriteAll(Root() / "Plugins/Stress/Stress_de-de.lang", Lang(StressGerman()));
+  }
+  void TearDown() override { fs::remove_all(base_); }
+
+  fs::path Root() const { return base_ / "tree"; }
+  fs::path Path(const std::string& name) const { return base_ / name; }
+
+  fs::path base_;
+};
+
+// Every language file of a tree: module and file name.
+std::vector<std::pair<std::string, std::string>> LanguageFiles(const fs::path& root) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& module : fs::directory_iterator(root / "Plugins")) {
+    for (const auto& file : fs::directory_iterator(module.path())) {
+      if (file.path().extension() == ".lang") {
+        files.emplace_back(module.path().filename().string(), file.path().filename().string());
+      }
+    }
+  }
+  return files;
+}
+
+// What the service's GetString answers for each id of the file, and for `more` ids.
+std::map<std::string, std::string> Answers(const fs::path& root, const std::string& module,
+                                           const std::string& fileName,
+                                           std::set<lm::WString>& ids) {
+  lm::WString directory = langcheck::WidePath(root) + LM_TEXT("/");
+  lm::SetModuleDirectoryForTools(directory);
+  lm::CLocaleMgrImpl service;
+  for (const auto& item :
+       langcheck::ReadLanguageFile(service, module, langcheck::Wide(fileName)).items) {
+    ids.insert(item.id);
+  }
+  const lm::WString path = langcheck::WidePath(root / "Plugins" / module / fileName);
+  std::map<std::string, std::string> answers;
+  for (const lm::WString& id : ids) {
+    answers[langcheck::Utf8(id)] =
+        langcheck::Utf8(service.GetString(id.c_str(), nullptr, path.c_str()));
+  }
+  return answers;
+}
+
+TEST_F(Trees, RoundTripsGiveTheSameAnswerForEveryId) {
+  const Outcome exported =
+      Langconv({"export", "--root", Root().string(), "--out", Path("out").string()});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  for (const std::string extension : {".po", ".xlf"}) {
+    const fs::path copy = Path("copy" + extension);
+    fs::copy(Root(), copy, fs::copy_options::recursive);
+    for (const auto& [module, name] : LanguageFiles(copy))
+      fs::remove(copy / "Plugins" / module / name);
+    std::vector<std::string> args = {"import", "--root", copy.string()};
+    for (const auto& file : fs::recursive_directory_iterator(Path("out"))) {
+      if (file.path().extension() == extension) args.push_back(file.path().string());
+    }
+    const Outcome imported = Langconv(args);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+
+    std::size_t files = 0;
+    for (const auto& [module, name] : LanguageFiles(Root())) {
+      ++files;
+      std::set<lm::WString> ids;
+      Answers(copy, module, name, ids);  // the ids of both files
+      const auto before = Answers(Root(), module, name, ids);
+      const auto after = Answers(copy, module, name, ids);
+      EXPECT_EQ(before, after) << module << "/" << name << " through " << extension;
+      EXPECT_TRUE(fs::exists(copy / "Plugins" / module / name)) << name << extension;
+    }
+    EXPECT_EQ(files, LanguageFiles(copy).size()) << "a file came back that was not there";
+  }
+}
+
+TEST_F(Trees, GettextAcceptsThePoFilesAndCountsAsLangcheckDoes) {
+  if (!HasTool("msgfmt") || !HasTool("msggrep")) GTEST_SKIP() << "gettext is not installed";
+  ASSERT_EQ(
+      Langconv({"export", "--po", "--root", Root().string(), "--out", Path("out").string()}).status,
+      0);
+  const Outcome report =
+      Shell(Quote(LANGCHECK_EXE) + " --warn-only --json --root " + Quote(Root().string()));
+  ASSERT_EQ(report.status, 0) << report.err;
+  const lmtest::Json json = lmtest::Json::Parse(report.out);
+  std::size_t checked = 0;
+  for (const lmtest::Json& module : json["coverage"].array) {
+    for (const lmtest::Json& cell : module["languages"].array) {
+      const std::string name = module["module"].string;
+      const fs::path po = Path("out") / name / (name + cell["language"].string + ".po");
+      ASSERT_TRUE(fs::exists(po)) << po;
+      const Outcome check = Shell("msgfmt --check -o /dev/null " + Quote(po.string()));
+      EXPECT_EQ(check.status, 0) << po << "\n" << check.err;
+      // gettext's only remark is its advice against carriage returns and vertical tabs in
+      // messages, which the stress module holds on purpose.
+      const std::string remarks = std::regex_replace(
+          check.err, std::regex(".*should not contain the '\\\\[rv]' escape sequence\n"), "");
+      EXPECT_EQ(remarks, "") << po;
+      // The checker's coverage counts the plain ids: leave the customised ones out.
+      const Outcome stats = Shell("msggrep -v -X -e 'customisation ' " + Quote(po.string()) +
+                                  " | msgfmt --statistics -o /dev/null -");
+      const int translated = cell["translated"].Int();
+      const int untranslated = cell["ids"].Int() - translated;
+      std::smatch numbers;
+      const std::string counts = stats.err;
+      const int gotTranslated = std::regex_search(counts, numbers, std::regex("(\\d+) translated"))
+                                    ? std::stoi(numbers[1])
+                                    : 0;
+      const int gotUntranslated =
+          std::regex_search(counts, numbers, std::regex("(\\d+) untranslated"))
+              ? std::stoi(numbers[1])
+              : 0;
+      EXPECT_EQ(gotTranslated, translated) << po << ": " << counts;
+      EXPECT_EQ(gotUntranslated, untranslated) << po << ": " << counts;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 4u * 7u);  // modules by languages
+}
+
+TEST_F(Trees, XliffFilesAreValid) {
+  if (!HasTool("xmllint")) GTEST_SKIP() << "xmllint is not installed";
+  ASSERT_EQ(
+      Langconv({"export", "--xliff", "--root", Root().string(), "--out", Path("out").string()})
+          .status,
+      0);
+  const std::string schema = LANGCONV_XLIFF_SCHEMA;
+  std::size_t files = 0;
+  for (const auto& file : fs::recursive_directory_iterator(Path("out"))) {
+    if (file.path().extension() != ".xlf") continue;
+    ++files;
+    const Outcome lint =
+        Shell("xmllint --noout " + (schema.empty() ? "" : "--schema " + Quote(schema) + " ") +
+              Quote(file.path().string()));
+    EXPECT_EQ(lint.status, 0) << file.path() << "\n" << lint.err;
+  }
+  EXPECT_GT(files, 0u);
+  // The vertical tab XML cannot hold travels as a code point element.
+  EXPECT_NE(ReadAll(Path("out/Stress/Stress_de-de.xlf")).find("<cp hex=\"000B\"/>"),
+            std::string::npos);
+  if (schema.empty()) std::cout << "no XLIFF 2.0 schema on this machine: checked well-formedness\n";
+}
+
+TEST_F(Trees, ImportKeepsTheFileOrderAndLeavesUntranslatedOut) {
+  WriteAll(Root() / "Plugins/Demo/Demo_en-us.lang",
+           Lang({{"A", "a"}, {"B", "b"}, {"C", "c"}, {"D", "d"}}));
+  WriteAll(Root() / "Plugins/Demo/Demo_de-de.lang",
+           Lang({{"C", "c-alt"}, {"B", "b-alt"}, {"X", "x"}}));
+  WriteAll(Path("demo.po"),
+           "msgid \"\"\nmsgstr \"X-Module: Demo\\nX-Language-Code: _de-de\\n\"\n\n"
+           "msgctxt \"A\"\nmsgid \"a\"\nmsgstr \"neu\\\\n\\t\"\n\n"
+           "msgctxt \"B\"\nmsgid \"b\"\nmsgstr \"\"\n\n"
+           "#, fuzzy\nmsgctxt \"C\"\nmsgid \"c\"\nmsgstr \"ungeprüft\"\n\n"
+           "#, fuzzy\nmsgctxt \"D\"\nmsgid \"d\"\nmsgstr \"ungeprüft\"\n\n"
+           "msgctxt \"E\"\nmsgid \"e\"\nmsgstr \"&<>\\\\\"\n");
+  const Outcome imported =
+      Langconv({"import", "--root", Root().string(), Path("demo.po").string()});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  // C and X kept (fuzzy, not named), B left out (untranslated), A and E appended in PO order.
+  lm::SetModuleDirectoryForTools(langcheck::WidePath(Root()) + LM_TEXT("/"));
+  lm::CLocaleMgrImpl service;
+  const auto file = langcheck::ReadLanguageFile(service, "Demo", LM_TEXT("Demo_de-de.lang"));
+  std::vector<std::pair<std::string, std::string>> items;
+  for (const auto& item : file.items)
+    items.emplace_back(langcheck::Utf8(item.id), langcheck::Utf8(item.text));
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"C", "c-alt"}, {"X", "x"}, {"A", "neu\\n\t"}, {"E", "&<>\\"}};
+  EXPECT_EQ(items, expected);
+}
+
+TEST_F(Trees, ATextWithoutAFileFormIsReportedAndNothingWritten) {
+  const std::string before = ReadAll(Root() / "Plugins/Editor/Editor_de-de.lang");
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"back\\\\\\v", "a vertical tab right after a backslash"},
+      {"bell\\a", "U+0007"},
+  };
+  for (const auto& c : cases) {
+    WriteAll(Path("bad.po"),
+             "msgid \"\"\nmsgstr \"X-Module: Editor\\nX-Language-Code: _de-de\\n\"\n\n"
+             "msgctxt \"IDS_TITLE\"\nmsgid \"Text Editor\"\nmsgstr \"" +
+                 c.text + "\"\n");
+    const Outcome imported =
+        Langconv({"import", "--root", Root().string(), Path("bad.po").string()});
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_NE(imported.err.find(c.message), std::string::npos) << imported.err;
+    EXPECT_NE(imported.err.find("IDS_TITLE"), std::string::npos) << imported.err;
+    EXPECT_EQ(ReadAll(Root() / "Plugins/Editor/Editor_de-de.lang"), before);
+  }
+  const Outcome usage = Langconv({"import", "--root", Root().string()});
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_NE(usage.err.find("needs at least one file"), std::string::npos) << usage.err;
+}
+
+TEST_F(Trees, MergeBringsNewIdsMarksChangedFuzzyAndRemovedObsolete) {
+  if (!HasTool("msgfmt")) GTEST_SKIP() << "gettext is not installed";
+  ASSERT_EQ(
+      Langconv({"export", "--po", "--root", Root().string(), "--out", Path("out").string()}).status,
+      0);
+  // The English file changes: one id gone, one text changed, one id new.
+  WriteAll(
+      Root() / "Plugins/Editor/Editor_en-us.lang",
+      Lang({{"IDS_TITLE", "Text Editor"}, {"IDS_MENU_SAVE", "&amp;Save now"}, {"IDS_NEW", "New"}}));
+  const std::string po = (Path("out") / "Editor/Editor_de-de.po").string();
+  const Outcome merged = Langconv({"merge", "--root", Root().string(), po});
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  EXPECT_NE(merged.out.find("1 new, 1 fuzzy"), std::string::npos) << merged.out;
+  const std::string text = ReadAll(po);
+  for (const std::string part :
+       {"msgctxt \"IDS_TITLE\"\nmsgid \"Text Editor\"\nmsgstr \"Texteditor\"",
+        "#, fuzzy\n#| msgid \"&Save\"\nmsgctxt \"IDS_MENU_SAVE\"\nmsgid \"&Save now\"\nmsgstr "
+        "\"&Speichern\"",
+        "msgctxt \"IDS_NEW\"\nmsgid \"New\"\nmsgstr \"\"",
+        "#~ msgctxt \"IDS_STATUS_READY\"\n#~ msgid \"Ready\"\n#~ msgstr \"Bereit\""}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\nin\n" << text;
+  }
+  const Outcome check = Shell("msgfmt --check --statistics -o /dev/null " + Quote(po));
+  EXPECT_EQ(check.status, 0) << check.err;
+  EXPECT_NE(check.err.find("1 translated message, 1 fuzzy translation, 1 untranslated message"),
+            std::string::npos)
+      << check.err;
+}
+
+TEST_F(Trees, AHostSwitchesToThePseudoLanguages) {
+  fs::copy_file(LOCALEHOST_EXE, Root() / "localehost");
+  fs::permissions(Root() / "localehost", fs::perms::owner_all, fs::perm_options::add);
+  fs::copy_file(LOCALEMGR_PLUGIN,
+                Root() / "Plugins/LocaleMgrPlugin" / fs::path(LOCALEMGR_PLUGIN).filename());
+  const Outcome pseudo = Langconv({"pseudo", "--register", "--root", Root().string()});
+  ASSERT_EQ(pseudo.status, 0) << pseudo.err;
+  const std::string host = Quote((Root() / "localehost").string());
+  const std::string english =
+      "The document \"%s\" has unsaved changes.\\nSave them before closing?";
+  const struct {
+    std::string name;
+    std::string code;
+    std::string layout;
+  } cases[] = {{"Pseudo", "_qps-ploc", "left-to-right"},
+               {"Pseudo Mirrored", "_qps-plocm", "right-to-left"}};
+  for (const auto& c : cases) {
+    const Outcome switched = Shell(host + " switch " + Quote(c.name));
+    ASSERT_EQ(switched.status, 0) << switched.out << switched.err;
+    const Outcome info = Shell(host + " --json info");
+    EXPECT_NE(info.out.find("\"language\": \"" + c.code + "\""), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("\"layout\": \"" + c.layout + "\""), std::string::npos) << info.out;
+    const Outcome text = Shell(host + " get IDS_UNSAVED_CHANGES --module Editor");
+    ASSERT_EQ(text.status, 0);
+    const std::string answer = text.out.substr(0, text.out.size() - 1);
+    EXPECT_NE(answer.find("%s"), std::string::npos) << answer;
+    // localehost shows a line feed as \n.
+    EXPECT_NE(answer.find("\\n"), std::string::npos) << "the line feed is kept: " << answer;
+    EXPECT_GE(langcheck::Wide(answer).size(), langcheck::Wide(english).size() * 4 / 3) << answer;
+    EXPECT_EQ(answer.find("document"), std::string::npos) << "letters are accented: " << answer;
+    const std::string caption = Shell(host + " get IDS_CANCEL").out;
+    EXPECT_NE(caption.find(c.layout == "right-to-left" ? "]" : "["), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "catalog.h"
+
+#include <cctype>
+
+#include "checks.h"
+#include "text_util.h"
+
+namespace langconv {
+
+const Entry* Catalog::Find(const WString& id) const {
+  for (const Entry& entry : entries) {
+    if (entry.id == id) return &entry;
+  }
+  return nullptr;
+}
+
+std::vector<std::pair<WString, WString>> DistinctItems(const langcheck::LanguageFile& file) {
+  std::vector<std::pair<WString, WString>> out;
+  std::set<WString> seen;
+  for (const langcheck::Item& item : file.items) {
+    if (!seen.insert(item.id).second) continue;
+    out.emplace_back(item.id, file.Find(item.id)->text);
+  }
+  return out;
+}
+
+Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
+                     const std::set<std::string>& customisations) {
+  Catalog catalog;
+  catalog.module = module.name;
+  catalog.code = code;
+  const langcheck::LanguageFile* english = module.Find(kEnglish);
+  const langcheck::LanguageFile* translation = code.empty() ? nullptr : module.Find(code);
+  if (english != nullptr && !english->usable) english = nullptr;
+  if (translation != nullptr && !translation->usable) translation = nullptr;
+  if (english != nullptr) {
+    for (const auto& [id, text] : DistinctItems(*english)) {
+      Entry entry;
+      entry.id = id;
+      entry.source = text;
+      const auto [name, plain] = langcheck::VariantOf(langcheck::Utf8(id), customisations);
+      entry.customisation = name;
+      entry.variantOf = plain;
+      if (translation != nullptr) {
+        if (const langcheck::Item* item = translation->Find(id); item && !item->text.empty()) {
+          entry.target = item->text;
+          entry.translated = true;
+        }
+      }
+      catalog.entries.push_back(std::move(entry));
+    }
+  }
+  if (translation != nullptr) {
+    for (const auto& [id, text] : DistinctItems(*translation)) {
+      if ((english != nullptr && english->Find(id) != nullptr) || text.empty()) continue;
+      Entry entry;
+      entry.id = id;
+      entry.target = text;
+      entry.translated = true;
+      entry.obsolete = true;
+      catalog.entries.push_back(std::move(entry));
+    }
+  }
+  return catalog;
+}
+
+std::string LanguageTag(const std::string& code, char separator) {
+  std::string tag = code.starts_with('_') ? code.substr(1) : code;
+  const auto dash = tag.find('-');
+  if (dash == std::string::npos) return tag;
+  std::string region = tag.substr(dash + 1);
+  // Two-letter regions are written in capitals; longer subtags (scripts, variants) as they are.
+  if (region.size() == 2) {
+    for (char& c : region) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return tag.substr(0, dash) + separator + region;
+}
+
+}  // namespace langconv

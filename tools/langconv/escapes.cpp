@@ -1,0 +1,113 @@
+#include "escapes.h"
+
+#include <cstdio>
+
+#include "text_util.h"
+
+namespace langconv {
+
+namespace {
+
+constexpr LMChar kBackslash = LM_TEXT('\\');
+
+// Undoes one expansion pass of `letter` into `control`: the result R has Pass(R) == text.
+WString UndoPass(const WString& text, LMChar letter, LMChar control) {
+  WString out;
+  out.reserve(text.size() + text.size() / 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const LMChar c = text[i];
+    if (c == kBackslash) {
+      std::size_t run = 1;
+      while (i + run < text.size() && text[i + run] == kBackslash) ++run;
+      out.append(run, kBackslash);
+      // The pass drops one backslash of a run before the letter: give it one more.
+      if (i + run < text.size() && text[i + run] == letter) out += kBackslash;
+      i += run - 1;
+    } else if (c == control && (i == 0 || text[i - 1] != kBackslash)) {
+      out += kBackslash;
+      out += letter;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool IsXmlChar(char32_t c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::optional<EncodeProblem> EncodeEscapes(WStringView text, WString& out) {
+  // Characters no file can hold, whatever the escapes.
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      ++i;
+      continue;
+    }
+    if (c == 0xB) {
+      if (i > 0 && text[i - 1] == kBackslash) {
+        return EncodeProblem{i,
+                             "a vertical tab right after a backslash: its escape \\v would stay "
+                             "literal there, and XML cannot hold the character itself"};
+      }
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) return EncodeProblem{i, "a lone surrogate"};
+    if (!IsXmlChar(c)) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      return EncodeProblem{
+          i, std::string("the character ") + code +
+                 ", which XML cannot hold and no escape of the language files stands for"};
+    }
+  }
+  // The passes run n, r, t, v: undo them v, t, r, n.
+  WString work(text);
+  work = UndoPass(work, LM_TEXT('v'), LM_TEXT('\v'));
+  work = UndoPass(work, LM_TEXT('t'), LM_TEXT('\t'));
+  work = UndoPass(work, LM_TEXT('r'), LM_TEXT('\r'));
+  work = UndoPass(work, LM_TEXT('n'), LM_TEXT('\n'));
+  out = std::move(work);
+  return std::nullopt;
+}
+
+std::string XmlEscape(WStringView fileText, bool attribute) {
+  std::string out;
+  const std::string utf8 = langcheck::Utf8(fileText);
+  out.reserve(utf8.size() + 16);
+  for (char c : utf8) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += attribute ? "&quot;" : "\"";
+        break;
+      case '\t':
+        out += "&#9;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace langconv

@@ -1,0 +1,489 @@
+// langconv: a module's language files to and from the formats translators work in.
+//
+//   langconv export --root DIR --out DIR [--po] [--xliff] [--module NAME]... [--customize NAME]
+//   langconv import --root DIR [--dry-run] FILE...
+//   langconv merge  --root DIR FILE.po...
+//   langconv pseudo --root DIR [--register]
+//
+// export   writes, for every module and language of the tree, OUT/<Module>/<Module><code>.po
+//          (and <Module>.pot, the template) and OUT/<Module>/<Module><code>.xlf (XLIFF 2.0,
+//          English to the language); both formats by default.
+// import   writes the language files of PO or XLIFF files (the module and language come from
+//          the file) into the tree: the existing file's ids in their order, then new ones;
+//          untranslated entries left out. Every text is checked to read back exactly before a
+//          file is written; a text that cannot be written is reported and its file left alone.
+// merge    brings PO files up to date with their module's English file, like msgmerge: new
+//          ids untranslated, changed English texts fuzzy, removed ids obsolete.
+// pseudo   writes the pseudo languages _qps-ploc (accented, a third longer, bracketed) and
+//          _qps-plocm (mirrored, right to left) of every module from its English file;
+//          --register also lists them in LangAreaForShort.xml and LocaleMgrConfig.xml.
+//
+// Exit status: 0 done, 1 a file could not be read or written, 2 usage error.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "LocaleMgr/ILocaleMgrService.h"
+#include "catalog.h"
+#include "checks.h"
+#include "explain.h"
+#include "lang_writer.h"
+#include "platform/platform.h"
+#include "plugin/host_services.h"
+#include "po.h"
+#include "pseudo.h"
+#include "scan.h"
+#include "service/locale_mgr_impl.h"
+#include "support/paths.h"
+#include "support/text.h"
+#include "support/xml_reader.h"
+#include "text_util.h"
+#include "tools/common/tool_support.h"
+#include "xliff.h"
+
+namespace fs = std::filesystem;
+using langcheck::Utf8;
+using langcheck::Wide;
+using lm::WString;
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: langconv export --root DIR --out DIR [--po] [--xliff] [--module NAME]...\n"
+    "                       [--customize NAME]\n"
+    "       langconv import --root DIR [--dry-run] FILE...\n"
+    "       langconv merge  --root DIR FILE.po...\n"
+    "       langconv pseudo --root DIR [--register]\n";
+
+struct Options {
+  std::string command;
+  std::optional<std::string> root;
+  std::optional<std::string> out;
+  std::vector<std::string> modules;
+  std::string customize;
+  bool po = false;
+  bool xliff = false;
+  bool dryRun = false;
+  bool registerLanguages = false;
+  std::vector<std::string> files;
+};
+
+int Usage(const std::string& problem) {
+  std::cerr << "langconv: " << problem << '\n' << kUsage;
+  return 2;
+}
+
+std::optional<std::string> Parse(const std::vector<std::string>& args, Options& options) {
+  if (args.empty()) return "no command given";
+  options.command = args[0];
+  static const std::set<std::string> kCommands = {"export", "import", "merge", "pseudo"};
+  if (!kCommands.contains(options.command)) return "unknown command " + options.command;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool takesValue =
+        arg == "--root" || arg == "--out" || arg == "--module" || arg == "--customize";
+    if (takesValue && i + 1 >= args.size()) return arg + " needs a value";
+    if (arg == "--root") {
+      options.root = args[++i];
+    } else if (arg == "--out" && options.command == "export") {
+      options.out = args[++i];
+    } else if (arg == "--module" && options.command == "export") {
+      options.modules.push_back(args[++i]);
+    } else if (arg == "--customize" && options.command == "export") {
+      options.customize = args[++i];
+    } else if (arg == "--po" && options.command == "export") {
+      options.po = true;
+    } else if (arg == "--xliff" && options.command == "export") {
+      options.xliff = true;
+    } else if (arg == "--dry-run" && options.command == "import") {
+      options.dryRun = true;
+    } else if (arg == "--register" && options.command == "pseudo") {
+      options.registerLanguages = true;
+    } else if (arg.starts_with("--")) {
+      return "unknown option " + arg + " for " + options.command;
+    } else if (options.command == "import" || options.command == "merge") {
+      options.files.push_back(arg);
+    } else {
+      return "unexpected argument " + arg;
+    }
+  }
+  if (!options.root) return options.command + " needs --root";
+  if (options.command == "export" && !options.out) return "export needs --out";
+  if ((options.command == "import" || options.command == "merge") && options.files.empty()) {
+    return options.command + " needs at least one file";
+  }
+  if (!options.po && !options.xliff) options.po = options.xliff = true;
+  return std::nullopt;
+}
+
+fs::path FromUtf8(const std::string& text) {
+  return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+bool ReadFile(const fs::path& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  bytes = text.str();
+  return !in.bad();
+}
+
+bool WriteFile(const fs::path& path, const std::string& bytes) {
+  std::error_code error;
+  fs::create_directories(path.parent_path(), error);
+  const fs::path temporary = path.string() + ".langconv-new";
+  {
+    std::ofstream out(temporary, std::ios::binary);
+    out << bytes;
+    if (!out.flush()) return false;
+  }
+  fs::rename(temporary, path, error);
+  return !error;
+}
+
+// The items a language file's bytes give the service: the reader's walk with its expansion.
+std::optional<std::map<WString, WString>> ReadBack(const std::string& bytes) {
+  lm::XmlReader xml;
+  if (!xml.LoadBytes(bytes) || !xml.HasRoot() || !xml.FindElem("zeltdoc")) return std::nullopt;
+  std::map<WString, WString> table;
+  xml.IntoElem();
+  while (xml.FindElem("module")) {
+    xml.IntoElem();
+    while (xml.FindElem("item")) {
+      WString id = lm::ToWide(xml.GetAttrib("name"), lm::platform::kUtf8CodePage);
+      WString text = lm::ToWide(xml.GetData(), lm::platform::kUtf8CodePage);
+      lm::CLocaleMgrImpl::ExpandEscapes(id);
+      lm::CLocaleMgrImpl::ExpandEscapes(text);
+      table.insert_or_assign(std::move(id), std::move(text));
+    }
+    xml.OutOfElem();
+  }
+  return table;
+}
+
+// The language file's text for the items, checked to read back as exactly these items.
+std::optional<std::string> CheckedFileText(const langconv::Items& items,
+                                           std::vector<std::string>& problems) {
+  auto text = langconv::LanguageFileText(items, problems);
+  if (!text) return std::nullopt;
+  std::map<WString, WString> wanted(items.begin(), items.end());
+  if (ReadBack(*text) != wanted) {
+    problems.push_back("the written file would not read back as the catalogue's texts");
+    return std::nullopt;
+  }
+  return text;
+}
+
+class Tool {
+ public:
+  explicit Tool(const Options& options) : options_(options) {}
+
+  int Run() {
+    std::error_code error;
+    root_ = fs::absolute(FromUtf8(*options_.root), error).lexically_normal();
+    if (error || !fs::is_directory(root_, error)) return Usage("no directory " + *options_.root);
+    WString directory = langcheck::WidePath(root_);
+    if (directory.empty() || directory.back() != lm::platform::kPathSeparator) {
+      directory += lm::platform::kPathSeparator;
+    }
+    lm::SetModuleDirectoryForTools(directory);
+    Rescan();
+    if (options_.command == "export") return Export();
+    if (options_.command == "import") return Import();
+    if (options_.command == "merge") return Merge();
+    return Pseudo();
+  }
+
+ private:
+  void Rescan() {
+    lm::CLocaleMgrImpl service;
+    tree_ = langcheck::ScanTree(service, root_);
+    std::vector<langcheck::Finding> findings;
+    const langcheck::Explanation explanation =
+        langcheck::Explain(service, tree_, "", options_.customize, findings);
+    customisations_ = langcheck::CustomisationNames(tree_, explanation, options_.customize);
+  }
+
+  fs::path LanguageFilePath(const std::string& module, const std::string& code) const {
+    return root_ / "Plugins" / FromUtf8(module) / FromUtf8(module + code + ".lang");
+  }
+
+  int Fail(const std::string& what, const std::vector<std::string>& problems) {
+    for (const std::string& problem : problems) std::cerr << what << ": " << problem << '\n';
+    status_ = 1;
+    return status_;
+  }
+
+  int Export() {
+    std::set<std::string> codes;  // every language of the tree
+    for (const langcheck::Module& module : tree_.modules) {
+      for (const langcheck::LanguageFile& file : module.files) {
+        if (file.exactName && !file.code.empty()) codes.insert(file.code);
+      }
+    }
+    const fs::path out = FromUtf8(*options_.out);
+    for (const langcheck::Module& module : tree_.modules) {
+      if (!options_.modules.empty() && std::find(options_.modules.begin(), options_.modules.end(),
+                                                 module.name) == options_.modules.end()) {
+        continue;
+      }
+      const langcheck::LanguageFile* english = module.Find(langconv::kEnglish);
+      if (english == nullptr || !english->usable) {
+        Fail(module.name, {"no usable English file: nothing to translate from"});
+        continue;
+      }
+      const fs::path folder = out / FromUtf8(module.name);
+      if (options_.po) {
+        const langconv::Catalog pot = langconv::BuildCatalog(module, "", customisations_);
+        Write(folder / FromUtf8(module.name + ".pot"), langconv::WritePo(pot));
+      }
+      for (const std::string& code : codes) {
+        const langconv::Catalog catalog = langconv::BuildCatalog(module, code, customisations_);
+        std::size_t translated = 0;
+        std::size_t active = 0;
+        for (const langconv::Entry& entry : catalog.entries) {
+          if (entry.obsolete) continue;
+          ++active;
+          translated += entry.translated ? 1 : 0;
+        }
+        if (options_.po) {
+          Write(folder / FromUtf8(module.name + code + ".po"), langconv::WritePo(catalog));
+        }
+        if (options_.xliff) {
+          std::string xliff;
+          std::string problem;
+          if (langconv::WriteXliff(catalog, xliff, problem)) {
+            Write(folder / FromUtf8(module.name + code + ".xlf"), xliff);
+          } else {
+            Fail(module.name + code, {problem});
+          }
+        }
+        std::cout << module.name << ' ' << code << ": " << translated << " of " << active
+                  << " translated\n";
+      }
+    }
+    return status_;
+  }
+
+  void Write(const fs::path& path, const std::string& bytes) {
+    if (!WriteFile(path, bytes)) Fail(langcheck::Utf8Path(path), {"cannot be written"});
+  }
+
+  bool ReadCatalog(const std::string& name, langconv::Catalog& catalog,
+                   langconv::PoHeader& header) {
+    std::string bytes;
+    if (!ReadFile(FromUtf8(name), bytes)) {
+      Fail(name, {"cannot be read"});
+      return false;
+    }
+    std::vector<std::string> errors;
+    const bool xliff = name.ends_with(".xlf") || name.ends_with(".xliff");
+    const bool ok = xliff ? langconv::ReadXliff(std::move(bytes), catalog, errors)
+                          : langconv::ReadPo(bytes, catalog, header, errors);
+    if (ok && catalog.module.empty()) errors.push_back("names no module (X-Module, file id)");
+    if (ok && !catalog.module.empty() && catalog.code.empty()) {
+      errors.push_back("names no language (X-Language-Code, trgLang): a template?");
+    }
+    if (ok && errors.empty() && tree_.Find(catalog.module) == nullptr &&
+        !fs::is_directory(root_ / "Plugins" / FromUtf8(catalog.module))) {
+      errors.push_back("the tree has no module " + catalog.module);
+    }
+    if (!errors.empty()) {
+      Fail(name, errors);
+      return false;
+    }
+    return true;
+  }
+
+  int Import() {
+    for (const std::string& name : options_.files) {
+      langconv::Catalog catalog;
+      langconv::PoHeader header;
+      if (!ReadCatalog(name, catalog, header)) continue;
+      const langcheck::Module* module = tree_.Find(catalog.module);
+      const langcheck::LanguageFile* existing =
+          module != nullptr ? module->Find(catalog.code) : nullptr;
+      if (existing != nullptr && !existing->usable) {
+        Fail(name, {existing->relative + " " + existing->problem + "; not replaced"});
+        continue;
+      }
+      const langconv::Items items = langconv::ImportedItems(existing, catalog);
+      const std::string target =
+          "Plugins/" + catalog.module + "/" + catalog.module + catalog.code + ".lang";
+      if (items.empty() && existing == nullptr) {
+        std::cout << name << ": nothing translated; " << target << " not written\n";
+        continue;
+      }
+      std::vector<std::string> problems;
+      const auto text = CheckedFileText(items, problems);
+      if (!text) {
+        problems.push_back(target + " not written");
+        Fail(name, problems);
+        continue;
+      }
+      if (!options_.dryRun) Write(LanguageFilePath(catalog.module, catalog.code), *text);
+      std::cout << name << ": " << items.size() << " texts " << (options_.dryRun ? "for " : "to ")
+                << target << '\n';
+    }
+    return status_;
+  }
+
+  int Merge() {
+    for (const std::string& name : options_.files) {
+      langconv::Catalog old;
+      langconv::PoHeader header;
+      if (!ReadCatalog(name, old, header)) continue;
+      const langcheck::Module* module = tree_.Find(old.module);
+      const langcheck::LanguageFile* english =
+          module != nullptr ? module->Find(langconv::kEnglish) : nullptr;
+      if (english == nullptr || !english->usable) {
+        Fail(name, {"the module has no usable English file to merge from"});
+        continue;
+      }
+      langconv::Catalog merged = langconv::BuildCatalog(*module, "", customisations_);
+      merged.code = old.code;
+      std::size_t added = 0, fuzzy = 0, obsolete = 0;
+      std::set<WString> current;
+      for (langconv::Entry& entry : merged.entries) {
+        current.insert(entry.id);
+        const langconv::Entry* before = old.Find(entry.id);
+        if (before == nullptr) {
+          ++added;
+          continue;
+        }
+        entry.translated = before->translated;
+        entry.target = before->target;
+        entry.fuzzy = before->fuzzy && !before->obsolete;
+        entry.previousSource = before->previousSource;
+        if (before->translated && before->source != entry.source) {
+          entry.fuzzy = true;
+          entry.previousSource = before->source;
+        }
+        if (!entry.fuzzy) entry.previousSource.clear();
+        fuzzy += entry.fuzzy ? 1 : 0;
+      }
+      for (const langconv::Entry& entry : old.entries) {
+        if (current.contains(entry.id)) continue;
+        langconv::Entry gone = entry;
+        gone.obsolete = true;
+        gone.fuzzy = false;
+        merged.entries.push_back(std::move(gone));
+        obsolete += entry.obsolete ? 0 : 1;
+      }
+      Write(FromUtf8(name), langconv::WritePo(merged, header));
+      std::cout << name << ": " << added << " new, " << fuzzy << " fuzzy, " << obsolete
+                << " newly obsolete\n";
+    }
+    return status_;
+  }
+
+  int Pseudo() {
+    for (const langconv::PseudoLanguage* language :
+         {&langconv::AccentedPseudo(), &langconv::MirroredPseudo()}) {
+      for (const langcheck::Module& module : tree_.modules) {
+        const langcheck::LanguageFile* english = module.Find(langconv::kEnglish);
+        if (english == nullptr || !english->usable) continue;
+        langconv::Items items;
+        bool hasStyle = false;
+        for (const auto& [id, text] : langconv::DistinctItems(*english)) {
+          WString pseudo = langconv::PseudoText(text, language->mirrored);
+          if (module.name == "XFramePlugin" && id == Wide("IDS_LANGUAGE_NAME")) {
+            pseudo = Wide(language->displayName);
+          } else if (module.name == "XFramePlugin" && id == Wide("IDS_LAYOUT_STYLE")) {
+            pseudo = Wide(language->mirrored ? "RTL" : "LTR");
+            hasStyle = true;
+          }
+          items.emplace_back(id, pseudo);
+        }
+        if (module.name == "XFramePlugin" && !hasStyle && language->mirrored) {
+          items.emplace_back(Wide("IDS_LAYOUT_STYLE"), Wide("RTL"));
+        }
+        std::vector<std::string> problems;
+        const auto text = CheckedFileText(items, problems);
+        if (!text) {
+          Fail(english->relative, problems);
+          continue;
+        }
+        Write(LanguageFilePath(module.name, language->code), *text);
+        std::cout << "Plugins/" << module.name << '/' << module.name << language->code
+                  << ".lang: " << items.size() << " texts\n";
+      }
+    }
+    if (options_.registerLanguages) Register();
+    return status_;
+  }
+
+  // Inserts `line` before the first `closing` after `opening` in a file, unless `present`.
+  void InsertLine(const std::string& file, const std::string& opening, const std::string& closing,
+                  const std::string& present, const std::string& line) {
+    const fs::path path = root_ / FromUtf8(file);
+    std::string bytes;
+    if (!ReadFile(path, bytes)) return;  // no such file: the service does without it
+    if (bytes.find(present) != std::string::npos) return;
+    const std::size_t open = bytes.find(opening);
+    const std::size_t close =
+        open == std::string::npos ? std::string::npos : bytes.find(closing, open);
+    if (close == std::string::npos) {
+      Fail(file, {"has no " + opening + " ... " + closing + "; add " + line + " by hand"});
+      return;
+    }
+    std::size_t lineStart = bytes.rfind('\n', close);
+    lineStart = lineStart == std::string::npos ? close : lineStart + 1;
+    const std::string indent = bytes.substr(lineStart, close - lineStart);
+    const bool ownLine = indent.find_first_not_of(" \t") == std::string::npos;
+    bytes.insert(ownLine ? lineStart : close, ownLine ? indent + "  " + line + "\n" : line);
+    Write(path, bytes);
+  }
+
+  void Register() {
+    for (const langconv::PseudoLanguage* language :
+         {&langconv::AccentedPseudo(), &langconv::MirroredPseudo()}) {
+      const std::string shortForm = language->code.substr(1);
+      InsertLine("LangAreaForShort.xml", "<module", "</module>", "lang=\"" + language->name + "\"",
+                 "<item lang=\"" + language->name + "\">" + shortForm + "</item>");
+      InsertLine("Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml", "<common", "</LanguageList>",
+                 "name=\"" + language->name + "\"", "<item name=\"" + language->name + "\"/>");
+    }
+    // What the service now offers.
+    lm::CLocaleMgrImpl service;
+    std::set<std::string> offered;
+    if (ILanguageName* list = service.GetLanguageList()) {
+      for (bool more = list->MoveFirst(); more; more = list->MoveNext()) {
+        offered.insert(Utf8(list->GetName()));
+      }
+      list->Release();
+    }
+    for (const langconv::PseudoLanguage* language :
+         {&langconv::AccentedPseudo(), &langconv::MirroredPseudo()}) {
+      if (offered.contains(language->displayName)) {
+        std::cout << "offered: " << language->displayName << " (" << language->code << ")\n";
+      } else {
+        Fail(language->displayName,
+             {"is still not in the language list; the configuration (SysConfig.dat?) needs it"});
+      }
+    }
+  }
+
+  const Options& options_;
+  fs::path root_;
+  langcheck::Tree tree_;
+  std::set<std::string> customisations_;
+  int status_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (const auto problem = Parse(toolsupport::Utf8Arguments(argc, argv), options))
+    return Usage(*problem);
+  return Tool(options).Run();
+}

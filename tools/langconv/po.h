@@ -1,0 +1,38 @@
+// po.h: catalogues as gettext PO files.
+//
+// One entry per string id: the id as msgctxt, the English text as msgid, the translation as
+// msgstr (empty: untranslated). A customised id carries its customisation in an extracted
+// comment ("#."); ids the English file lacks are obsolete entries ("#~"). The header names the
+// module and the language code (X-Module, X-Language-Code) so that an import knows the file to
+// write. Strings are escaped the gettext way (\n, \t, \", \\, ...) and split after each line
+// feed.
+#ifndef LOCALEMGR_TOOLS_LANGCONV_PO_H
+#define LOCALEMGR_TOOLS_LANGCONV_PO_H
+
+#include <string>
+#include <vector>
+
+#include "catalog.h"
+
+namespace langconv {
+
+struct PoHeader {
+  std::string creationDate;  // POT-Creation-Date; now when empty
+  std::string revisionDate;  // PO-Revision-Date; now when empty (templates: the placeholder)
+  std::string lastTranslator;
+  std::string languageTeam;
+};
+
+// The PO file of a catalogue; a catalogue without a code is written as a template (.pot).
+std::string WritePo(const Catalog& catalog, const PoHeader& header = {});
+
+// Reads a PO file. Errors ("LINE: message") go to `errors`; false when there is any.
+bool ReadPo(const std::string& bytes, Catalog& catalog, PoHeader& header,
+            std::vector<std::string>& errors);
+
+// A string in PO notation, with its quotes (one line; line feeds as \n).
+std::string PoQuoted(const std::string& utf8);
+
+}  // namespace langconv
+
+#endif  // LOCALEMGR_TOOLS_LANGCONV_PO_H
