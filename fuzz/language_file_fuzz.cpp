@@ -8,12 +8,25 @@
 #include "service/locale_mgr_impl.h"
 #include "support/paths.h"
 
+namespace {
+
+// Id to text of a table.
+std::map<lm::WString, lm::WString> Items(const lm::StringTable& table) {
+  std::map<lm::WString, lm::WString> items;
+  table.ForEach(
+      [&items](lm::WStringView id, lm::WStringView text) { items[lm::WString(id)] = text; });
+  return items;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  lm::StringTable table;
-  const bool usable = lm::ReadLanguageDocument(bytes, table);
+  lm::StringTable read;
+  const bool usable = lm::ReadLanguageDocument(bytes, read);
+  const auto table = Items(read);
   lm::StringTable again;
-  lmfuzz::Check(lm::ReadLanguageDocument(bytes, again) == usable && again == table,
+  lmfuzz::Check(lm::ReadLanguageDocument(bytes, again) == usable && Items(again) == table,
                 "reading a document twice gives the same table");
 
   lmfuzz::WriteBeside("input.lang", bytes);

@@ -33,7 +33,9 @@ std::uint32_t HashUnits(WStringView text) {
 }
 
 bool SameUnits(const LMChar* a, std::size_t length, WStringView b) {
-  return length == b.size() && std::memcmp(a, b.data(), length * sizeof(LMChar)) == 0;
+  // An empty view may have no data at all, which memcmp must not be given.
+  return length == b.size() &&
+         (length == 0 || std::memcmp(a, b.data(), length * sizeof(LMChar)) == 0);
 }
 
 }  // namespace

@@ -106,7 +106,8 @@ class StringTables {
   StringTable* Find(WStringView key) {
     // memcmp: comparing char16_t views goes code unit by code unit.
     if (last_ != nullptr && lastKey_.size() == key.size() &&
-        std::memcmp(lastKey_.data(), key.data(), key.size() * sizeof(LMChar)) == 0) {
+        (key.empty() ||
+         std::memcmp(lastKey_.data(), key.data(), key.size() * sizeof(LMChar)) == 0)) {
       return last_;
     }
     const auto found = tables_.find(key);
