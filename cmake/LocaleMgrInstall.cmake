@@ -1,7 +1,7 @@
 # The install tree:
-#   bin/                                   the application directory: localehost, the terminal
-#   bin/Plugins/LocaleMgrPlugin/           message box and the plug-in library, where a host's
-#                                          tree has them
+#   bin/                                   the application directory: localehost, langcheck,
+#                                          langconv and the terminal message box
+#   bin/Plugins/LocaleMgrPlugin/           the plug-in library, where a host's tree has it
 #   include/LocaleMgr/                     the public headers
 #   lib/cmake/LocaleMgrPlugin/             the CMake package: find_package(LocaleMgrPlugin)
 #   share/LocaleMgrPlugin/samples/install/ the sample installation's files
@@ -16,7 +16,7 @@ install(TARGETS localemgr_headers LocaleMgrPlugin
   EXPORT LocaleMgrPluginTargets
   LIBRARY DESTINATION ${LOCALEMGR_PLUGIN_DESTINATION}
   RUNTIME DESTINATION ${LOCALEMGR_PLUGIN_DESTINATION})
-install(TARGETS localehost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS localehost langcheck langconv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET XMessageBox)
   # The terminal message box, where the host's message-box library is looked for.
   install(TARGETS XMessageBox LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
