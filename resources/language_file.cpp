@@ -120,6 +120,10 @@ bool ReadLanguageDocument(std::string bytes, StringTable& table) {
   // the texts looked up later, NULs included, fit in as many code units as the document has
   // bytes: the table takes one arena block, of which only the part used costs memory.
   table.ExpectUnits(xml.ByteSize());
+  // Sized for one item per 128 bytes (markup, id and a text of a few words): the index of such
+  // a file is built without growing, one of shorter items still grows it as needed, and one of
+  // longer items is not given much more than it uses.
+  table.ExpectEntries(xml.ByteSize() / 128);
   IdDecoder ids;
   std::string joined;
   while (xml.FindElem("module")) {

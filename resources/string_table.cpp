@@ -131,8 +131,8 @@ const char* StringTable::KeepUtf8(std::string_view utf8) {
   return kept;
 }
 
-void StringTable::Grow() {
-  std::vector<Slot> slots(slots_.empty() ? 16 : slots_.size() * 2, Slot{0, 0});
+void StringTable::Rehash(std::size_t count) {
+  std::vector<Slot> slots(count, Slot{0, 0});
   const std::size_t mask = slots.size() - 1;
   for (std::size_t e = 0; e < entries_.size(); ++e) {
     std::size_t i = entries_[e].hash & mask;
@@ -142,8 +142,16 @@ void StringTable::Grow() {
   slots_ = std::move(slots);
 }
 
+void StringTable::ExpectEntries(std::size_t count) {
+  if (count <= entries_.size()) return;
+  std::size_t slots = slots_.empty() ? 16 : slots_.size();
+  while (slots < count * 2) slots *= 2;  // at most half full, as Prepare keeps it
+  entries_.reserve(count);
+  if (slots > slots_.size()) Rehash(slots);
+}
+
 void StringTable::Prepare() {
-  if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
+  if ((entries_.size() + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 16 : slots_.size() * 2);
   if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.size() * 2 + 16);
 }
 

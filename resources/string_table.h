@@ -58,6 +58,10 @@ class StringTable {
   void ExpectUnits(std::size_t units) {
     nextBlockUnits_ = units > kBlockUnits ? units : kBlockUnits;
   }
+  // Sizes the index and the entry vector for `count` entries at once, so that reading a file
+  // does not grow them step by step (each step moves every entry). More entries still fit.
+  // Throws std::bad_alloc, leaving the table as it was.
+  void ExpectEntries(std::size_t count);
 
  private:
   struct Entry {
@@ -99,7 +103,8 @@ class StringTable {
   // (cannot throw).
   void Prepare();
   void Insert(const Entry& entry);
-  void Grow();
+  // Rebuilds the index with `count` slots (a power of two, more than twice the entries).
+  void Rehash(std::size_t count);
   // Links every entry to the entry of its id + `suffix`, so that a customised lookup of a
   // present id is one search.
   void Link(WStringView suffix);

@@ -56,6 +56,35 @@ TEST(StringTable, TextsStayWhereTheyAreWhileTheTableGrows) {
   EXPECT_EQ(Text(table.Find(W("IDS_" + std::to_string(kCount)))), "<absent>");
 }
 
+// Sizing the index up front, before or after entries are there, for fewer or more entries than
+// then come: every id stays found, every text in its place.
+TEST(StringTable, SizingTheIndexUpFrontKeepsEveryEntry) {
+  const struct {
+    int before;
+    std::size_t expected;
+    int after;
+  } cases[] = {{0, 4, 100}, {0, 1000, 10}, {50, 10, 50}, {50, 5000, 3000}, {3, 0, 3}};
+  for (const auto& c : cases) {
+    StringTable table;
+    std::vector<const LMChar*> handedOut;
+    const auto store = [&](int i) {
+      table.StoreUtf8(W("IDS_" + std::to_string(i)), "text " + std::to_string(i));
+      handedOut.push_back(table.Find(W("IDS_" + std::to_string(i))));
+    };
+    for (int i = 0; i < c.before; ++i) store(i);
+    table.ExpectEntries(c.expected);
+    for (int i = c.before; i < c.before + c.after; ++i) store(i);
+    const int total = c.before + c.after;
+    ASSERT_EQ(table.size(), static_cast<std::size_t>(total)) << c.expected;
+    for (int i = 0; i < total; ++i) {
+      const LMChar* text = table.Find(W("IDS_" + std::to_string(i)));
+      ASSERT_EQ(text, handedOut[static_cast<std::size_t>(i)]) << c.expected << ": " << i;
+      ASSERT_EQ(Text(text), "text " + std::to_string(i));
+    }
+    EXPECT_EQ(table.Find(W("IDS_" + std::to_string(total))), nullptr);
+  }
+}
+
 TEST(StringTable, StoringTheSameTextAgainKeepsItsPlace) {
   StringTable table;
   table.Store(W("IDS_A"), W("same"));
