@@ -55,18 +55,36 @@ class DirectoryStream {
 
 std::string PathOf(const LMChar* path) { return Utf16ToUtf8(ViewOf(path)); }
 
+// Reads the whole file straight into `bytes`: sized by fstat, so a file that does not change
+// meanwhile takes one read and no copy. A file that grows or shrinks on the way is still read
+// to its end.
 bool ReadAll(int fd, std::string& bytes) {
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
   bytes.clear();
-  if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[65536];
+  bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0);
+  std::size_t filled = 0;
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (filled == bytes.size()) {
+      // Full as the size said: one more read tells the end from a file that grew.
+      char more[4096];
+      const ssize_t got = ::read(fd, more, sizeof more);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return false;
+      if (got == 0) return true;
+      bytes.append(more, static_cast<std::size_t>(got));
+      filled = bytes.size();
+      bytes.resize(filled + filled / 2);  // grown once: room for more of the same
+      continue;
+    }
+    const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
-    if (got == 0) return true;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (got == 0) {
+      bytes.resize(filled);  // shrunk since fstat
+      return true;
+    }
+    filled += static_cast<std::size_t>(got);
   }
 }
 

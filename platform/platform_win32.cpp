@@ -151,15 +151,31 @@ bool ReadWholeFile(const LMChar* path, std::string& bytes) {
       static_cast<std::uint64_t>(size.QuadPart) > std::numeric_limits<std::size_t>::max() / 2) {
     return false;
   }
-  std::string content;
-  content.reserve(static_cast<std::size_t>(size.QuadPart));
-  char buffer[65536];
+  // Read straight into the result, by the size the file has: one read and no copy while it
+  // does not change meanwhile, and still to its end when it grows or shrinks.
+  std::string content(static_cast<std::size_t>(size.QuadPart), '\0');
+  std::size_t filled = 0;
   for (;;) {
     DWORD got = 0;
-    if (!Succeeded(::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr))) return false;
+    if (filled == content.size()) {
+      // Full as the size said: one more read tells the end from a file that grew.
+      char more[4096];
+      if (!Succeeded(::ReadFile(file.get(), more, sizeof more, &got, nullptr))) return false;
+      if (got == 0) break;
+      content.append(more, got);
+      filled = content.size();
+      content.resize(filled + filled / 2);  // grown once: room for more of the same
+      continue;
+    }
+    const std::size_t room = content.size() - filled;
+    const DWORD ask = room > 0x40000000u ? 0x40000000u : static_cast<DWORD>(room);
+    if (!Succeeded(::ReadFile(file.get(), content.data() + filled, ask, &got, nullptr))) {
+      return false;
+    }
     if (got == 0) break;
-    content.append(buffer, got);
+    filled += got;
   }
+  content.resize(filled);
   bytes = std::move(content);
   return true;
 }

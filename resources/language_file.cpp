@@ -16,9 +16,8 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "resources/item_text.h"
 #include "service/locale_mgr_impl.h"
-#include "support/text.h"
-#include "support/utf8.h"
 #include "support/xml_reader.h"
 
 namespace lm {
@@ -58,13 +57,34 @@ LMChar ControlFor(LMChar letter) {
   }
 }
 
-// The four expansions \n, \r, \t, \v in one pass, in place; returns the new length. The same
-// result as the four passes of ExpandOne one after the other: a pass never makes or breaks a
-// backslash-letter pair of another letter, and the look-behind of a pair is always the
-// character before it in the original text (a pass leaves before the next pair either a
+// Turns the UTF-8 ids of the items into their stored forms, in a buffer reused from item to
+// item.
+class IdDecoder {
+ public:
+  // `utf8.data()` is NUL-terminated at utf8.size(). The view lasts until the next call.
+  WStringView Decode(std::string_view utf8) {
+    return ConvertItemValue(utf8, [this](std::size_t units) {
+      if (capacity_ < units) {
+        capacity_ = std::max(units, 2 * capacity_);
+        buffer_ = std::make_unique_for_overwrite<LMChar[]>(capacity_);
+      }
+      return buffer_.get();
+    });
+  }
+
+ private:
+  std::unique_ptr<LMChar[]> buffer_;
+  std::size_t capacity_ = 0;
+};
+
+}  // namespace
+
+// One pass gives the result of the four passes of ExpandOne one after the other: a pass never
+// makes or breaks a backslash-letter pair of another letter, and the look-behind of a pair is
+// always the character before it in the original text (a pass leaves before the next pair either a
 // letter or a control character, never a backslash, where the original had a letter or a
 // backslash that is kept).
-std::size_t ExpandAllInPlace(LMChar* text, std::size_t length) {
+std::size_t ExpandEscapesInPlace(LMChar* text, std::size_t length) noexcept {
   LMChar* const end = text + length;
   LMChar* read = std::find(text, end, LM_TEXT('\\'));
   LMChar* write = read;
@@ -90,58 +110,29 @@ std::size_t ExpandAllInPlace(LMChar* text, std::size_t length) {
   return static_cast<std::size_t>(write - text);
 }
 
-// Turns the UTF-8 values of the items into their wide, expanded forms, in buffers reused from
-// item to item.
-class ItemDecoder {
- public:
-  // `utf8.data()` is NUL-terminated at utf8.size(). The view lasts until the next call.
-  WStringView Decode(std::string_view utf8) {
-    if (utf8.empty()) return WStringView();  // an absent value views no memory at all
-    Reserve(utf8.size());  // UTF-16 never needs more code units than UTF-8 has bytes
-    std::size_t length = DecodeWellFormedUtf8(utf8, buffer_.get());
-    if (length == kIllFormedUtf8) {
-      // The platform's converter decides what replaces what.
-      const WString wide = ToWide(utf8.data(), platform::kUtf8CodePage);
-      Reserve(wide.size());
-      length = wide.copy(buffer_.get(), wide.size());
-    }
-    // A backslash byte is never part of a multi-byte sequence: without one there is no escape.
-    if (std::memchr(utf8.data(), '\\', utf8.size()) == nullptr) {
-      return WStringView(buffer_.get(), length);
-    }
-    return WStringView(buffer_.get(), ExpandAllInPlace(buffer_.get(), length));
-  }
-
- private:
-  void Reserve(std::size_t units) {
-    if (capacity_ >= units) return;
-    capacity_ = std::max(units, 2 * capacity_);
-    buffer_ = std::make_unique_for_overwrite<LMChar[]>(capacity_);
-  }
-
-  std::unique_ptr<LMChar[]> buffer_;
-  std::size_t capacity_ = 0;
-};
-
-}  // namespace
-
 bool ReadLanguageDocument(std::string bytes, StringTable& table) {
   XmlReader xml;
   if (!xml.LoadBytes(std::move(bytes)) || !xml.HasRoot() || !xml.FindElem("zeltdoc")) {
     return false;
   }
   xml.IntoElem();
-  // Values are parsed in place, so their UTF-16 forms, NULs included, fit in as many code
-  // units as the document has bytes: the table takes one arena block.
+  // Values are parsed in place, so the UTF-16 ids, the UTF-8 texts and the UTF-16 forms of
+  // the texts looked up later, NULs included, fit in as many code units as the document has
+  // bytes: the table takes one arena block, of which only the part used costs memory.
   table.ExpectUnits(xml.ByteSize());
-  ItemDecoder ids, texts;
+  // Sized for one item per 128 bytes (markup, id and a text of a few words): the index of such
+  // a file is built without growing, one of shorter items still grows it as needed, and one of
+  // longer items is not given much more than it uses.
+  table.ExpectEntries(xml.ByteSize() / 128);
+  IdDecoder ids;
   std::string joined;
   while (xml.FindElem("module")) {
     xml.IntoElem();
     while (xml.FindElem("item")) {
       const WStringView id = ids.Decode(xml.AttribView("name"));
-      const WStringView text = texts.Decode(xml.DataView(joined));
-      table.Store(id, text);
+      // Kept as UTF-8: most texts of a file are never asked for (start-up reads every language's
+      // frame file for its name alone), so each is converted on its first lookup.
+      table.StoreUtf8(id, xml.DataView(joined));
     }
     xml.OutOfElem();
   }
@@ -155,7 +146,7 @@ WString& CLocaleMgrImpl::ExpandEscapes(WString& text, const LMChar* sequence,
       ExpandOne(text, sequence, replacement);
       return text;
     }
-    text.resize(ExpandAllInPlace(text.data(), text.size()));  // only shrinks: cannot throw
+    text.resize(ExpandEscapesInPlace(text.data(), text.size()));  // only shrinks: cannot throw
   } catch (...) {
     // Exhausted memory: the text stays as far as it was expanded.
   }

@@ -4,6 +4,8 @@
 #include <limits>
 #include <new>
 
+#include "resources/item_text.h"
+
 namespace lm {
 
 namespace {
@@ -40,29 +42,29 @@ bool SameUnits(const LMChar* a, std::size_t length, WStringView b) {
 
 }  // namespace
 
-const StringTable::Entry* StringTable::FindEntry(WStringView id, std::uint32_t hash) const {
+StringTable::Entry* StringTable::FindEntry(WStringView id, std::uint32_t hash) {
   if (slots_.empty()) return nullptr;
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot slot = slots_[i];
     if (slot.entry == 0) return nullptr;
     if (slot.hash == hash) {
-      const Entry& entry = entries_[slot.entry - 1];
+      Entry& entry = entries_[slot.entry - 1];
       if (SameUnits(entry.id, entry.idLength, id)) return &entry;
     }
   }
 }
 
-const LMChar* StringTable::Find(WStringView id) const {
-  const Entry* entry = FindEntry(id, HashUnits(id));
-  return entry != nullptr ? entry->text : nullptr;
+const LMChar* StringTable::Find(WStringView id) {
+  Entry* entry = FindEntry(id, HashUnits(id));
+  return entry != nullptr ? TextOf(*entry) : nullptr;
 }
 
 const LMChar* StringTable::FindCustomised(WStringView id, WStringView suffix, WString& scratch) {
   if (suffix.empty()) return Find(id);
   if (!linked_ || linkedSuffix_ != suffix) Link(suffix);
-  if (const Entry* entry = FindEntry(id, HashUnits(id))) {
-    return entry->customised != 0 ? entries_[entry->customised - 1].text : entry->text;
+  if (Entry* entry = FindEntry(id, HashUnits(id))) {
+    return TextOf(entry->customised != 0 ? entries_[entry->customised - 1] : *entry);
   }
   // An absent id may still have a customised variant; only a table without any needs no
   // second search.
@@ -81,16 +83,28 @@ void StringTable::Link(WStringView suffix) {
     if (!id.ends_with(suffix)) continue;
     anyCustomised_ = true;
     const WStringView plain = id.substr(0, id.size() - suffix.size());
-    if (const Entry* base = FindEntry(plain, HashUnits(plain))) {
-      entries_[static_cast<std::size_t>(base - entries_.data())].customised =
-          static_cast<std::uint32_t>(e + 1);
+    if (Entry* base = FindEntry(plain, HashUnits(plain))) {
+      base->customised = static_cast<std::uint32_t>(e + 1);
     }
   }
   linked_ = true;
 }
 
-const LMChar* StringTable::Keep(WStringView text) {
-  const std::size_t units = text.size() + 1;
+const LMChar* StringTable::Convert(Entry& entry) {
+  // Written at the top of the arena and taken only once complete: exhausted memory on the way
+  // leaves the entry as it was and nothing taken.
+  const WStringView text = ConvertItemValue(std::string_view(entry.utf8, entry.utf8Length),
+                                            [this](std::size_t units) { return Room(units + 1); });
+  // Where the text was written (the room asked for last holds it), or room for the NUL alone.
+  LMChar* kept = Room(text.size() + 1);
+  kept[text.size()] = LMChar();
+  Take(text.size() + 1);
+  entry.text = kept;
+  entry.textLength = static_cast<std::uint32_t>(text.size());  // never longer than utf8
+  return kept;
+}
+
+LMChar* StringTable::Room(std::size_t units) {
   if (left_ < units) {
     const std::size_t size = units > nextBlockUnits_ ? units : nextBlockUnits_;
     // Not value-initialised: pages of the block nobody writes cost no memory.
@@ -99,16 +113,28 @@ const LMChar* StringTable::Keep(WStringView text) {
     left_ = size;
     nextBlockUnits_ = kBlockUnits;
   }
-  LMChar* kept = top_;
+  return top_;
+}
+
+const LMChar* StringTable::Keep(WStringView text) {
+  LMChar* kept = Room(text.size() + 1);
   if (!text.empty()) std::memcpy(kept, text.data(), text.size() * sizeof(LMChar));
   kept[text.size()] = LMChar();
-  top_ += units;
-  left_ -= units;
+  Take(text.size() + 1);
   return kept;
 }
 
-void StringTable::Grow() {
-  std::vector<Slot> slots(slots_.empty() ? 16 : slots_.size() * 2, Slot{0, 0});
+const char* StringTable::KeepUtf8(std::string_view utf8) {
+  const std::size_t units = utf8.size() / 2 + 1;  // the bytes and the NUL, in code units
+  char* kept = reinterpret_cast<char*>(Room(units));
+  if (!utf8.empty()) std::memcpy(kept, utf8.data(), utf8.size());
+  kept[utf8.size()] = '\0';
+  Take(units);
+  return kept;
+}
+
+void StringTable::Rehash(std::size_t count) {
+  std::vector<Slot> slots(count, Slot{0, 0});
   const std::size_t mask = slots.size() - 1;
   for (std::size_t e = 0; e < entries_.size(); ++e) {
     std::size_t i = entries_[e].hash & mask;
@@ -118,36 +144,108 @@ void StringTable::Grow() {
   slots_ = std::move(slots);
 }
 
-void StringTable::Store(WStringView id, WStringView text) {
+void StringTable::ExpectEntries(std::size_t count) {
+  if (count <= entries_.size()) return;
+  std::size_t slots = slots_.empty() ? 16 : slots_.size();
+  while (slots < count * 2) slots *= 2;  // at most half full, as Prepare keeps it
+  entries_.reserve(count);
+  if (slots > slots_.size()) Rehash(slots);
+}
+
+void StringTable::Prepare() {
+  if ((entries_.size() + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 16 : slots_.size() * 2);
+  if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.size() * 2 + 16);
+}
+
+void StringTable::Insert(const Entry& entry) {
+  entries_.push_back(Entry{entry.id, entry.text, entry.utf8, nullptr, entry.idLength,
+                           entry.textLength, entry.utf8Length, entry.hash, 0});
+  linked_ = false;  // the new id may be the plain or the customised form of another
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = entry.hash & mask;
+  while (slots_[i].entry != 0) i = (i + 1) & mask;
+  slots_[i] = Slot{entry.hash, static_cast<std::uint32_t>(entries_.size())};
+}
+
+void StringTable::Replace(Entry& entry, WStringView text) {
+  // The same text again (an English fallback read once more) keeps its place.
+  if (entry.text != nullptr && SameUnits(entry.text, entry.textLength, text)) return;
+  auto owned = std::make_unique_for_overwrite<LMChar[]>(text.size() + 1);
+  if (!text.empty()) std::memcpy(owned.get(), text.data(), text.size() * sizeof(LMChar));
+  owned[text.size()] = LMChar();
+  entry.text = owned.get();
+  entry.textLength = static_cast<std::uint32_t>(text.size());
+  entry.utf8 = nullptr;
+  entry.utf8Length = 0;
+  entry.owned = std::move(owned);  // frees the text stored before, if it was owned
+}
+
+namespace {
+
+void CheckLengths(WStringView id, std::size_t textLength) {
   if (id.size() > std::numeric_limits<std::uint32_t>::max() ||
-      text.size() > std::numeric_limits<std::uint32_t>::max()) {
+      textLength > std::numeric_limits<std::uint32_t>::max()) {
     throw std::bad_alloc();
   }
+}
+
+}  // namespace
+
+void StringTable::Store(WStringView id, WStringView text) {
+  CheckLengths(id, text.size());
   const std::uint32_t hash = HashUnits(id);
-  if (const Entry* found = FindEntry(id, hash)) {
-    Entry& entry = entries_[static_cast<std::size_t>(found - entries_.data())];
-    // The same text again (an English fallback read once more) keeps its place.
-    if (SameUnits(entry.text, entry.textLength, text)) return;
-    auto owned = std::make_unique_for_overwrite<LMChar[]>(text.size() + 1);
-    if (!text.empty()) std::memcpy(owned.get(), text.data(), text.size() * sizeof(LMChar));
-    owned[text.size()] = LMChar();
-    entry.text = owned.get();
-    entry.textLength = static_cast<std::uint32_t>(text.size());
-    entry.owned = std::move(owned);  // frees the text stored before, if it was owned
+  if (Entry* found = FindEntry(id, hash)) {
+    Replace(*found, text);
     return;
   }
   // Everything that can throw comes before the table changes.
-  if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
-  if (entries_.size() == entries_.capacity()) entries_.reserve(entries_.size() * 2 + 16);
+  Prepare();
   const LMChar* keptId = Keep(id);
   const LMChar* keptText = Keep(text);
-  entries_.push_back(Entry{keptId, keptText, nullptr, static_cast<std::uint32_t>(id.size()),
-                           static_cast<std::uint32_t>(text.size()), hash, 0});
-  linked_ = false;  // the new id may be the plain or the customised form of another
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t i = hash & mask;
-  while (slots_[i].entry != 0) i = (i + 1) & mask;
-  slots_[i] = Slot{hash, static_cast<std::uint32_t>(entries_.size())};
+  Insert(Entry{keptId, keptText, nullptr, nullptr, static_cast<std::uint32_t>(id.size()),
+               static_cast<std::uint32_t>(text.size()), 0, hash, 0});
+}
+
+void StringTable::StoreUtf8(WStringView id, std::string_view utf8) {
+  CheckLengths(id, utf8.size());
+  const std::uint32_t hash = HashUnits(id);
+  if (Entry* found = FindEntry(id, hash)) {
+    // The same bytes convert to the same text: it keeps its place, converted or not.
+    if (found->utf8 != nullptr && found->utf8Length == utf8.size() &&
+        std::memcmp(found->utf8, utf8.data(), utf8.size()) == 0) {
+      return;
+    }
+    if (found->text == nullptr) {
+      // Never looked up, so never handed out: the new bytes simply take its place.
+      found->utf8 = KeepUtf8(utf8);
+      found->utf8Length = static_cast<std::uint32_t>(utf8.size());
+      return;
+    }
+    // Handed out perhaps: compared as converted, so that the same text keeps its place.
+    std::unique_ptr<LMChar[]> buffer;
+    const WStringView text = ConvertItemValue(utf8, [&buffer](std::size_t units) {
+      buffer = std::make_unique_for_overwrite<LMChar[]>(units);
+      return buffer.get();
+    });
+    Replace(*found, text);
+    return;
+  }
+  Prepare();
+  const LMChar* keptId = Keep(id);
+  const char* keptUtf8 = KeepUtf8(utf8);
+  Insert(Entry{keptId, nullptr, keptUtf8, nullptr, static_cast<std::uint32_t>(id.size()), 0,
+               static_cast<std::uint32_t>(utf8.size()), hash, 0});
+}
+
+void StringTable::StoreAll(const StringTable& other) {
+  for (const Entry& entry : other.entries_) {
+    const WStringView id(entry.id, entry.idLength);
+    if (entry.utf8 != nullptr) {
+      StoreUtf8(id, std::string_view(entry.utf8, entry.utf8Length));
+    } else {
+      Store(id, WStringView(entry.text, entry.textLength));
+    }
+  }
 }
 
 }  // namespace lm

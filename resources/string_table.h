@@ -5,6 +5,9 @@
 // open-addressing index over entries whose ids and texts live in the table's arena. A text
 // handed out stays where it is until its entry is stored again or the cache is emptied: growing
 // the index or the entry vector moves only the bookkeeping, never the characters.
+//
+// A text read from a file is kept as its UTF-8 bytes and converted (item_text.h) into the arena
+// on its first lookup; from then on it is found as it is, like a text stored converted.
 #ifndef LOCALEMGR_RESOURCES_STRING_TABLE_H
 #define LOCALEMGR_RESOURCES_STRING_TABLE_H
 
@@ -15,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/wstring.h"
@@ -31,43 +35,45 @@ class StringTable {
 
   std::size_t size() const { return entries_.size(); }
 
-  // The text stored under `id`, or null.
-  const LMChar* Find(WStringView id) const;
+  // The text stored under `id`, or null. A text kept as UTF-8 is converted here the first time;
+  // exhausted memory then throws std::bad_alloc and leaves it as it was, for the next lookup.
+  const LMChar* Find(WStringView id);
   // The text of `id` + `suffix` when present, else that of `id`, else null. An empty suffix
-  // looks up `id` alone. `scratch` holds the joined id when it has to be built.
+  // looks up `id` alone. `scratch` holds the joined id when it has to be built. Converts and
+  // throws as Find does.
   const LMChar* FindCustomised(WStringView id, WStringView suffix, WString& scratch);
 
   // Stores `text` under `id`, replacing the text of an id already there. Both are copied.
   // Throws std::bad_alloc, leaving the table as it was.
   void Store(WStringView id, WStringView text);
+  // The same for a text as a language file holds it, in UTF-8 (NUL-terminated at
+  // utf8.size()): the bytes are copied and converted when first looked up.
+  void StoreUtf8(WStringView id, std::string_view utf8);
 
-  // Stores every entry of `other` here, as Store does one by one.
-  void StoreAll(const StringTable& other) {
-    for (const Entry& entry : other.entries_) {
-      Store(WStringView(entry.id, entry.idLength), WStringView(entry.text, entry.textLength));
-    }
-  }
-  // Calls f(id, text) for every entry, in the order the ids were first stored.
-  template <class F>
-  void ForEach(F&& f) const {
-    for (const Entry& entry : entries_) {
-      f(WStringView(entry.id, entry.idLength), WStringView(entry.text, entry.textLength));
-    }
-  }
+  // Stores every entry of `other` here, as Store and StoreUtf8 do one by one.
+  void StoreAll(const StringTable& other);
 
   // Makes the arena's next block hold at least `units` code units, so that a file whose size
   // bounds its strings is stored in one block.
   void ExpectUnits(std::size_t units) {
     nextBlockUnits_ = units > kBlockUnits ? units : kBlockUnits;
   }
+  // Sizes the index and the entry vector for `count` entries at once, so that reading a file
+  // does not grow them step by step (each step moves every entry). More entries still fit.
+  // Throws std::bad_alloc, leaving the table as it was.
+  void ExpectEntries(std::size_t count);
 
  private:
   struct Entry {
     const LMChar* id;
-    const LMChar* text;               // NUL-terminated, in the arena or in `owned`
-    std::unique_ptr<LMChar[]> owned;  // a text stored again over the first one
+    const LMChar* text;               // NUL-terminated, in the arena or in `owned`; null until
+                                      // `utf8` is converted
+    const char* utf8;                 // the text as read, NUL-terminated, in the arena; null
+                                      // for a text stored converted
+    std::unique_ptr<LMChar[]> owned;  // a text stored again over a converted one
     std::uint32_t idLength;
-    std::uint32_t textLength;
+    std::uint32_t textLength;  // of `text`, once there
+    std::uint32_t utf8Length;
     std::uint32_t hash;
     std::uint32_t customised;  // 1 + index of the entry of id + linked suffix; 0: none
   };
@@ -77,10 +83,28 @@ class StringTable {
   };
   static constexpr std::size_t kBlockUnits = 4096;
 
-  const Entry* FindEntry(WStringView id, std::uint32_t hash) const;
+  Entry* FindEntry(WStringView id, std::uint32_t hash);
+  const LMChar* TextOf(Entry& entry) { return entry.text != nullptr ? entry.text : Convert(entry); }
+  // Converts the UTF-8 text of `entry` into the arena and keeps it there.
+  const LMChar* Convert(Entry& entry);
+  // Room for `units` code units at the top of the arena (not taken yet: Take does that).
+  LMChar* Room(std::size_t units);
+  void Take(std::size_t units) {
+    top_ += units;
+    left_ -= units;
+  }
   // Copies `text` with a NUL into the arena.
   const LMChar* Keep(WStringView text);
-  void Grow();
+  // Copies UTF-8 bytes with a NUL into the arena.
+  const char* KeepUtf8(std::string_view utf8);
+  // Stores `text` over the text of `entry`, unless it is the same.
+  void Replace(Entry& entry, WStringView text);
+  // Makes room in the index and the entry vector for one more entry (may throw), then adds it
+  // (cannot throw).
+  void Prepare();
+  void Insert(const Entry& entry);
+  // Rebuilds the index with `count` slots (a power of two, more than twice the entries).
+  void Rehash(std::size_t count);
   // Links every entry to the entry of its id + `suffix`, so that a customised lookup of a
   // present id is one search.
   void Link(WStringView suffix);

@@ -24,9 +24,14 @@ namespace {
 //  - parse_comments, parse_pi, parse_declaration, parse_doctype: ignored, so not kept.
 constexpr unsigned kParseOptions = pugi::parse_escapes | pugi::parse_cdata | pugi::parse_ws_pcdata;
 
-bool NameIs(const pugi::xml_node& node, std::string_view name) {
-  const char* own = node.name();
-  return std::strlen(own) == name.size() && std::memcmp(own, name.data(), name.size()) == 0;
+// `own` (a C string) is `name` exactly, compared as far as they go: no strlen of `own`, and
+// nothing past its NUL is read. A name holding a NUL matches nothing.
+bool NameIs(const char* own, std::string_view name) {
+  for (const char c : name) {
+    if (c == '\0' || *own != c) return false;
+    ++own;
+  }
+  return *own == '\0';
 }
 
 }  // namespace
@@ -78,13 +83,13 @@ bool XmlReader::FindElem(std::string_view name) {
   if (parent_ == document_) {
     // Only the root element is ever seen at the top level.
     const pugi::xml_node root = document_.document_element();
-    if (current_ || !root || !NameIs(root, name)) return false;
+    if (current_ || !root || !NameIs(root.name(), name)) return false;
     current_ = root;
     return true;
   }
   for (pugi::xml_node node = current_ ? current_.next_sibling() : parent_.first_child(); node;
        node = node.next_sibling()) {
-    if (node.type() == pugi::node_element && NameIs(node, name)) {
+    if (node.type() == pugi::node_element && NameIs(node.name(), name)) {
       current_ = node;
       return true;
     }
@@ -115,22 +120,21 @@ std::string XmlReader::GetData() const {
   return std::string(DataView(scratch));
 }
 
+// The walks below step from node to node (first_attribute, first_child, next_...) rather than
+// through pugixml's ranges: a language file's items are read by the tens of thousands, and each
+// range costs calls into pugixml for its iterators.
 std::string_view XmlReader::AttribView(std::string_view name) const {
-  if (!current_) return std::string_view();
-  for (pugi::xml_attribute attribute : current_.attributes()) {
-    const char* own = attribute.name();
-    if (std::strlen(own) == name.size() && std::memcmp(own, name.data(), name.size()) == 0) {
-      return attribute.value();
-    }
+  for (pugi::xml_attribute attribute = current_.first_attribute(); attribute;
+       attribute = attribute.next_attribute()) {
+    if (NameIs(attribute.name(), name)) return attribute.value();
   }
-  return std::string_view();
+  return std::string_view();  // also when no element is current: it has no attribute
 }
 
 std::string_view XmlReader::DataView(std::string& scratch) const {
-  if (!current_) return std::string_view();
   const char* single = nullptr;  // the first text node, while it is the only one
   bool joined = false;
-  for (pugi::xml_node node : current_.children()) {
+  for (pugi::xml_node node = current_.first_child(); node; node = node.next_sibling()) {
     switch (node.type()) {
       case pugi::node_element:
         return std::string_view();

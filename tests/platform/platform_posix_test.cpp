@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,29 @@ TEST_F(PosixDir, ProfileWriteRefusesDirectoriesAndLineBreaks) {
   EXPECT_FALSE(WriteProfileValue(u"s", u"key", u"v", Path("folder.ini").c_str()));
   EXPECT_FALSE(WriteProfileValue(u"s", u"key", u"a\nb=c", Path("new.ini").c_str()));
   EXPECT_FALSE(fs::exists(root_ / "new.ini"));
+}
+
+// A file is read by the size fstat gives, and then to its end: sizes around the read sizes,
+// and files whose size says nothing (proc files report 0) come back whole.
+TEST_F(PosixDir, ReadWholeFileTakesEveryByteWhateverTheSizeSays) {
+  for (const std::size_t size : {std::size_t{1}, std::size_t{4095}, std::size_t{4096},
+                                 std::size_t{4097}, std::size_t{65536}, std::size_t{1000003}}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    std::ofstream(root_ / "data.bin", std::ios::binary) << bytes;
+    std::string read = "stale";
+    ASSERT_TRUE(ReadWholeFile(Path("data.bin").c_str(), read)) << size;
+    EXPECT_EQ(read, bytes) << size;
+  }
+  for (const char* name : {"/proc/self/cmdline", "/proc/self/environ"}) {
+    std::ostringstream expectedStream;
+    expectedStream << std::ifstream(name, std::ios::binary).rdbuf();
+    const std::string expected = expectedStream.str();
+    ASSERT_FALSE(expected.empty()) << name;
+    std::string read;
+    ASSERT_TRUE(ReadWholeFile(Utf8ToUtf16(name).c_str(), read)) << name;
+    EXPECT_EQ(read, expected) << name;
+  }
 }
 
 TEST(PosixCodePages, OnlyUtf8CodePagesConvert) {

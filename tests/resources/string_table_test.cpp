@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+#include "service/locale_mgr_impl.h"
+#include "support/text.h"
+
 namespace lm {
 namespace {
 
@@ -50,6 +54,35 @@ TEST(StringTable, TextsStayWhereTheyAreWhileTheTableGrows) {
     ASSERT_EQ(Text(text), "text " + std::to_string(i));
   }
   EXPECT_EQ(Text(table.Find(W("IDS_" + std::to_string(kCount)))), "<absent>");
+}
+
+// Sizing the index up front, before or after entries are there, for fewer or more entries than
+// then come: every id stays found, every text in its place.
+TEST(StringTable, SizingTheIndexUpFrontKeepsEveryEntry) {
+  const struct {
+    int before;
+    std::size_t expected;
+    int after;
+  } cases[] = {{0, 4, 100}, {0, 1000, 10}, {50, 10, 50}, {50, 5000, 3000}, {3, 0, 3}};
+  for (const auto& c : cases) {
+    StringTable table;
+    std::vector<const LMChar*> handedOut;
+    const auto store = [&](int i) {
+      table.StoreUtf8(W("IDS_" + std::to_string(i)), "text " + std::to_string(i));
+      handedOut.push_back(table.Find(W("IDS_" + std::to_string(i))));
+    };
+    for (int i = 0; i < c.before; ++i) store(i);
+    table.ExpectEntries(c.expected);
+    for (int i = c.before; i < c.before + c.after; ++i) store(i);
+    const int total = c.before + c.after;
+    ASSERT_EQ(table.size(), static_cast<std::size_t>(total)) << c.expected;
+    for (int i = 0; i < total; ++i) {
+      const LMChar* text = table.Find(W("IDS_" + std::to_string(i)));
+      ASSERT_EQ(text, handedOut[static_cast<std::size_t>(i)]) << c.expected << ": " << i;
+      ASSERT_EQ(Text(text), "text " + std::to_string(i));
+    }
+    EXPECT_EQ(table.Find(W("IDS_" + std::to_string(total))), nullptr);
+  }
 }
 
 TEST(StringTable, StoringTheSameTextAgainKeepsItsPlace) {
@@ -115,6 +148,97 @@ TEST(StringTable, CustomisedLookupsSeeLaterChanges) {
   table.Store(W("IDS_B"), W("plain b"));
   EXPECT_EQ(Text(table.FindCustomised(W("IDS_B"), suffix, scratch)), "kiosk b");
   EXPECT_EQ(Text(table.FindCustomised(W("IDS_B"), WString(), scratch)), "plain b");
+}
+
+// What a text read from a file must come to: the platform's conversion, then the four
+// expansions, as when every text was converted the moment it was read.
+WString Converted(const std::string& utf8) {
+  WString text = ToWide(utf8.c_str(), platform::kUtf8CodePage);
+  return CLocaleMgrImpl::ExpandEscapes(text);
+}
+
+// Texts kept as UTF-8 and converted on their first lookup give exactly what converting at once
+// gives, ill-formed ones included, and keep their place once converted.
+TEST(StringTable, TextsConvertedOnFirstLookupAreThoseOfConvertingAtOnce) {
+  const std::string cases[] = {
+      "",
+      "plain ASCII, longer than eight bytes",
+      "Fran\xC3\xA7"
+      "ais",
+      "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9",  // Cyrillic
+      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",                      // CJK
+      "\xF0\x9F\x98\x80 four bytes",
+      "tab\\there\\nand\\\\n literal\\x\\",
+      "\\r\\t\\v\\n",
+      "bad \xFF byte",
+      "cut \xE2\x82",
+      "overlong \xC0\xAF",
+      "surrogate \xED\xA0\x80",
+      "above \xF4\x90\x80\x80",
+      "stray \x80 continuation\\n",
+  };
+  StringTable table;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    table.StoreUtf8(W("IDS_" + std::to_string(i)), cases[i]);
+  }
+  std::vector<const LMChar*> first;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const LMChar* text = table.Find(W("IDS_" + std::to_string(i)));
+    ASSERT_NE(text, nullptr) << i;
+    EXPECT_EQ(WString(text), Converted(cases[i])) << "case " << i;
+    first.push_back(text);
+  }
+  for (int i = 0; i < 5000; ++i) table.StoreUtf8(W("IDS_MORE_" + std::to_string(i)), "more");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(table.Find(W("IDS_" + std::to_string(i))), first[i]) << "moved: case " << i;
+  }
+}
+
+// A text stored again over one read from a file: the same text keeps its place, another one
+// replaces it, whether the first had been looked up (converted) or not.
+TEST(StringTable, StoringAgainOverTextsReadFromAFile) {
+  StringTable table;
+  table.StoreUtf8(W("IDS_SEEN"), "first\\n");
+  table.StoreUtf8(W("IDS_UNSEEN"), "first");
+  const LMChar* seen = table.Find(W("IDS_SEEN"));
+  table.StoreUtf8(W("IDS_SEEN"), "first\\n");
+  EXPECT_EQ(table.Find(W("IDS_SEEN")), seen) << "the same bytes";
+  table.Store(W("IDS_SEEN"), W("first\n"));
+  EXPECT_EQ(table.Find(W("IDS_SEEN")), seen) << "the same text, stored converted";
+  table.StoreUtf8(W("IDS_UNSEEN"), "second");
+  EXPECT_EQ(Text(table.Find(W("IDS_UNSEEN"))), "second");
+  table.StoreUtf8(W("IDS_SEEN"), "second\\t");
+  EXPECT_EQ(Text(table.Find(W("IDS_SEEN"))), "second\t");
+  table.StoreUtf8(W("IDS_SEEN"), "second\\t");
+  EXPECT_EQ(Text(table.Find(W("IDS_SEEN"))), "second\t");
+  table.Store(W("IDS_STORED"), W("converted"));
+  table.StoreUtf8(W("IDS_STORED"), "from a file");
+  EXPECT_EQ(Text(table.Find(W("IDS_STORED"))), "from a file");
+
+  // A file read again: every entry of the new table over the old ones.
+  StringTable again;
+  again.StoreUtf8(W("IDS_SEEN"), "second\\t");  // the same as now
+  again.StoreUtf8(W("IDS_UNSEEN"), "third");
+  again.Store(W("IDS_STORED"), W("converted again"));
+  again.StoreUtf8(W("IDS_NEW"), "new \xFF");
+  const LMChar* before = table.Find(W("IDS_SEEN"));
+  table.StoreAll(again);
+  EXPECT_EQ(table.Find(W("IDS_SEEN")), before);
+  const struct {
+    const char* id;
+    WString text;
+  } cases[] = {
+      {"IDS_SEEN", W("second\t")},
+      {"IDS_UNSEEN", W("third")},
+      {"IDS_STORED", W("converted again")},
+      {"IDS_NEW", Converted("new \xFF")},
+  };
+  for (const auto& c : cases) {
+    const LMChar* text = table.Find(W(c.id));
+    ASSERT_NE(text, nullptr) << c.id;
+    EXPECT_EQ(WString(text), c.text) << c.id;
+  }
+  EXPECT_EQ(table.size(), 4u);
 }
 
 // Adds the table of `key` holding one text.

@@ -55,7 +55,8 @@ void WriteInstallTree(const InstallTree& tree) {
              "active=_de-de\r\n");
   tree.Write(LangPath("Editor", "_de-de"),
              LangFile(Item("IDS_TITLE", "Editor") + Item("IDS_TITLE_branch", "Filialeditor") +
-                      Item("IDS_SAVE", "Speichern\\tStrg+S")));
+                      Item("IDS_SAVE", "Speichern\\tStrg+S") +
+                      Item("IDS_LATIN1", "caf\xE9\\nbar")));  // not UTF-8
   tree.Write(LangPath("Editor", "_en-us"), LangFile(Item("IDS_TITLE", "Editor (en)")));
   tree.Write(LangPath("Lonely", "_en-us"), LangFile(Item("IDS_ONLY", "english only")));
   tree.CopyFromBuild("lm_test_message_box.so", "XMessageBox.so");
@@ -220,6 +221,27 @@ TREE_TEST(AllocationFailure, EveryPointOfTheMainScenarios) {
     const bool reached = StopFailing();
     const std::string answer = U8(text);
     EXPECT_TRUE(answer.empty() || answer == "Filialeditor") << answer;
+    EXPECT_EQ(Answers(p.service), reference) << "after failure " << k;
+    ShutDown(p, host);
+    return reached;
+  });
+
+  // A text is converted on its first lookup; exhausted memory then answers the empty text and
+  // caches nothing, so the next lookup converts it after all. The text is not UTF-8: the
+  // platform's converter takes it, and allocates.
+  total += sweeper.Sweep("GetString, first lookup of a text", [&](long k) {
+    Plugin p = sweeper.CleanStart();
+    if (p.service == nullptr) return false;
+    const WText id = W("IDS_LATIN1"), module = W("Editor");
+    const std::string loaded = Get(p.service, "IDS_TITLE", "Editor");
+    if (k > 0) FailAllocation(k);
+    const LMChar* text = p.service->GetString(id.c_str(), module.c_str(), nullptr);
+    const bool reached = StopFailing();
+    const std::string answer = U8(text);
+    const std::string expected = "caf\xEF\xBF\xBD\nbar";  // U+FFFD for the stray byte
+    EXPECT_EQ(loaded, "Filialeditor");
+    EXPECT_TRUE(answer.empty() || answer == expected) << answer;
+    EXPECT_EQ(Get(p.service, "IDS_LATIN1", "Editor"), expected) << "after failure " << k;
     EXPECT_EQ(Answers(p.service), reference) << "after failure " << k;
     ShutDown(p, host);
     return reached;

@@ -184,6 +184,8 @@ TEST(XmlReader, AttributeValues) {
       {"missing", "<i other=\"x\"/>", "name", ""},
       {"name in other letter case", "<i NAME=\"x\"/>", "name", ""},
       {"name that only starts the same", "<i names=\"x\"/>", "name", ""},
+      {"name that is the beginning of the one asked for", "<i nam=\"x\"/>", "name", ""},
+      {"an empty name asked for", "<i name=\"x\"/>", "", ""},
       {"empty value", "<i name=\"\"/>", "name", ""},
       {"entities and references", "<i name=\"&lt;&amp;&quot;&#233;\"/>", "name", "<&\"\xC3\xA9"},
       {"blanks and line breaks as written", "<i name=\" a\tb\r\nc \"/>", "name", " a\tb\r\nc "},
@@ -193,6 +195,24 @@ TEST(XmlReader, AttributeValues) {
     Walk walk("<r>" + c.element + "</r>", {"r", "i"});
     ASSERT_TRUE(walk.found) << c.what;
     EXPECT_EQ(walk.xml.GetAttrib(c.name), c.value) << c.what;
+  }
+}
+
+// Element names compare exactly, neither a prefix nor a longer name matching.
+TEST(XmlReader, ElementNamesCompareExactly) {
+  const struct {
+    const char* asked;
+    bool found;
+  } cases[] = {{"item", true}, {"ite", false}, {"items", false}, {"Item", false}, {"", false}};
+  for (const auto& c : cases) {
+    XmlReader xml;
+    ASSERT_TRUE(xml.LoadBytes("<r><itemx/><item>t</item></r>"));
+    ASSERT_TRUE(xml.FindElem("r"));
+    xml.IntoElem();
+    EXPECT_EQ(xml.FindElem(c.asked), c.found) << c.asked;
+    if (c.found) {
+      EXPECT_EQ(xml.GetData(), "t") << c.asked;
+    }
   }
 }
 
