@@ -11,7 +11,7 @@
 namespace {
 
 // Id to text of a table.
-std::map<lm::WString, lm::WString> Items(const lm::StringTable& table) {
+std::map<lm::WString, lm::WString> Items(lm::StringTable& table) {
   std::map<lm::WString, lm::WString> items;
   table.ForEach(
       [&items](lm::WStringView id, lm::WStringView text) { items[lm::WString(id)] = text; });

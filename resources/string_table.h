@@ -53,6 +53,16 @@ class StringTable {
   // Stores every entry of `other` here, as Store and StoreUtf8 do one by one.
   void StoreAll(const StringTable& other);
 
+  // Calls f(id, text) for every entry, in the order the ids were first stored; converts texts
+  // still kept as UTF-8 on the way (and throws as Find does).
+  template <class F>
+  void ForEach(F&& f) {
+    for (Entry& entry : entries_) {
+      const LMChar* text = TextOf(entry);
+      f(WStringView(entry.id, entry.idLength), WStringView(text, entry.textLength));
+    }
+  }
+
   // Makes the arena's next block hold at least `units` code units, so that a file whose size
   // bounds its strings is stored in one block.
   void ExpectUnits(std::size_t units) {
