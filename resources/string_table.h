@@ -47,7 +47,8 @@ class StringTable {
   // Throws std::bad_alloc, leaving the table as it was.
   void Store(WStringView id, WStringView text);
   // The same for a text as a language file holds it, in UTF-8 (NUL-terminated at
-  // utf8.size()): the bytes are copied and converted when first looked up.
+  // utf8.size()): a short text is converted at once, a longer one copied as it is and converted
+  // when first looked up.
   void StoreUtf8(WStringView id, std::string_view utf8);
 
   // Stores every entry of `other` here, as Store and StoreUtf8 do one by one.
@@ -92,6 +93,9 @@ class StringTable {
     std::uint32_t entry;  // 1 + index into entries_; 0: empty
   };
   static constexpr std::size_t kBlockUnits = 4096;
+  // Texts of at most this many UTF-8 bytes are converted as they are stored, longer ones on
+  // their first lookup.
+  static constexpr std::size_t kEagerUtf8Bytes = 48;
 
   Entry* FindEntry(WStringView id, std::uint32_t hash);
   const LMChar* TextOf(Entry& entry) { return entry.text != nullptr ? entry.text : Convert(entry); }

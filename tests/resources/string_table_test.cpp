@@ -157,8 +157,13 @@ WString Converted(const std::string& utf8) {
   return CLocaleMgrImpl::ExpandEscapes(text);
 }
 
-// Texts kept as UTF-8 and converted on their first lookup give exactly what converting at once
-// gives, ill-formed ones included, and keep their place once converted.
+// A text long enough to be kept as UTF-8 until its first lookup (short ones are converted as
+// they are stored).
+std::string Long(const std::string& text) { return text + std::string(64, '.'); }
+
+// Texts converted as they are stored and texts kept as UTF-8 and converted on their first
+// lookup give exactly what converting at once gives, ill-formed ones included, and keep their
+// place once converted.
 TEST(StringTable, TextsConvertedOnFirstLookupAreThoseOfConvertingAtOnce) {
   const std::string cases[] = {
       "",
@@ -177,19 +182,24 @@ TEST(StringTable, TextsConvertedOnFirstLookupAreThoseOfConvertingAtOnce) {
       "above \xF4\x90\x80\x80",
       "stray \x80 continuation\\n",
   };
+  std::vector<std::string> texts;
+  for (const std::string& text : cases) {
+    texts.push_back(text);
+    texts.push_back(Long(text));
+  }
   StringTable table;
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    table.StoreUtf8(W("IDS_" + std::to_string(i)), cases[i]);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    table.StoreUtf8(W("IDS_" + std::to_string(i)), texts[i]);
   }
   std::vector<const LMChar*> first;
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
     const LMChar* text = table.Find(W("IDS_" + std::to_string(i)));
     ASSERT_NE(text, nullptr) << i;
-    EXPECT_EQ(WString(text), Converted(cases[i])) << "case " << i;
+    EXPECT_EQ(WString(text), Converted(texts[i])) << "case " << i;
     first.push_back(text);
   }
   for (int i = 0; i < 5000; ++i) table.StoreUtf8(W("IDS_MORE_" + std::to_string(i)), "more");
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
     EXPECT_EQ(table.Find(W("IDS_" + std::to_string(i))), first[i]) << "moved: case " << i;
   }
 }
@@ -197,48 +207,52 @@ TEST(StringTable, TextsConvertedOnFirstLookupAreThoseOfConvertingAtOnce) {
 // A text stored again over one read from a file: the same text keeps its place, another one
 // replaces it, whether the first had been looked up (converted) or not.
 TEST(StringTable, StoringAgainOverTextsReadFromAFile) {
-  StringTable table;
-  table.StoreUtf8(W("IDS_SEEN"), "first\\n");
-  table.StoreUtf8(W("IDS_UNSEEN"), "first");
-  const LMChar* seen = table.Find(W("IDS_SEEN"));
-  table.StoreUtf8(W("IDS_SEEN"), "first\\n");
-  EXPECT_EQ(table.Find(W("IDS_SEEN")), seen) << "the same bytes";
-  table.Store(W("IDS_SEEN"), W("first\n"));
-  EXPECT_EQ(table.Find(W("IDS_SEEN")), seen) << "the same text, stored converted";
-  table.StoreUtf8(W("IDS_UNSEEN"), "second");
-  EXPECT_EQ(Text(table.Find(W("IDS_UNSEEN"))), "second");
-  table.StoreUtf8(W("IDS_SEEN"), "second\\t");
-  EXPECT_EQ(Text(table.Find(W("IDS_SEEN"))), "second\t");
-  table.StoreUtf8(W("IDS_SEEN"), "second\\t");
-  EXPECT_EQ(Text(table.Find(W("IDS_SEEN"))), "second\t");
-  table.Store(W("IDS_STORED"), W("converted"));
-  table.StoreUtf8(W("IDS_STORED"), "from a file");
-  EXPECT_EQ(Text(table.Find(W("IDS_STORED"))), "from a file");
+  for (const bool converted : {true, false}) {  // as stored, or on the first lookup
+    SCOPED_TRACE(converted ? "short texts" : "long texts");
+    const auto F = [converted](const std::string& text) { return converted ? text : Long(text); };
+    StringTable table;
+    table.StoreUtf8(W("IDS_SEEN"), F("first\\n"));
+    table.StoreUtf8(W("IDS_UNSEEN"), F("first"));
+    const LMChar* seen = table.Find(W("IDS_SEEN"));
+    table.StoreUtf8(W("IDS_SEEN"), F("first\\n"));
+    EXPECT_EQ(table.Find(W("IDS_SEEN")), seen) << "the same bytes";
+    table.Store(W("IDS_SEEN"), W(F("first\n")));
+    EXPECT_EQ(table.Find(W("IDS_SEEN")), seen) << "the same text, stored converted";
+    table.StoreUtf8(W("IDS_UNSEEN"), F("second"));
+    EXPECT_EQ(Text(table.Find(W("IDS_UNSEEN"))), F("second"));
+    table.StoreUtf8(W("IDS_SEEN"), F("second\\t"));
+    EXPECT_EQ(Text(table.Find(W("IDS_SEEN"))), F("second\t"));
+    table.StoreUtf8(W("IDS_SEEN"), F("second\\t"));
+    EXPECT_EQ(Text(table.Find(W("IDS_SEEN"))), F("second\t"));
+    table.Store(W("IDS_STORED"), W(F("converted")));
+    table.StoreUtf8(W("IDS_STORED"), F("from a file"));
+    EXPECT_EQ(Text(table.Find(W("IDS_STORED"))), F("from a file"));
 
-  // A file read again: every entry of the new table over the old ones.
-  StringTable again;
-  again.StoreUtf8(W("IDS_SEEN"), "second\\t");  // the same as now
-  again.StoreUtf8(W("IDS_UNSEEN"), "third");
-  again.Store(W("IDS_STORED"), W("converted again"));
-  again.StoreUtf8(W("IDS_NEW"), "new \xFF");
-  const LMChar* before = table.Find(W("IDS_SEEN"));
-  table.StoreAll(again);
-  EXPECT_EQ(table.Find(W("IDS_SEEN")), before);
-  const struct {
-    const char* id;
-    WString text;
-  } cases[] = {
-      {"IDS_SEEN", W("second\t")},
-      {"IDS_UNSEEN", W("third")},
-      {"IDS_STORED", W("converted again")},
-      {"IDS_NEW", Converted("new \xFF")},
-  };
-  for (const auto& c : cases) {
-    const LMChar* text = table.Find(W(c.id));
-    ASSERT_NE(text, nullptr) << c.id;
-    EXPECT_EQ(WString(text), c.text) << c.id;
+    // A file read again: every entry of the new table over the old ones.
+    StringTable again;
+    again.StoreUtf8(W("IDS_SEEN"), F("second\\t"));  // the same as now
+    again.StoreUtf8(W("IDS_UNSEEN"), F("third"));
+    again.Store(W("IDS_STORED"), W(F("converted again")));
+    again.StoreUtf8(W("IDS_NEW"), F("new \xFF"));
+    const LMChar* before = table.Find(W("IDS_SEEN"));
+    table.StoreAll(again);
+    EXPECT_EQ(table.Find(W("IDS_SEEN")), before);
+    const struct {
+      const char* id;
+      WString text;
+    } cases[] = {
+        {"IDS_SEEN", W(F("second\t"))},
+        {"IDS_UNSEEN", W(F("third"))},
+        {"IDS_STORED", W(F("converted again"))},
+        {"IDS_NEW", Converted(F("new \xFF"))},
+    };
+    for (const auto& c : cases) {
+      const LMChar* text = table.Find(W(c.id));
+      ASSERT_NE(text, nullptr) << c.id;
+      EXPECT_EQ(WString(text), c.text) << c.id;
+    }
+    EXPECT_EQ(table.size(), 4u);
   }
-  EXPECT_EQ(table.size(), 4u);
 }
 
 // Adds the table of `key` holding one text.

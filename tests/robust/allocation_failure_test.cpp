@@ -53,10 +53,13 @@ void WriteInstallTree(const InstallTree& tree) {
   tree.Write("RunInfo.ini",
              "; chosen by the user\r\n[window]\r\nx=10\r\n\r\n[language]\r\n"
              "active=_de-de\r\n");
-  tree.Write(LangPath("Editor", "_de-de"),
-             LangFile(Item("IDS_TITLE", "Editor") + Item("IDS_TITLE_branch", "Filialeditor") +
-                      Item("IDS_SAVE", "Speichern\\tStrg+S") +
-                      Item("IDS_LATIN1", "caf\xE9\\nbar")));  // not UTF-8
+  tree.Write(
+      LangPath("Editor", "_de-de"),
+      LangFile(
+          Item("IDS_TITLE", "Editor") + Item("IDS_TITLE_branch", "Filialeditor") +
+          Item("IDS_SAVE", "Speichern\\tStrg+S") +
+          Item("IDS_LATIN1",
+               "caf\xE9\\nbar, long enough to be converted when first asked for")));  // not UTF-8
   tree.Write(LangPath("Editor", "_en-us"), LangFile(Item("IDS_TITLE", "Editor (en)")));
   tree.Write(LangPath("Lonely", "_en-us"), LangFile(Item("IDS_ONLY", "english only")));
   tree.CopyFromBuild("lm_test_message_box.so", "XMessageBox.so");
@@ -238,7 +241,9 @@ TREE_TEST(AllocationFailure, EveryPointOfTheMainScenarios) {
     const LMChar* text = p.service->GetString(id.c_str(), module.c_str(), nullptr);
     const bool reached = StopFailing();
     const std::string answer = U8(text);
-    const std::string expected = "caf\xEF\xBF\xBD\nbar";  // U+FFFD for the stray byte
+    // U+FFFD for the stray byte.
+    const std::string expected =
+        "caf\xEF\xBF\xBD\nbar, long enough to be converted when first asked for";
     EXPECT_EQ(loaded, "Filialeditor");
     EXPECT_TRUE(answer.empty() || answer == expected) << answer;
     EXPECT_EQ(Get(p.service, "IDS_LATIN1", "Editor"), expected) << "after failure " << k;
