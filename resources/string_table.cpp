@@ -231,8 +231,15 @@ void StringTable::StoreUtf8(WStringView id, std::string_view utf8) {
     return;
   }
   Prepare();
-  Entry entry{Keep(id), nullptr, utf8.data(), nullptr, static_cast<std::uint32_t>(id.size()),
-              0, static_cast<std::uint32_t>(utf8.size()), hash, 0};
+  Entry entry{Keep(id),
+              nullptr,
+              utf8.data(),
+              nullptr,
+              static_cast<std::uint32_t>(id.size()),
+              0,
+              static_cast<std::uint32_t>(utf8.size()),
+              hash,
+              0};
   if (utf8.size() <= kEagerUtf8Bytes) {
     // A short text, as most labels are, costs little to convert now, and then sits right
     // after its id: a lookup reads one stretch of the arena instead of two.

@@ -185,8 +185,8 @@ TREE_TEST(BadInput, BrokenInstallTrees) {
     WriteFrameLanguage(tree, "_en-us", "English");
     tree.Write(LangPath("XFramePlugin", "_de-de"),
                LangFile("<item name=\"IDS_LANGUAGE_NAME\">Deutsch</item>"
-                            "<item name=\"IDS_OK\">" +
-                            std::string(5000, 'O') + "</item>"));
+                        "<item name=\"IDS_OK\">" +
+                        std::string(5000, 'O') + "</item>"));
   };
   std::string garbage;
   for (int n = 0; n < 4096; ++n) garbage += static_cast<char>((n * 7919 + 13) % 256);
