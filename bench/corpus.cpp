@@ -11,6 +11,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "tools/common/tool_support.h"
+
 namespace bench {
 
 namespace {
@@ -453,26 +455,6 @@ std::string PlainId(std::string_view module, std::size_t index) {
   return id;
 }
 
-std::string XmlEscaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 const std::vector<Language>& Languages() {
@@ -540,7 +522,8 @@ std::vector<Item> ModuleItems(std::string_view module, const Language& language,
   const std::uint64_t languageSeed = Hash(language.code, 17);
   std::size_t index = 0;
   if (module == kFrameModule) {
-    add("IDS_LANGUAGE_NAME", Text{XmlEscaped(language.displayName), language.displayName}, false);
+    add("IDS_LANGUAGE_NAME",
+        Text{toolsupport::XmlEscaped(language.displayName), language.displayName}, false);
     const char* layout = language.rightToLeft ? "RTL" : "LTR";
     add("IDS_LAYOUT_STYLE", Text{layout, layout}, false);
     for (const auto id : kButtonIds) {

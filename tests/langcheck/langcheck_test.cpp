@@ -2,7 +2,6 @@
 // coverage matrix, the configuration replay, the exit status, and its HTML page as a browser
 // renders it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,54 +13,18 @@
 #include <utility>
 #include <vector>
 
+#include "../tools/shell_run.h"
 #include "json.h"
 
 namespace fs = std::filesystem;
+using lmtest::Lang;
+using lmtest::Outcome;
+using lmtest::Quote;
+using lmtest::ReadAll;
+using lmtest::Shell;
+using lmtest::WriteAll;
 
 namespace {
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Quote(const std::string& arg) {
-  std::string out = "'";
-  for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-// Runs a command line, its output captured in files beside `scratch`.
-Outcome Shell(const std::string& command, const fs::path& scratch) {
-  const fs::path out = scratch.string() + ".out";
-  const fs::path err = scratch.string() + ".err";
-  const int raw = std::system(
-      (command + " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null").c_str());
-  Outcome run;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = ReadAll(out);
-  run.err = ReadAll(err);
-  fs::remove(out);
-  fs::remove(err);
-  return run;
-}
-
-// A language file with one module holding the items: the first item is on line 4.
-std::string Lang(const std::vector<std::pair<std::string, std::string>>& items) {
-  std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<zeltdoc>\n  <module>\n";
-  for (const auto& [id, value] : items) {
-    text += "    <item name=\"" + id + "\">" + value + "</item>\n";
-  }
-  return text + "  </module>\n</zeltdoc>\n";
-}
 
 const std::string kShortForms =
     "<zeltdoc><module><item lang=\"English\">en-us</item><item lang=\"German\">de-de</item>"
@@ -100,7 +63,7 @@ class Tree {
   Outcome Check(const std::vector<std::string>& args = {}) const {
     std::string command = Quote(LANGCHECK_EXE) + " --root " + Quote(root_.string());
     for (const std::string& arg : args) command += " " + Quote(arg);
-    return Shell(command, root_.string() + "-run");
+    return Shell(command);
   }
   lmtest::Json CheckJson(std::vector<std::string> args, int* status = nullptr) const {
     args.push_back("--json");
@@ -604,8 +567,7 @@ TEST(Langcheck, ExplainReplaysTheConfiguration) {
 
 TEST(Langcheck, SampleInstallationHasOnlyItsMissingFile) {
   const Outcome run =
-      Shell(std::string(Quote(LANGCHECK_EXE)) + " --json --root " + Quote(LANGCHECK_SAMPLES),
-            fs::temp_directory_path() / ("langcheck-sample-" + std::to_string(getpid())));
+      Shell(std::string(Quote(LANGCHECK_EXE)) + " --json --root " + Quote(LANGCHECK_SAMPLES));
   EXPECT_EQ(run.status, 0) << run.err;
   const lmtest::Json report = lmtest::Json::Parse(run.out);
   ASSERT_EQ(report["findings"].array.size(), 1u) << run.out;
@@ -661,7 +623,7 @@ TEST(Langcheck, HtmlPageRendersTheCoverageMatrix) {
                         Quote(profile.string());
   if (geteuid() == 0) command += " --no-sandbox";
   command += " --dump-dom " + Quote("file://" + page.string());
-  const Outcome run = Shell(command, tree.root() / "chromium");
+  const Outcome run = Shell(command);
   ASSERT_EQ(run.status, 0) << run.err;
 
   const std::vector<std::vector<std::string>> expected{

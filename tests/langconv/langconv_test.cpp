@@ -2,7 +2,6 @@
 // a stress module, checked with the service's own GetString; gettext's and libxml2's tools on
 // the exported files; import order, merging and the pseudo languages in a host.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,51 +16,21 @@
 #include <vector>
 
 #include "../langcheck/json.h"
+#include "../tools/shell_run.h"
 #include "scan.h"
 #include "service/locale_mgr_impl.h"
 #include "support/paths.h"
 #include "text_util.h"
 
 namespace fs = std::filesystem;
+using lmtest::Lang;
+using lmtest::Outcome;
+using lmtest::Quote;
+using lmtest::ReadAll;
+using lmtest::Shell;
+using lmtest::WriteAll;
 
 namespace {
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Quote(const std::string& arg) {
-  std::string out = "'";
-  for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-Outcome Shell(const std::string& command) {
-  static int count = 0;
-  const fs::path scratch = fs::temp_directory_path() / ("langconv-run-" + std::to_string(getpid()) +
-                                                        "-" + std::to_string(++count));
-  const std::string out = scratch.string() + ".out";
-  const std::string err = scratch.string() + ".err";
-  const int raw = std::system((command + " >" + Quote(out) + " 2>" + Quote(err)).c_str());
-  Outcome run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(out), ReadAll(err)};
-  fs::remove(out);
-  fs::remove(err);
-  return run;
-}
 
 Outcome Langconv(const std::vector<std::string>& args) {
   std::string command = Quote(LANGCONV_EXE);
@@ -70,14 +39,6 @@ Outcome Langconv(const std::vector<std::string>& args) {
 }
 
 bool HasTool(const std::string& name) { return Shell("command -v " + Quote(name)).status == 0; }
-
-std::string Lang(const std::vector<std::pair<std::string, std::string>>& items) {
-  std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<zeltdoc>\n  <module>\n";
-  for (const auto& [id, value] : items) {
-    text += "    <item name=\"" + id + "\">" + value + "</item>\n";
-  }
-  return text + "  </module>\n</zeltdoc>\n";
-}
 
 // A module whose texts hold every escape and entity case and every script, as written in the
 // file. The German file translates some texts, leaves some out or empty, gives one id twice and

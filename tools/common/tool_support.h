@@ -1,5 +1,5 @@
-// tool_support.h: what the project's command-line tools share: their arguments in UTF-8 and
-// JSON string literals.
+// tool_support.h: what the project's command-line tools share: their arguments in UTF-8, JSON
+// string literals and XML-escaped text.
 #ifndef LOCALEMGR_TOOLS_COMMON_TOOL_SUPPORT_H
 #define LOCALEMGR_TOOLS_COMMON_TOOL_SUPPORT_H
 
@@ -47,6 +47,31 @@ inline std::string JsonQuoted(std::string_view utf8) {
     }
   }
   return out + "\"";
+}
+
+// Text for XML or HTML content: & < > escaped, and " too when `inAttribute`.
+inline std::string XmlEscaped(std::string_view text, bool inAttribute = false) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    switch (ch) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += inAttribute ? "&quot;" : "\"";
+        break;
+      default:
+        out += ch;
+    }
+  }
+  return out;
 }
 
 }  // namespace toolsupport

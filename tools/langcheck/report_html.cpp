@@ -1,31 +1,11 @@
 #include "report.h"
+#include "tools/common/tool_support.h"
 
 namespace langcheck {
 
 namespace {
 
-std::string Html(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
+std::string Escaped(const std::string& text) { return toolsupport::XmlEscaped(text, true); }
 
 constexpr char kStyle[] = R"(
 body { font-family: sans-serif; margin: 2em; color: #222; }
@@ -45,16 +25,16 @@ tr.warning td.severity { color: #8a6d00; }
 std::string HtmlPage(const Report& report) {
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>langcheck: " +
-      Html(report.root) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
-  page += "<h1>Language files of " + Html(report.root) + "</h1>\n";
-  page += "<p id=\"totals\">" + Html(Totals(report)) + "</p>\n";
+      Escaped(report.root) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
+  page += "<h1>Language files of " + Escaped(report.root) + "</h1>\n";
+  page += "<p id=\"totals\">" + Escaped(Totals(report)) + "</p>\n";
 
   page += "<h2>Translated share of each module's English ids</h2>\n";
   page += "<table id=\"coverage\">\n<thead><tr><th>module</th>";
-  for (const std::string& code : report.languages) page += "<th>" + Html(code) + "</th>";
+  for (const std::string& code : report.languages) page += "<th>" + Escaped(code) + "</th>";
   page += "</tr></thead>\n<tbody>\n";
   for (const auto& [module, cells] : report.coverage) {
-    page += "<tr><th>" + Html(module) + "</th>";
+    page += "<tr><th>" + Escaped(module) + "</th>";
     for (const std::string& code : report.languages) {
       const auto cell = cells.find(code);
       if (cell == cells.end()) {
@@ -64,7 +44,7 @@ std::string HtmlPage(const Report& report) {
       const Coverage& c = cell->second;
       page += std::string("<td class=\"") + StateName(c.state) + "\" title=\"" +
               std::to_string(c.translated) + " of " + std::to_string(c.englishIds) + " ids\">" +
-              Html(CellText(c)) + "</td>";
+              Escaped(CellText(c)) + "</td>";
     }
     page += "</tr>\n";
   }
@@ -78,8 +58,8 @@ std::string HtmlPage(const Report& report) {
     if (f.line > 0) where += ":" + std::to_string(f.line);
     if (f.column > 0) where += ":" + std::to_string(f.column);
     page += std::string("<tr class=\"") + SeverityName(f.severity) + "\"><td class=\"severity\">" +
-            SeverityName(f.severity) + "</td><td>" + Html(where) + "</td><td>" + Html(f.id) +
-            "</td><td>" + Html(f.message) + "</td><td>" + Html(f.kind) + "</td></tr>\n";
+            SeverityName(f.severity) + "</td><td>" + Escaped(where) + "</td><td>" + Escaped(f.id) +
+            "</td><td>" + Escaped(f.message) + "</td><td>" + Escaped(f.kind) + "</td></tr>\n";
   }
   page += "</tbody>\n</table>\n</body>\n</html>\n";
   return page;
