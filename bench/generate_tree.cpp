@@ -18,6 +18,7 @@
 #include <string>
 
 #include "corpus.h"
+#include "tools/common/tool_support.h"
 
 namespace fs = std::filesystem;
 
@@ -28,30 +29,6 @@ void Write(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
-// A C string literal for a .po file.
-std::string PoQuoted(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out + "\"";
 }
 
 // A string of an ICU resource bundle source: quotes and backslashes escaped, control
@@ -104,7 +81,8 @@ int main(int argc, char** argv) {
           "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
       std::string icu = language + ":table(nofallback) {\n";
       for (const auto& item : items) {
-        po += "msgid " + PoQuoted(item.id) + "\nmsgstr " + PoQuoted(item.text) + "\n\n";
+        po += "msgid " + toolsupport::PoQuoted(item.id) + "\nmsgstr " +
+              toolsupport::PoQuoted(item.text) + "\n\n";
         icu += "    " + item.id + " { " + IcuQuoted(item.text) + " }\n";
       }
       icu += "}\n";

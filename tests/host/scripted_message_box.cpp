@@ -82,22 +82,6 @@ std::string RecordHash(const MessageBoxParams& record) {
   return text.str();
 }
 
-std::string LogEscaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 bool IsLibraryMapped(const std::string& fileName) {
 #if defined(_WIN32)
   const std::wstring name(fileName.begin(), fileName.end());

@@ -11,6 +11,7 @@
 
 #include "LocaleMgr/MessageBoxParams.h"
 #include "install_tree.h"
+#include "tools/xmessagebox/message_box_text.h"
 
 namespace lmtest {
 
@@ -43,7 +44,7 @@ std::string RecordHash(const MessageBoxParams& record);
 
 // Texts in the log have backslashes and line breaks escaped; this escapes an expected text the
 // same way.
-std::string LogEscaped(const std::string& text);
+using xmb::LogEscaped;
 
 // True when a library of this file name is loaded into the process.
 bool IsLibraryMapped(const std::string& fileName);

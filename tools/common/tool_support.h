@@ -1,5 +1,5 @@
 // tool_support.h: what the project's command-line tools share: their arguments in UTF-8, JSON
-// string literals and XML-escaped text.
+// string literals, PO string literals and XML-escaped text.
 #ifndef LOCALEMGR_TOOLS_COMMON_TOOL_SUPPORT_H
 #define LOCALEMGR_TOOLS_COMMON_TOOL_SUPPORT_H
 
@@ -72,6 +72,52 @@ inline std::string XmlEscaped(std::string_view text, bool inAttribute = false) {
     }
   }
   return out;
+}
+
+// A gettext PO string literal of UTF-8 text, with its quotes, on one line: C escapes for the
+// control characters (line feeds as \n), octal for the others.
+inline std::string PoQuoted(std::string_view utf8) {
+  std::string out = "\"";
+  for (const char c : utf8) {
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\v':
+        out += "\\v";
+        break;
+      case '\a':
+        out += "\\a";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+          char octal[8];
+          std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned>(c & 0xFF));
+          out += octal;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
 }
 
 }  // namespace toolsupport

@@ -14,6 +14,8 @@
 
 #include "catalog.h"
 
+#include "tools/common/tool_support.h"
+
 namespace langconv {
 
 struct PoHeader {
@@ -31,7 +33,7 @@ bool ReadPo(const std::string& bytes, Catalog& catalog, PoHeader& header,
             std::vector<std::string>& errors);
 
 // A string in PO notation, with its quotes (one line; line feeds as \n).
-std::string PoQuoted(const std::string& utf8);
+using toolsupport::PoQuoted;
 
 }  // namespace langconv
 

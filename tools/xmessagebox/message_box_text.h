@@ -38,6 +38,24 @@ inline std::basic_string<LMChar> Utf16Of(const std::string& text) {
   return localemgr::FromUtf8(text);
 }
 
+// A text as the scripted message box logs it on one line: backslash, line feed and carriage
+// return written as \\, \n and \r.
+inline std::string LogEscaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace xmb
 
 #endif  // LOCALEMGR_TOOLS_XMESSAGEBOX_MESSAGE_BOX_TEXT_H

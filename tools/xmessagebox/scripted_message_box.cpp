@@ -61,22 +61,6 @@ fs::path ExecutableDirectory() {
 #endif
 }
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 std::uint64_t Fnv1a(const unsigned char* bytes, std::size_t size) {
   std::uint64_t hash = 0xcbf29ce484222325ull;
   for (std::size_t i = 0; i < size; ++i) {
@@ -92,7 +76,7 @@ void DescribeRecord(std::ostream& log, const MessageBoxParams& record) {
     bool terminated = false;
     const std::string text =
         xmb::Utf8Of(record.captions[slot], localemgr::kMessageBoxTextLength, &terminated);
-    log << "slot" << slot << "=" << (terminated ? Escaped(text) : "<unterminated>") << "\n";
+    log << "slot" << slot << "=" << (terminated ? xmb::LogEscaped(text) : "<unterminated>") << "\n";
   }
   const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
   constexpr std::size_t flagAt = offsetof(MessageBoxParams, captionFlag);
@@ -131,8 +115,9 @@ XMESSAGEBOX_EXPORT int32_t XMESSAGEBOX_CALL XMessageBox(void* owner, const LMCha
       << "library=" << XMB_SCRIPTED_VARIANT << "\n"
       << "calls-since-load=" << callsSinceLoad << "\n"
       << "owner=" << (owner == nullptr ? "null" : "set") << "\n"
-      << "text=" << (text == nullptr ? "<null>" : Escaped(xmb::Utf8Of(text))) << "\n"
-      << "caption=" << (caption == nullptr ? "<null>" : Escaped(xmb::Utf8Of(caption))) << "\n"
+      << "text=" << (text == nullptr ? "<null>" : xmb::LogEscaped(xmb::Utf8Of(text))) << "\n"
+      << "caption=" << (caption == nullptr ? "<null>" : xmb::LogEscaped(xmb::Utf8Of(caption)))
+      << "\n"
       << "style=" << style << "\n"
       << "record=" << (params == nullptr ? "null" : "present") << "\n";
   if (params != nullptr) DescribeRecord(log, *params);
