@@ -70,13 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [s, k] : names) lm::platform::ReadProfileText(file, s, k);
 
   const auto written = lm::platform::WriteProfileText(file, section, key, value);
-  if (!written) return 0;
-  // A key holding "=" or looking like a section header cannot be read back by its name.
+  // A key holding "=" or starting like a section header could not be read back by its name.
   const std::string_view trimmedKey = Trim(key);
-  if (trimmedKey.find('=') == std::string_view::npos && trimmedKey.front() != '[') {
-    lmfuzz::Check(lm::platform::ReadProfileText(*written, section, key) == ReadBack(value),
-                  "a value written reads back");
+  if (!trimmedKey.empty() &&
+      (trimmedKey.find('=') != std::string_view::npos || trimmedKey.front() == '[')) {
+    lmfuzz::Check(!written, "a key that cannot be read back is refused");
   }
+  if (!written) return 0;
+  lmfuzz::Check(lm::platform::ReadProfileText(*written, section, key) == ReadBack(value),
+                "a value written reads back");
   for (const auto& [s, k] : names) {
     if (SameName(s, section) && SameName(k, key)) continue;
     lmfuzz::Check(

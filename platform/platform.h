@@ -43,7 +43,8 @@ WString ReadProfileValue(const LMChar* section, const LMChar* key, const LMChar*
 // WritePrivateProfileStringW: creates file, section and key as needed. False when the file
 // cannot be read or written, read-only files included. On POSIX the file is replaced
 // atomically and every byte not part of the changed line stays as it was; a section, key or
-// value holding CR or LF is refused there.
+// value holding CR or LF is refused there, and so is a key holding `=` or starting with `[`
+// (it would read back as another key or as a section header).
 bool WriteProfileValue(const LMChar* section, const LMChar* key, const LMChar* value,
                        const LMChar* path);
 

@@ -145,6 +145,9 @@ std::optional<std::string> WriteProfileText(std::string_view file, std::string_v
       HoldsLineBreak(value)) {
     return std::nullopt;
   }
+  // A key holding `=` would be read back as the shorter key before it, and one starting with
+  // `[` as a section header once the line holds a `]`: either would change another value.
+  if (key.find('=') != std::string_view::npos || key.front() == '[') return std::nullopt;
 
   const std::vector<Line> lines = SplitLines(file);
   std::string out;

@@ -37,8 +37,9 @@ std::string ReadProfileText(std::string_view file, std::string_view section, std
 //   section (the header of an empty section);
 // - a new section goes at the end of the file, after a line break if the file lacks one.
 // Every other byte stays as it was; added lines end in CR LF. An empty file becomes
-// "[section]\r\nkey=value\r\n". Nothing (no value) when a name is blank or when a name or the
-// value holds CR or LF, which cannot be written on one line.
+// "[section]\r\nkey=value\r\n". Nothing (no value) when a name is blank, when a name or the
+// value holds CR or LF, which cannot be written on one line, or when the key holds `=` or
+// starts with `[`, which would read back as another key or as a section header.
 std::optional<std::string> WriteProfileText(std::string_view file, std::string_view section,
                                             std::string_view key, std::string_view value);
 

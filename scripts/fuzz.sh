@@ -2,8 +2,9 @@
 # Runs every fuzz target of the fuzz preset (or the ones named) for SECONDS each, default 60,
 # and fails on the first finding. Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 #
-# Each target starts from the seeds (scripts/fuzz_seeds.sh) and its corpus of earlier runs in
-# build/fuzz/corpus/<target>/, which grows from run to run. A finding is written to
+# Each target starts from the seeds (scripts/fuzz_seeds.sh), the inputs of findings fixed
+# earlier (fuzz/regressions/<target>/, committed, run first thing every time) and its corpus of
+# earlier runs in build/fuzz/corpus/<target>/, which grows from run to run. A finding is written to
 # build/fuzz/findings/<target>-crash-...; replay it with the target and the file name. Each
 # program runs from a temporary directory of its own, because the library reads and writes
 # its files beside the executable.
@@ -27,9 +28,11 @@ for target in "${TARGETS[@]}"; do
   cp "$BUILD/bin/$target" "$work/$target/"
   log="$work/$target.log"
   status=0
+  corpora=("$BUILD/corpus/$target" "$BUILD/seeds/$target")
+  [[ -d "$ROOT/fuzz/regressions/$target" ]] && corpora+=("$ROOT/fuzz/regressions/$target")
   (cd "$work/$target" && "./$target" -max_total_time="$SECONDS_EACH" -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$BUILD/findings/$target-" \
-    "$BUILD/corpus/$target" "$BUILD/seeds/$target") >"$log" 2>&1 || status=$?
+    "${corpora[@]}") >"$log" 2>&1 || status=$?
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
   if ((status != 0)); then
     tail -40 "$log" >&2

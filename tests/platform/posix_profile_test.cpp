@@ -134,6 +134,9 @@ const WriteCase kWriteCases[] = {
     {"LineFeedInValueRefused", "", "s", "key", "a\nb=c", std::nullopt},
     {"CarriageReturnInKeyRefused", "", "s", "k\rx", "v", std::nullopt},
     {"LineFeedInSectionRefused", "", "s]\n[t", "key", "v", std::nullopt},
+    // Either would shadow another value: "a=b=v" reads as key "a", "[x=]" as a section.
+    {"EqualsInKeyRefused", "[s]\na=1\n", "s", "a=b", "v", std::nullopt},
+    {"BracketStartingKeyRefused", "[s]\na=1\n", "s", "[x", "]", std::nullopt},
 };
 
 class ProfileWrite : public testing::TestWithParam<WriteCase> {};
