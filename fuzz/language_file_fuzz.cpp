@@ -1,6 +1,6 @@
 // Language files: a document read as a file through the service, then every id it holds looked
-// up. The lookups must answer exactly what the document gives, and the service must find the
-// same table on every read.
+// up. The lookups must answer exactly what the document gives, whether a file is read for one
+// id first or whole, and the service must find the same table on every read.
 #include <map>
 
 #include "fuzz_support.h"
@@ -31,6 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   lmfuzz::WriteBeside("input.lang", bytes);
   const lm::WString file = lm::GetModuleDirectory() + LM_TEXT("input.lang");
+  // The first lookup of a file reads it for that id alone, the next one for the rest: every id
+  // is asked for first in a service of its own (a few of them), then all in one service.
+  std::size_t firsts = 0;
+  for (const auto& [id, text] : table) {
+    if (++firsts > 4) break;
+    lm::CLocaleMgrImpl alone;
+    const lm::LMChar* first = alone.GetString(id.c_str(), nullptr, file.c_str());
+    lmfuzz::Check(lm::WStringView(first) == text, "a first lookup answers the document's text");
+    alone.GetString(LM_TEXT("IDS_SURELY_NOT_THERE\\n"), nullptr, file.c_str());
+    lmfuzz::Check(alone.GetString(id.c_str(), nullptr, file.c_str()) == first,
+                  "a text handed out stays where it is when the rest of the file is read");
+  }
   lm::CLocaleMgrImpl service;  // a fresh cache for every input
   for (const auto& [id, text] : table) {
     lmfuzz::Check(lm::WStringView(service.GetString(id.c_str(), nullptr, file.c_str())) == text,

@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/platform.h"
 #include "resources/item_text.h"
@@ -77,6 +78,36 @@ class IdDecoder {
   std::size_t capacity_ = 0;
 };
 
+// Parses a language document into `xml`, inside its root. False when it is unusable.
+bool OpenDocument(std::string bytes, XmlReader& xml) {
+  if (!xml.LoadBytes(std::move(bytes)) || !xml.HasRoot() || !xml.FindElem("zeltdoc")) {
+    return false;
+  }
+  return xml.IntoElem();
+}
+
+// Calls item() with every item element of every module current in `xml`, in document order.
+template <class Item>
+void ForEachItem(XmlReader& xml, Item&& item) {
+  while (xml.FindElem("module")) {
+    xml.IntoElem();
+    while (xml.FindElem("item")) item();
+    xml.OutOfElem();
+  }
+}
+
+// Whether an item's id, as read (NUL-terminated at utf8.size()), is `id` once converted. While
+// the bytes are plain ASCII without a backslash they convert one for one, so a difference there
+// settles it without converting anything.
+bool IdIs(std::string_view utf8, WStringView id, IdDecoder& decoder) {
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    if (byte >= 0x80 || byte == '\\') return decoder.Decode(utf8) == id;
+    if (i == id.size() || id[i] != static_cast<LMChar>(byte)) return false;
+  }
+  return utf8.size() == id.size();
+}
+
 }  // namespace
 
 // One pass gives the result of the four passes of ExpandOne one after the other: a pass never
@@ -112,10 +143,7 @@ std::size_t ExpandEscapesInPlace(LMChar* text, std::size_t length) noexcept {
 
 bool ReadLanguageDocument(std::string bytes, StringTable& table) {
   XmlReader xml;
-  if (!xml.LoadBytes(std::move(bytes)) || !xml.HasRoot() || !xml.FindElem("zeltdoc")) {
-    return false;
-  }
-  xml.IntoElem();
+  if (!OpenDocument(std::move(bytes), xml)) return false;
   // Values are parsed in place, so the UTF-16 ids, the UTF-8 texts and the UTF-16 forms of
   // the texts looked up later, NULs included, fit in as many code units as the document has
   // bytes: the table takes one arena block, of which only the part used costs memory.
@@ -126,16 +154,39 @@ bool ReadLanguageDocument(std::string bytes, StringTable& table) {
   table.ExpectEntries(xml.ByteSize() / 128);
   IdDecoder ids;
   std::string joined;
-  while (xml.FindElem("module")) {
-    xml.IntoElem();
-    while (xml.FindElem("item")) {
-      const WStringView id = ids.Decode(xml.AttribView("name"));
-      // Kept as UTF-8: most texts of a file are never asked for (start-up reads every language's
-      // frame file for its name alone), so each is converted on its first lookup.
-      table.StoreUtf8(id, xml.DataView(joined));
+  ForEachItem(xml, [&] {
+    const WStringView id = ids.Decode(xml.AttribView("name"));
+    // Kept as UTF-8: most texts of a file are never asked for, so each is converted on its
+    // first lookup.
+    table.StoreUtf8(id, xml.DataView(joined));
+  });
+  return true;
+}
+
+bool ReadLanguageDocumentFor(std::string bytes, const std::vector<WString>& wanted,
+                             StringTable& table) {
+  std::string document = bytes;  // parsing changes `bytes`; the rest is read from this copy
+  XmlReader xml;
+  if (!OpenDocument(std::move(bytes), xml)) return false;
+  IdDecoder ids;
+  std::string joined;
+  std::vector<std::string> texts(wanted.size());
+  std::vector<bool> found(wanted.size(), false);
+  bool anyItem = false;
+  ForEachItem(xml, [&] {
+    anyItem = true;
+    const std::string_view id = xml.AttribView("name");
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+      if (!IdIs(id, wanted[k], ids)) continue;
+      texts[k].assign(xml.DataView(joined));  // a later item of the same id wins
+      found[k] = true;
     }
-    xml.OutOfElem();
+  });
+  if (!anyItem) return true;
+  for (std::size_t k = 0; k < wanted.size(); ++k) {
+    if (found[k]) table.StoreUtf8(wanted[k], texts[k]);
   }
+  table.Defer(std::move(document), wanted);
   return true;
 }
 
@@ -153,15 +204,21 @@ WString& CLocaleMgrImpl::ExpandEscapes(WString& text, const LMChar* sequence,
   return text;
 }
 
-bool CLocaleMgrImpl::LoadLanguageFile(const WString& path) {
+bool CLocaleMgrImpl::LoadLanguageFile(const WString& path) { return LoadLanguageFileFor(path, {}); }
+
+bool CLocaleMgrImpl::LoadLanguageFileFor(const WString& path, const std::vector<WString>& wanted) {
   try {
     std::string bytes;
     if (!platform::ReadWholeFile(path.c_str(), bytes)) return false;
     // Read whole before anything is stored: a failure on the way leaves the tables as they
     // were (a half-read table would be taken for the file's and answer from then on).
     StringTable items;
-    if (!ReadLanguageDocument(std::move(bytes), items)) return false;
-    if (items.size() == 0) return true;  // a table is created with the file's first item
+    // A table already cached is stored over item by item, which needs every item.
+    const bool whole = wanted.empty() || stringTables.Contains(path);
+    const bool usable = whole ? ReadLanguageDocument(std::move(bytes), items)
+                              : ReadLanguageDocumentFor(std::move(bytes), wanted, items);
+    if (!usable) return false;
+    if (items.empty()) return true;  // a table is created with the file's first item
     if (StringTable* cached = stringTables.Find(path)) {
       cached->StoreAll(items);  // read again (the English fallback): stored over the old ones
     } else {

@@ -63,7 +63,15 @@ const LMChar* CLocaleMgrImpl::LookUpString(const LMChar* id, const LMChar* modul
       idCopy.assign(idText);
       idText = idCopy;
     }
-    if (!LoadLanguageFile(keyBuffer)) {
+    // A file named by its path is usually asked for one text (a language's display name, say):
+    // it is read for that id alone, and its other items when another one is asked for. A
+    // module's file is asked for label after label, so it is read whole at once.
+    std::vector<WString> wanted;
+    if (file != nullptr) {
+      if (!customizeSuffix.empty()) wanted.emplace_back(WString(idText) + customizeSuffix);
+      wanted.emplace_back(idText);
+    }
+    if (!LoadLanguageFileFor(keyBuffer, wanted)) {
       // The English file answers for an unusable one. It is read again even when cached, and
       // its items are stored again over the old ones.
       BuildModuleKey(keyBuffer, moduleText, kDefaultLanguage);

@@ -55,13 +55,30 @@ StringTable::Entry* StringTable::FindEntry(WStringView id, std::uint32_t hash) {
   }
 }
 
+bool StringTable::Answers(WStringView id) const {
+  for (const WString& wanted : deferred_->wanted) {
+    if (wanted == id) return true;
+  }
+  return false;
+}
+
 const LMChar* StringTable::Find(WStringView id) {
+  if (deferred_ != nullptr && !Answers(id)) ReadDeferred();
   Entry* entry = FindEntry(id, HashUnits(id));
   return entry != nullptr ? TextOf(*entry) : nullptr;
 }
 
 const LMChar* StringTable::FindCustomised(WStringView id, WStringView suffix, WString& scratch) {
   if (suffix.empty()) return Find(id);
+  if (deferred_ != nullptr) {
+    scratch.assign(id);
+    scratch += suffix;
+    if (Answers(scratch) && Answers(id)) {
+      const LMChar* text = Find(scratch);
+      return text != nullptr ? text : Find(id);
+    }
+    ReadDeferred();
+  }
   if (!linked_ || linkedSuffix_ != suffix) Link(suffix);
   if (Entry* entry = FindEntry(id, HashUnits(id))) {
     return TextOf(entry->customised != 0 ? entries_[entry->customised - 1] : *entry);
@@ -192,6 +209,7 @@ void CheckLengths(WStringView id, std::size_t textLength) {
 }  // namespace
 
 void StringTable::Store(WStringView id, WStringView text) {
+  Complete();
   CheckLengths(id, text.size());
   const std::uint32_t hash = HashUnits(id);
   if (Entry* found = FindEntry(id, hash)) {
@@ -207,6 +225,7 @@ void StringTable::Store(WStringView id, WStringView text) {
 }
 
 void StringTable::StoreUtf8(WStringView id, std::string_view utf8) {
+  Complete();
   CheckLengths(id, utf8.size());
   const std::uint32_t hash = HashUnits(id);
   if (Entry* found = FindEntry(id, hash)) {
@@ -252,7 +271,38 @@ void StringTable::StoreUtf8(WStringView id, std::string_view utf8) {
   Insert(entry);
 }
 
+void StringTable::Defer(std::string document, std::vector<WString> wanted) {
+  deferred_ = std::make_unique<Deferred>(Deferred{std::move(document), std::move(wanted)});
+}
+
+void StringTable::ReadDeferred() {
+  StringTable full;
+  // The same bytes as the first reading: accepted again (a document that is not cannot be
+  // deferred; should it happen, the table keeps what it has).
+  if (!ReadLanguageDocument(deferred_->document, full)) {
+    deferred_.reset();
+    return;
+  }
+  full.blocks_.reserve(full.blocks_.size() + blocks_.size());
+  // Nothing below throws. A text converted here may have been handed out: the full table
+  // answers with it, where it is. Its id has the same text there (the same item won), and the
+  // arena holding it moves over with the table.
+  for (Entry& entry : entries_) {
+    if (entry.text == nullptr) continue;
+    Entry* same = full.FindEntry(WStringView(entry.id, entry.idLength), entry.hash);
+    if (same == nullptr) continue;
+    same->text = entry.text;
+    same->textLength = entry.textLength;
+    same->utf8 = nullptr;
+    same->utf8Length = 0;
+    same->owned = std::move(entry.owned);
+  }
+  for (auto& block : blocks_) full.blocks_.push_back(std::move(block));
+  *this = std::move(full);
+}
+
 void StringTable::StoreAll(const StringTable& other) {
+  Complete();
   for (const Entry& entry : other.entries_) {
     const WStringView id(entry.id, entry.idLength);
     if (entry.utf8 != nullptr) {

@@ -8,6 +8,10 @@
 //
 // A text read from a file is kept as its UTF-8 bytes and converted (item_text.h) into the arena
 // on its first lookup; from then on it is found as it is, like a text stored converted.
+//
+// A table may also be read for a few ids alone (Defer): it answers those, found or not, and
+// keeps the document's bytes to read the rest from, the first time anything else is asked of
+// it. The texts it handed out stay where they are when it does.
 #ifndef LOCALEMGR_RESOURCES_STRING_TABLE_H
 #define LOCALEMGR_RESOURCES_STRING_TABLE_H
 
@@ -33,7 +37,16 @@ class StringTable {
   StringTable(StringTable&&) noexcept = default;
   StringTable& operator=(StringTable&&) noexcept = default;
 
+  // The entries stored so far (of a deferred table: those of the ids it was read for).
   std::size_t size() const { return entries_.size(); }
+  // No entry, and none still to be read.
+  bool empty() const { return entries_.empty() && deferred_ == nullptr; }
+
+  // Makes this table, which holds the entries of the ids `wanted` as `document` gives them, a
+  // deferred one: `wanted` are answered from it as they stand (absent when not stored), any
+  // other lookup first reads the rest of `document`, which must be a language document that
+  // ReadLanguageDocument accepts. Throws std::bad_alloc, leaving the table as it was.
+  void Defer(std::string document, std::vector<WString> wanted);
 
   // The text stored under `id`, or null. A text kept as UTF-8 is converted here the first time;
   // exhausted memory then throws std::bad_alloc and leaves it as it was, for the next lookup.
@@ -51,13 +64,15 @@ class StringTable {
   // when first looked up.
   void StoreUtf8(WStringView id, std::string_view utf8);
 
-  // Stores every entry of `other` here, as Store and StoreUtf8 do one by one.
+  // Stores every entry of `other` (not a deferred table) here, as Store and StoreUtf8 do one
+  // by one.
   void StoreAll(const StringTable& other);
 
   // Calls f(id, text) for every entry, in the order the ids were first stored; converts texts
   // still kept as UTF-8 on the way (and throws as Find does).
   template <class F>
   void ForEach(F&& f) {
+    Complete();
     for (Entry& entry : entries_) {
       const LMChar* text = TextOf(entry);
       f(WStringView(entry.id, entry.idLength), WStringView(text, entry.textLength));
@@ -97,7 +112,21 @@ class StringTable {
   // their first lookup.
   static constexpr std::size_t kEagerUtf8Bytes = 48;
 
+  // What a deferred table still has to read.
+  struct Deferred {
+    std::string document;
+    std::vector<WString> wanted;
+  };
+
   Entry* FindEntry(WStringView id, std::uint32_t hash);
+  // Whether a deferred table can answer `id` as it stands.
+  bool Answers(WStringView id) const;
+  // Reads the rest of a deferred table's document; nothing for a complete table. The texts
+  // already converted stay where they are. Throws std::bad_alloc, leaving the table as it was.
+  void Complete() {
+    if (deferred_ != nullptr) ReadDeferred();
+  }
+  void ReadDeferred();
   const LMChar* TextOf(Entry& entry) { return entry.text != nullptr ? entry.text : Convert(entry); }
   // Converts the UTF-8 text of `entry` into the arena and keeps it there.
   const LMChar* Convert(Entry& entry);
@@ -133,6 +162,7 @@ class StringTable {
   bool linked_ = false;
   bool anyCustomised_ = false;  // some id ends with linkedSuffix_
   WString linkedSuffix_;
+  std::unique_ptr<Deferred> deferred_;  // null for a complete table
 };
 
 // File key to table. Node-based, so a table found stays where it is until Clear. The table found
@@ -183,6 +213,11 @@ class StringTables {
 // well-formed, no root, another root element). Exhausted memory is thrown (std::bad_alloc).
 // LoadLanguageFile reads a file with it; the fuzz tests feed it directly.
 bool ReadLanguageDocument(std::string bytes, StringTable& table);
+// The same reading for the ids `wanted` alone: `table` gets the texts of those present and
+// becomes a deferred table (StringTable::Defer) that reads the rest from a copy of `bytes` when
+// asked for anything else. A document without any item leaves `table` empty.
+bool ReadLanguageDocumentFor(std::string bytes, const std::vector<WString>& wanted,
+                             StringTable& table);
 
 }  // namespace lm
 

@@ -64,6 +64,10 @@ class CLocaleMgrImpl final : public ILocaleMgrService {
   // other than exhausted memory, which is thrown (std::bad_alloc) and leaves the tables as they
   // were: it must not be taken for an unusable file.
   bool LoadLanguageFile(const WString& path);
+  // The same for a lookup of the ids `wanted` alone (all of them when empty): the file is read
+  // whole and checked as LoadLanguageFile does, but the rest of its items are only stored when
+  // the table is asked for another id. A table already cached is read again whole.
+  bool LoadLanguageFileFor(const WString& path, const std::vector<WString>& wanted);
   // Expands the escapes \n \r \t \v of `text` in place (one given sequence when `sequence` and
   // `replacement` are both given).
   static WString& ExpandEscapes(WString& text, const LMChar* sequence = nullptr,

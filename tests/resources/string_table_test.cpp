@@ -255,6 +255,107 @@ TEST(StringTable, StoringAgainOverTextsReadFromAFile) {
   }
 }
 
+// A language document of `items` (id and text, both as the file holds them).
+std::string Document(const std::vector<std::pair<std::string, std::string>>& items) {
+  std::string document = "<zeltdoc><module>";
+  for (const auto& [id, text] : items) {
+    document += "<item name=\"" + id + "\">" + text + "</item>";
+  }
+  return document + "</module></zeltdoc>";
+}
+
+// A table read for a few ids answers them, present or absent, without reading the rest; any
+// other lookup reads the rest, and the texts handed out before stay where they are.
+TEST(DeferredTable, AnswersTheIdsItWasReadForThenReadsTheRest) {
+  const std::string document = Document({
+      {"IDS_LANGUAGE_NAME", "first"},
+      {"IDS_A", "a"},
+      {"IDS_LONG", Long("long")},
+      {"IDS_LANGUAGE_NAME",
+       "Fran\xC3\xA7"
+       "ais"},  // a later item of the same id wins
+      {"IDS_LONG", Long("longer")},
+  });
+  StringTable table;
+  ASSERT_TRUE(ReadLanguageDocumentFor(
+      document, {W("IDS_LANGUAGE_NAME"), W("IDS_LONG"), W("IDS_MISSING")}, table));
+  const LMChar* name = table.Find(W("IDS_LANGUAGE_NAME"));
+  const LMChar* text = table.Find(W("IDS_LONG"));
+  EXPECT_EQ(WString(name), Converted("Fran\xC3\xA7"
+                                     "ais"));
+  EXPECT_EQ(Text(text), Long("longer"));
+  EXPECT_EQ(Text(table.Find(W("IDS_MISSING"))), "<absent>");
+  EXPECT_EQ(table.size(), 2u) << "only the ids asked for are read";
+
+  EXPECT_EQ(Text(table.Find(W("IDS_A"))), "a");
+  EXPECT_EQ(table.size(), 3u) << "the rest is read";
+  EXPECT_EQ(table.Find(W("IDS_LANGUAGE_NAME")), name);
+  EXPECT_EQ(table.Find(W("IDS_LONG")), text);
+  EXPECT_EQ(Text(table.Find(W("IDS_MISSING"))), "<absent>");
+}
+
+// An item's id is found as its converted form, whatever the bytes: escapes, non-ASCII and
+// ill-formed UTF-8 included, and ids that share a beginning with it are not taken for it.
+TEST(DeferredTable, IdsMatchAsConverted) {
+  const std::string ids[] = {
+      "IDS_PLAIN",   "IDS_\\nLINE",     "IDS_\\\\nKEPT", "IDS_CAF\xC3\x89",
+      "IDS_BAD\xFF", "IDS_CUT\xE2\x82", "\xE6\x97\xA5",
+  };
+  for (const std::string& id : ids) {
+    SCOPED_TRACE(id);
+    const std::string document = Document(
+        {{id + "X", "longer id"}, {id.substr(0, id.size() - 1), "shorter id"}, {id, "this one"}});
+    StringTable table;
+    ASSERT_TRUE(ReadLanguageDocumentFor(document, {Converted(id)}, table));
+    EXPECT_EQ(table.size(), 1u);
+    EXPECT_EQ(Text(table.Find(Converted(id))), "this one");
+  }
+}
+
+// A customised lookup of the ids read answers as a complete table would; one of another id or
+// suffix reads the rest first.
+TEST(DeferredTable, CustomisedLookups) {
+  const std::string document = Document({{"IDS_T", "plain"},
+                                         {"IDS_T_kiosk", "kiosk"},
+                                         {"IDS_U", "u plain"},
+                                         {"IDS_U_branch", "u branch"}});
+  WString scratch;
+  StringTable table;
+  ASSERT_TRUE(ReadLanguageDocumentFor(document, {W("IDS_U_kiosk"), W("IDS_U")}, table));
+  EXPECT_EQ(Text(table.FindCustomised(W("IDS_U"), W("_kiosk"), scratch)), "u plain");
+  EXPECT_EQ(table.size(), 1u);
+  EXPECT_EQ(Text(table.FindCustomised(W("IDS_T"), W("_kiosk"), scratch)), "kiosk");
+  EXPECT_EQ(table.size(), 4u);
+
+  StringTable other;
+  ASSERT_TRUE(ReadLanguageDocumentFor(document, {W("IDS_T_kiosk"), W("IDS_T")}, other));
+  EXPECT_EQ(Text(other.FindCustomised(W("IDS_T"), W("_kiosk"), scratch)), "kiosk");
+  EXPECT_EQ(Text(other.FindCustomised(W("IDS_U"), W("_branch"), scratch)), "u branch");
+  EXPECT_EQ(other.size(), 4u);
+}
+
+TEST(DeferredTable, UnusableAndEmptyDocuments) {
+  const struct {
+    const char* name;
+    std::string document;
+    bool usable;
+  } cases[] = {
+      {"not well-formed", "<zeltdoc><module><item name=\"IDS_A\">a</module>", false},
+      {"another root", "<other><module><item name=\"IDS_A\">a</item></module></other>", false},
+      {"no item", "<zeltdoc><module/></zeltdoc>", true},
+  };
+  for (const auto& c : cases) {
+    StringTable table;
+    EXPECT_EQ(ReadLanguageDocumentFor(c.document, {W("IDS_A")}, table), c.usable) << c.name;
+    EXPECT_TRUE(table.empty()) << c.name;
+  }
+  StringTable found;
+  ASSERT_TRUE(ReadLanguageDocumentFor(Document({{"IDS_B", "b"}}), {W("IDS_A")}, found));
+  EXPECT_FALSE(found.empty()) << "items to read, though none of the ids asked for";
+  EXPECT_EQ(found.size(), 0u);
+  EXPECT_EQ(Text(found.Find(W("IDS_B"))), "b");
+}
+
 // Adds the table of `key` holding one text.
 void AddTable(StringTables& tables, const WString& key, WStringView id, WStringView text) {
   StringTable table;
