@@ -231,7 +231,7 @@ void StringTable::StoreUtf8(WStringView id, std::string_view utf8) {
   if (Entry* found = FindEntry(id, hash)) {
     // The same bytes convert to the same text: it keeps its place, converted or not.
     if (found->utf8 != nullptr && found->utf8Length == utf8.size() &&
-        std::memcmp(found->utf8, utf8.data(), utf8.size()) == 0) {
+        (utf8.empty() || std::memcmp(found->utf8, utf8.data(), utf8.size()) == 0)) {
       return;
     }
     if (found->text == nullptr) {

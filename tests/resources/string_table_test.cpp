@@ -255,6 +255,17 @@ TEST(StringTable, StoringAgainOverTextsReadFromAFile) {
   }
 }
 
+// An empty text from a file may come without any bytes at all (a null view): stored over a long
+// text never looked up, and then once more, it is the empty text.
+TEST(StringTable, EmptyTextsStoredAgainOverOneKeptAsRead) {
+  StringTable table;
+  table.StoreUtf8(W("IDS_A"), Long("long"));
+  table.StoreUtf8(W("IDS_A"), std::string_view());
+  table.StoreUtf8(W("IDS_A"), std::string_view());
+  EXPECT_EQ(Text(table.Find(W("IDS_A"))), "");
+  EXPECT_EQ(table.size(), 1u);
+}
+
 // A language document of `items` (id and text, both as the file holds them).
 std::string Document(const std::vector<std::pair<std::string, std::string>>& items) {
   std::string document = "<zeltdoc><module>";
