@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [id, text] : table) {
     if (++firsts > 4) break;
     lm::CLocaleMgrImpl alone;
-    const lm::LMChar* first = alone.GetString(id.c_str(), nullptr, file.c_str());
+    const LMChar* first = alone.GetString(id.c_str(), nullptr, file.c_str());
     lmfuzz::Check(lm::WStringView(first) == text, "a first lookup answers the document's text");
     alone.GetString(LM_TEXT("IDS_SURELY_NOT_THERE\\n"), nullptr, file.c_str());
     lmfuzz::Check(alone.GetString(id.c_str(), nullptr, file.c_str()) == first,
