@@ -229,6 +229,22 @@ TREE_TEST(AllocationFailure, EveryPointOfTheMainScenarios) {
     return reached;
   });
 
+  // Start-up reads every frame file for its display name alone; the first other lookup in the
+  // current language's one reads the rest of it.
+  total += sweeper.Sweep("GetString, rest of a file read for one id", [&](long k) {
+    Plugin p = sweeper.CleanStart();
+    if (p.service == nullptr) return false;
+    const WText id = W("IDS_CANCEL"), module = W("XFramePlugin");
+    if (k > 0) FailAllocation(k);
+    const LMChar* text = p.service->GetString(id.c_str(), module.c_str(), nullptr);
+    const bool reached = StopFailing();
+    const std::string answer = U8(text);
+    EXPECT_TRUE(answer.empty() || answer == "Abbrechen") << answer;
+    EXPECT_EQ(Answers(p.service), reference) << "after failure " << k;
+    ShutDown(p, host);
+    return reached;
+  });
+
   // A text is converted on its first lookup; exhausted memory then answers the empty text and
   // caches nothing, so the next lookup converts it after all. The text is not UTF-8: the
   // platform's converter takes it, and allocates.
