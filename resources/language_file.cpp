@@ -78,12 +78,9 @@ class IdDecoder {
   std::size_t capacity_ = 0;
 };
 
-// Parses a language document into `xml`, inside its root. False when it is unusable.
-bool OpenDocument(std::string bytes, XmlReader& xml) {
-  if (!xml.LoadBytes(std::move(bytes)) || !xml.HasRoot() || !xml.FindElem("zeltdoc")) {
-    return false;
-  }
-  return xml.IntoElem();
+// Enters the root of the language document parsed into `xml`. False when there is none.
+bool EnterRoot(XmlReader& xml) {
+  return xml.HasRoot() && xml.FindElem("zeltdoc") && xml.IntoElem();
 }
 
 // Calls item() with every item element of every module current in `xml`, in document order.
@@ -142,16 +139,20 @@ std::size_t ExpandEscapesInPlace(LMChar* text, std::size_t length) noexcept {
 }
 
 bool ReadLanguageDocument(std::string bytes, StringTable& table) {
+  // The table keeps the bytes, parsed in place: the longer texts are used where they stand.
+  const std::size_t size = bytes.size();
+  char* document = table.KeepDocument(std::move(bytes));
   XmlReader xml;
-  if (!OpenDocument(std::move(bytes), xml)) return false;
-  // Values are parsed in place, so the UTF-16 ids, the UTF-8 texts and the UTF-16 forms of
-  // the texts looked up later, NULs included, fit in as many code units as the document has
-  // bytes: the table takes one arena block, of which only the part used costs memory.
-  table.ExpectUnits(xml.ByteSize());
-  // Sized for one item per 128 bytes (markup, id and a text of a few words): the index of such
-  // a file is built without growing, one of shorter items still grows it as needed, and one of
-  // longer items is not given much more than it uses.
-  table.ExpectEntries(xml.ByteSize() / 128);
+  if (!xml.LoadInPlace(document, size) || !EnterRoot(xml)) return false;
+  // The UTF-16 ids, the short texts converted as they are stored and the UTF-16 forms of the
+  // texts looked up later, NULs included, fit in as many code units as the document has bytes:
+  // the table takes one arena block, of which only the part used costs memory.
+  table.ExpectUnits(size);
+  // The index sized for one item per 128 bytes (markup, id and a text of a few words): that of
+  // such a file is built without growing, one of shorter items still grows it as needed. The
+  // entries are given room for more (one per 80 bytes): moving them all costs more than the
+  // room, which costs memory only where entries are written.
+  table.ExpectEntries(size / 128, size / 80);
   IdDecoder ids;
   std::string joined;
   ForEachItem(xml, [&] {
@@ -167,7 +168,7 @@ bool ReadLanguageDocumentFor(std::string bytes, const std::vector<WString>& want
                              StringTable& table) {
   std::string document = bytes;  // parsing changes `bytes`; the rest is read from this copy
   XmlReader xml;
-  if (!OpenDocument(std::move(bytes), xml)) return false;
+  if (!xml.LoadBytes(std::move(bytes)) || !EnterRoot(xml)) return false;
   IdDecoder ids;
   std::string joined;
   std::vector<std::string> texts(wanted.size());

@@ -141,7 +141,23 @@ const LMChar* StringTable::Keep(WStringView text) {
   return kept;
 }
 
+char* StringTable::KeepDocument(std::string bytes) {
+  documents_.reserve(documents_.size() + 1);
+  documents_.push_back(std::make_unique<std::string>(std::move(bytes)));
+  return documents_.back()->data();
+}
+
 const char* StringTable::KeepUtf8(std::string_view utf8) {
+  if (!documents_.empty() && !utf8.empty()) {
+    // Already kept where it stands (a document parsed in place ends its values with a NUL).
+    const std::string& document = *documents_.back();
+    const char* begin = document.data();
+    if (std::less_equal<>()(begin, utf8.data()) &&
+        std::less<>()(utf8.data() + utf8.size(), begin + document.size()) &&
+        utf8.data()[utf8.size()] == '\0') {
+      return utf8.data();
+    }
+  }
   const std::size_t units = utf8.size() / 2 + 1;  // the bytes and the NUL, in code units
   char* kept = reinterpret_cast<char*>(Room(units));
   if (!utf8.empty()) std::memcpy(kept, utf8.data(), utf8.size());
@@ -161,11 +177,11 @@ void StringTable::Rehash(std::size_t count) {
   slots_ = std::move(slots);
 }
 
-void StringTable::ExpectEntries(std::size_t count) {
+void StringTable::ExpectEntries(std::size_t count, std::size_t most) {
+  if (most > entries_.capacity()) entries_.reserve(most > count ? most : count);
   if (count <= entries_.size()) return;
   std::size_t slots = slots_.empty() ? 16 : slots_.size();
   while (slots < count * 2) slots *= 2;  // at most half full, as Prepare keeps it
-  entries_.reserve(count);
   if (slots > slots_.size()) Rehash(slots);
 }
 
@@ -297,7 +313,11 @@ void StringTable::ReadDeferred() {
     same->utf8Length = 0;
     same->owned = std::move(entry.owned);
   }
+  full.documents_.reserve(full.documents_.size() + documents_.size());
   for (auto& block : blocks_) full.blocks_.push_back(std::move(block));
+  // Behind the new table's own document, which stays the last one.
+  full.documents_.insert(full.documents_.begin(), std::make_move_iterator(documents_.begin()),
+                         std::make_move_iterator(documents_.end()));
   *this = std::move(full);
 }
 

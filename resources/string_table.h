@@ -79,15 +79,21 @@ class StringTable {
     }
   }
 
+  // Keeps the bytes of a document for the life of the table and returns where they are, to be
+  // parsed in place: a text that StoreUtf8 is then given from within them is not copied.
+  // Throws std::bad_alloc, leaving the table as it was.
+  char* KeepDocument(std::string bytes);
+
   // Makes the arena's next block hold at least `units` code units, so that a file whose size
   // bounds its strings is stored in one block.
   void ExpectUnits(std::size_t units) {
     nextBlockUnits_ = units > kBlockUnits ? units : kBlockUnits;
   }
-  // Sizes the index and the entry vector for `count` entries at once, so that reading a file
-  // does not grow them step by step (each step moves every entry). More entries still fit.
+  // Sizes the index for `count` entries and the entry vector for `most` (at least `count`) at
+  // once, so that reading a file does not grow them step by step (each step moves every
+  // entry); of the entry vector only the part used costs memory. More entries still fit.
   // Throws std::bad_alloc, leaving the table as it was.
-  void ExpectEntries(std::size_t count);
+  void ExpectEntries(std::size_t count, std::size_t most);
 
  private:
   struct Entry {
@@ -138,7 +144,7 @@ class StringTable {
   }
   // Copies `text` with a NUL into the arena.
   const LMChar* Keep(WStringView text);
-  // Copies UTF-8 bytes with a NUL into the arena.
+  // UTF-8 bytes with a NUL, in the arena or where they stand in the last document kept.
   const char* KeepUtf8(std::string_view utf8);
   // Stores `text` over the text of `entry`, unless it is the same.
   void Replace(Entry& entry, WStringView text);
@@ -155,6 +161,8 @@ class StringTable {
   std::vector<Entry> entries_;
   std::vector<Slot> slots_;  // size a power of two, at most half full
   std::vector<std::unique_ptr<LMChar[]>> blocks_;
+  // Documents kept whole; the last one's texts are used where they stand.
+  std::vector<std::unique_ptr<std::string>> documents_;
   LMChar* top_ = nullptr;  // free space of the last block
   std::size_t left_ = 0;
   std::size_t nextBlockUnits_ = kBlockUnits;

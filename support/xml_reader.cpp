@@ -46,20 +46,33 @@ bool XmlReader::Load(const WString& path) {
 }
 
 bool XmlReader::LoadBytes(std::string bytes) {
+  document_.reset();  // before the bytes it was read from go
+  buffer_ = std::move(bytes);
+  return Parse(buffer_.data(), buffer_.size());
+}
+
+bool XmlReader::LoadInPlace(char* bytes, std::size_t size) {
+  document_.reset();
+  buffer_ = std::string();
+  return Parse(bytes, size);
+}
+
+bool XmlReader::Parse(char* bytes, std::size_t size) {
   document_.reset();
   parent_ = document_;
   current_ = pugi::xml_node();
-  buffer_ = std::move(bytes);
+  size_ = size;
   error_ = XmlLoadError{};
-  const auto start = buffer_.find('<');
-  if (start == std::string::npos) {
+  const void* first = size == 0 ? nullptr : std::memchr(bytes, '<', size);
+  if (first == nullptr) {
     error_.kind = XmlLoadError::Kind::kNoMarkup;
     return false;
   }
+  const auto start = static_cast<std::size_t>(static_cast<const char*>(first) - bytes);
   start_ = start;
-  // Parsed in place: the texts point into buffer_, no copy of the document is made.
-  const auto result = document_.load_buffer_inplace(buffer_.data() + start, buffer_.size() - start,
-                                                    kParseOptions, pugi::encoding_utf8);
+  // Parsed in place: the texts point into the bytes, no copy of the document is made.
+  const auto result = document_.load_buffer_inplace(bytes + start, size - start, kParseOptions,
+                                                    pugi::encoding_utf8);
   if (!result) {
     error_ = XmlLoadError{XmlLoadError::Kind::kMalformed, result.description(),
                           start + static_cast<std::size_t>(result.offset)};

@@ -57,11 +57,15 @@ class XmlReader {
   bool Load(const WString& path);
   // Parses a document held in memory (taking the bytes over), with the same rules.
   bool LoadBytes(std::string bytes);
+  // The same for bytes the caller keeps: they are parsed in place (changed), and must stay
+  // where they are while the document or a value read from it is used. The values read stay
+  // valid in them after the reader is gone.
+  bool LoadInPlace(char* bytes, std::size_t size);
 
   // True when the document has a root element.
   bool HasRoot() const;
   // The size of the document in bytes; every value read from it is shorter.
-  std::size_t ByteSize() const { return buffer_.size(); }
+  std::size_t ByteSize() const { return size_; }
 
   bool FindElem(std::string_view name);
   bool IntoElem();
@@ -91,8 +95,11 @@ class XmlReader {
   std::ptrdiff_t CurrentOffset() const { return OffsetOf(current_); }
 
  private:
-  std::string buffer_;     // the document's bytes; parsed in place, so kept alive
-  std::size_t start_ = 0;  // where parsing began: the first '<' of buffer_
+  bool Parse(char* bytes, std::size_t size);
+
+  std::string buffer_;     // the document's bytes when taken over; parsed in place, so kept
+  std::size_t size_ = 0;   // of the document loaded last
+  std::size_t start_ = 0;  // where parsing began: the first '<'
   XmlLoadError error_;
   pugi::xml_document document_;
   pugi::xml_node parent_;

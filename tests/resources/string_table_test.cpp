@@ -72,7 +72,7 @@ TEST(StringTable, SizingTheIndexUpFrontKeepsEveryEntry) {
       handedOut.push_back(table.Find(W("IDS_" + std::to_string(i))));
     };
     for (int i = 0; i < c.before; ++i) store(i);
-    table.ExpectEntries(c.expected);
+    table.ExpectEntries(c.expected, c.expected * 2);
     for (int i = c.before; i < c.before + c.after; ++i) store(i);
     const int total = c.before + c.after;
     ASSERT_EQ(table.size(), static_cast<std::size_t>(total)) << c.expected;
