@@ -308,6 +308,39 @@ TEST(XmlReader, ALoadStartsOverAndAFailedOneLeavesNothing) {
   EXPECT_EQ(xml.GetAttrib("x"), "");
 }
 
+// Bytes the caller keeps are parsed where they are: the values read point into them and stay
+// valid after the reader is gone; the reader's errors and offsets are those of LoadBytes.
+TEST(XmlReader, LoadInPlaceLeavesTheValuesInTheCallersBytes) {
+  std::string bytes = "\xEF\xBB\xBF<a x=\"1 &amp; 2\"><b>caf&#xE9;</b></a>";
+  std::string_view attribute, data;
+  std::string scratch;
+  {
+    XmlReader xml;
+    ASSERT_TRUE(xml.LoadInPlace(bytes.data(), bytes.size()));
+    EXPECT_EQ(xml.ByteSize(), bytes.size());
+    ASSERT_TRUE(xml.FindElem("a"));
+    EXPECT_EQ(xml.CurrentOffset(), 4);
+    attribute = xml.AttribView("x");
+    ASSERT_TRUE(xml.IntoElem() && xml.FindElem("b"));
+    data = xml.DataView(scratch);
+  }
+  const auto inside = [&bytes](std::string_view value) {
+    return value.data() >= bytes.data() &&
+           value.data() + value.size() < bytes.data() + bytes.size();
+  };
+  EXPECT_EQ(attribute, "1 & 2");
+  EXPECT_EQ(data, "caf\xC3\xA9");
+  EXPECT_TRUE(inside(attribute) && inside(data));
+
+  std::string broken = "<a><b></a>";
+  XmlReader xml;
+  EXPECT_FALSE(xml.LoadInPlace(broken.data(), broken.size()));
+  EXPECT_EQ(xml.LastLoadError().kind, XmlLoadError::Kind::kMalformed);
+  EXPECT_FALSE(xml.HasRoot());
+  EXPECT_FALSE(xml.LoadInPlace(nullptr, 0));
+  EXPECT_EQ(xml.LastLoadError().kind, XmlLoadError::Kind::kNoMarkup);
+}
+
 class XmlReaderFiles : public ::testing::Test {
  protected:
   void SetUp() override {
