@@ -49,13 +49,20 @@ const LMChar* CLocaleMgrImpl::LookUpString(const LMChar* id, const LMChar* modul
 
   // With an explicit file the module plays no part, not even in the fallback.
   const WStringView moduleText = file != nullptr ? WStringView() : WStringView(module);
-  if (file != nullptr) {
-    keyBuffer.assign(file);
-  } else {
-    BuildModuleKey(keyBuffer, moduleText, currentLanguage);
+  StringTable* table =
+      file != nullptr ? nullptr : stringTables.FindModule(moduleText, currentLanguage);
+  if (table == nullptr) {
+    if (file != nullptr) {
+      keyBuffer.assign(file);
+    } else {
+      BuildModuleKey(keyBuffer, moduleText, currentLanguage);
+    }
+    table = stringTables.Find(keyBuffer);
+    // Only a table found by the module's own key: an unusable file is tried again every time.
+    if (table != nullptr && file == nullptr) {
+      stringTables.RememberModule(moduleText, currentLanguage, table);
+    }
   }
-
-  StringTable* table = stringTables.Find(keyBuffer);
   if (table == nullptr) {
     // Reading the English fallback stores its texts anew, which frees the old ones; `id` may
     // be one of them (a text this service handed out), so it is copied first.

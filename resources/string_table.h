@@ -15,6 +15,8 @@
 #ifndef LOCALEMGR_RESOURCES_STRING_TABLE_H
 #define LOCALEMGR_RESOURCES_STRING_TABLE_H
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -175,22 +177,37 @@ class StringTable {
 
 // File key to table. Node-based, so a table found stays where it is until Clear. The table found
 // last is remembered, since lookups come in runs for one file: a hit costs one comparison of the
-// key instead of a search among long paths that share their beginning. It is forgotten
-// whenever the map changes.
+// key instead of a search among long paths that share their beginning. So is the table found
+// last for a module, by the module's name and the language its key was built with: a hit needs
+// the key neither built nor compared. Both are forgotten whenever the map changes.
 class StringTables {
  public:
   StringTable* Find(WStringView key) {
-    // memcmp: comparing char16_t views goes code unit by code unit.
-    if (last_ != nullptr && lastKey_.size() == key.size() &&
-        (key.empty() ||
-         std::memcmp(lastKey_.data(), key.data(), key.size() * sizeof(LMChar)) == 0)) {
-      return last_;
-    }
+    if (last_ != nullptr && Same(lastKey_, key)) return last_;
     const auto found = tables_.find(key);
     if (found == tables_.end()) return nullptr;
     lastKey_ = found->first;
     last_ = &found->second;
     return last_;
+  }
+  // The table remembered for `module` under `language`, or null.
+  StringTable* FindModule(WStringView module, WStringView language) const {
+    return moduleTable_ != nullptr &&
+                   Same(WStringView(moduleNames_.data(), moduleLength_), module) &&
+                   Same(WStringView(moduleNames_.data() + moduleLength_, languageLength_), language)
+               ? moduleTable_
+               : nullptr;
+  }
+  // Remembers that the key of `module` under `language` finds `table` (a table of this map).
+  // Names too long to be held without allocating are not remembered.
+  void RememberModule(WStringView module, WStringView language, StringTable* table) noexcept {
+    moduleTable_ = nullptr;
+    if (module.size() + language.size() > moduleNames_.size()) return;
+    std::copy(module.begin(), module.end(), moduleNames_.begin());
+    std::copy(language.begin(), language.end(), moduleNames_.begin() + module.size());
+    moduleLength_ = module.size();
+    languageLength_ = language.size();
+    moduleTable_ = table;
   }
   bool Contains(WStringView key) const { return tables_.find(key) != tables_.end(); }
   // Adds the table of a key that has none yet.
@@ -205,14 +222,24 @@ class StringTables {
   std::size_t size() const { return tables_.size(); }
 
  private:
+  // memcmp: comparing char16_t views goes code unit by code unit.
+  static bool Same(WStringView a, WStringView b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(LMChar)) == 0);
+  }
   void Forget() {
     last_ = nullptr;
     lastKey_ = WStringView();
+    moduleTable_ = nullptr;
   }
 
   std::map<WString, StringTable, std::less<>> tables_;
   WStringView lastKey_;  // views the key in `last_`'s node
   StringTable* last_ = nullptr;
+  std::array<LMChar, 96> moduleNames_{};  // the module's name, then the language's code
+  std::size_t moduleLength_ = 0;
+  std::size_t languageLength_ = 0;
+  StringTable* moduleTable_ = nullptr;
 };
 
 // Reads a language document held in memory into `table` (emptied first): every item of every

@@ -398,5 +398,39 @@ TEST(StringTables, KeysAreExactAndTheLastTableIsForgottenWhenTheMapChanges) {
   EXPECT_EQ(tables.Find(first), nullptr);
 }
 
+// The table remembered for a module answers only that module under that language, and is
+// forgotten whenever the map changes.
+TEST(StringTables, TheModuleRememberedAnswersOnlyForItsNameAndLanguage) {
+  StringTables tables;
+  const WString key = W("/opt/app/Plugins/Demo/Demo_en-us.lang");
+  AddTable(tables, key, W("IDS_A"), W("demo"));
+  StringTable* table = tables.Find(key);
+  EXPECT_EQ(tables.FindModule(W("Demo"), W("_en-us")), nullptr) << "nothing remembered yet";
+  tables.RememberModule(W("Demo"), W("_en-us"), table);
+  EXPECT_EQ(tables.FindModule(W("Demo"), W("_en-us")), table);
+  const struct {
+    const char* module;
+    const char* language;
+  } others[] = {
+      {"demo", "_en-us"}, {"Demo", "_de-de"}, {"Dem", "o_en-us"}, {"", ""}, {"Demo_en-us", ""}};
+  for (const auto& o : others) {
+    EXPECT_EQ(tables.FindModule(W(o.module), W(o.language)), nullptr)
+        << o.module << " " << o.language;
+  }
+  AddTable(tables, W("/opt/app/Plugins/Other/Other_en-us.lang"), W("IDS_A"), W("other"));
+  EXPECT_EQ(tables.FindModule(W("Demo"), W("_en-us")), nullptr) << "forgotten by Insert";
+  tables.RememberModule(W("Demo"), W("_en-us"), tables.Find(key));
+  tables.Clear();
+  EXPECT_EQ(tables.FindModule(W("Demo"), W("_en-us")), nullptr) << "forgotten by Clear";
+
+  // A name too long to be held is not remembered, and the one before is forgotten.
+  AddTable(tables, key, W("IDS_A"), W("demo"));
+  tables.RememberModule(W("Demo"), W("_en-us"), tables.Find(key));
+  const WString longName(200, LMChar('M'));
+  tables.RememberModule(longName, W("_en-us"), tables.Find(key));
+  EXPECT_EQ(tables.FindModule(longName, W("_en-us")), nullptr);
+  EXPECT_EQ(tables.FindModule(W("Demo"), W("_en-us")), nullptr);
+}
+
 }  // namespace
 }  // namespace lm
