@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -171,21 +172,18 @@ bool ReadLanguageDocumentFor(std::string bytes, const std::vector<WString>& want
   if (!xml.LoadBytes(std::move(bytes)) || !EnterRoot(xml)) return false;
   IdDecoder ids;
   std::string joined;
-  std::vector<std::string> texts(wanted.size());
-  std::vector<bool> found(wanted.size(), false);
+  std::vector<std::optional<std::string>> texts(wanted.size());  // none: not in the file
   bool anyItem = false;
   ForEachItem(xml, [&] {
     anyItem = true;
     const std::string_view id = xml.AttribView("name");
     for (std::size_t k = 0; k < wanted.size(); ++k) {
-      if (!IdIs(id, wanted[k], ids)) continue;
-      texts[k].assign(xml.DataView(joined));  // a later item of the same id wins
-      found[k] = true;
+      if (IdIs(id, wanted[k], ids)) texts[k] = xml.DataView(joined);  // a later item wins
     }
   });
   if (!anyItem) return true;
   for (std::size_t k = 0; k < wanted.size(); ++k) {
-    if (found[k]) table.StoreUtf8(wanted[k], texts[k]);
+    if (texts[k]) table.StoreUtf8(wanted[k], *texts[k]);
   }
   table.Defer(std::move(document), wanted);
   return true;

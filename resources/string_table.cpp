@@ -34,12 +34,6 @@ std::uint32_t HashUnits(WStringView text) {
   return static_cast<std::uint32_t>(h);
 }
 
-bool SameUnits(const LMChar* a, std::size_t length, WStringView b) {
-  // An empty view may have no data at all, which memcmp must not be given.
-  return length == b.size() &&
-         (length == 0 || std::memcmp(a, b.data(), length * sizeof(LMChar)) == 0);
-}
-
 }  // namespace
 
 StringTable::Entry* StringTable::FindEntry(WStringView id, std::uint32_t hash) {
@@ -50,7 +44,7 @@ StringTable::Entry* StringTable::FindEntry(WStringView id, std::uint32_t hash) {
     if (slot.entry == 0) return nullptr;
     if (slot.hash == hash) {
       Entry& entry = entries_[slot.entry - 1];
-      if (SameUnits(entry.id, entry.idLength, id)) return &entry;
+      if (SameUnits(WStringView(entry.id, entry.idLength), id)) return &entry;
     }
   }
 }
@@ -202,7 +196,7 @@ void StringTable::Insert(const Entry& entry) {
 
 void StringTable::Replace(Entry& entry, WStringView text) {
   // The same text again (an English fallback read once more) keeps its place.
-  if (entry.text != nullptr && SameUnits(entry.text, entry.textLength, text)) return;
+  if (entry.text != nullptr && SameUnits(WStringView(entry.text, entry.textLength), text)) return;
   auto owned = std::make_unique_for_overwrite<LMChar[]>(text.size() + 1);
   if (!text.empty()) std::memcpy(owned.get(), text.data(), text.size() * sizeof(LMChar));
   owned[text.size()] = LMChar();

@@ -31,6 +31,13 @@
 
 namespace lm {
 
+// Whether two views hold the same code units. memcmp: comparing char16_t views goes unit by
+// unit; an empty view may have no data at all, which memcmp must not be given.
+inline bool SameUnits(WStringView a, WStringView b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(LMChar)) == 0);
+}
+
 class StringTable {
  public:
   StringTable() = default;
@@ -183,7 +190,7 @@ class StringTable {
 class StringTables {
  public:
   StringTable* Find(WStringView key) {
-    if (last_ != nullptr && Same(lastKey_, key)) return last_;
+    if (last_ != nullptr && SameUnits(lastKey_, key)) return last_;
     const auto found = tables_.find(key);
     if (found == tables_.end()) return nullptr;
     lastKey_ = found->first;
@@ -193,8 +200,9 @@ class StringTables {
   // The table remembered for `module` under `language`, or null.
   StringTable* FindModule(WStringView module, WStringView language) const {
     return moduleTable_ != nullptr &&
-                   Same(WStringView(moduleNames_.data(), moduleLength_), module) &&
-                   Same(WStringView(moduleNames_.data() + moduleLength_, languageLength_), language)
+                   SameUnits(WStringView(moduleNames_.data(), moduleLength_), module) &&
+                   SameUnits(WStringView(moduleNames_.data() + moduleLength_, languageLength_),
+                             language)
                ? moduleTable_
                : nullptr;
   }
@@ -222,11 +230,6 @@ class StringTables {
   std::size_t size() const { return tables_.size(); }
 
  private:
-  // memcmp: comparing char16_t views goes code unit by code unit.
-  static bool Same(WStringView a, WStringView b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(LMChar)) == 0);
-  }
   void Forget() {
     last_ = nullptr;
     lastKey_ = WStringView();

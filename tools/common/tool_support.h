@@ -49,11 +49,18 @@ inline std::string JsonQuoted(std::string_view utf8) {
   return out + "\"";
 }
 
-// Text for XML or HTML content: & < > escaped, and " too when `inAttribute`.
-inline std::string XmlEscaped(std::string_view text, bool inAttribute = false) {
+// Text for XML or HTML content: & < > escaped, and " too when `inAttribute`. With
+// `lineBreaksAsReferences`, tab, line feed and carriage return are written as character
+// references, so that a reader normalising white space or line ends still gets them as they are.
+inline std::string XmlEscaped(std::string_view text, bool inAttribute = false,
+                              bool lineBreaksAsReferences = false) {
   std::string out;
   out.reserve(text.size());
   for (const char ch : text) {
+    if (lineBreaksAsReferences && (ch == '\t' || ch == '\n' || ch == '\r')) {
+      out += ch == '\t' ? "&#9;" : ch == '\n' ? "&#10;" : "&#13;";
+      continue;
+    }
     switch (ch) {
       case '&':
         out += "&amp;";

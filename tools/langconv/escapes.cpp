@@ -1,5 +1,7 @@
 #include "escapes.h"
 
+#include "tools/common/tool_support.h"
+
 #include <cstdio>
 
 #include "text_util.h"
@@ -77,37 +79,7 @@ std::optional<EncodeProblem> EncodeEscapes(WStringView text, WString& out) {
 }
 
 std::string XmlEscape(WStringView fileText, bool attribute) {
-  std::string out;
-  const std::string utf8 = langcheck::Utf8(fileText);
-  out.reserve(utf8.size() + 16);
-  for (char c : utf8) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += attribute ? "&quot;" : "\"";
-        break;
-      case '\t':
-        out += "&#9;";
-        break;
-      case '\n':
-        out += "&#10;";
-        break;
-      case '\r':
-        out += "&#13;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return toolsupport::XmlEscaped(langcheck::Utf8(fileText), attribute, true);
 }
 
 }  // namespace langconv
