@@ -36,8 +36,9 @@ inline constexpr unsigned kUtf8CodePage = 65001;
 bool GetExecutablePath(WString& path);
 
 // GetPrivateProfileStringW with an empty default and a 260-character buffer: the value, cut to
-// 259 characters; empty when the file, section or key is missing. On POSIX the file is UTF-8
-// and read by the Windows rules.
+// 259 characters and ended by a NUL it holds; empty when the file, section or key is missing.
+// On POSIX the file is UTF-8, or UTF-16 after a UTF-16 byte-order mark, and read by the
+// Windows rules.
 WString ReadProfileValue(const LMChar* section, const LMChar* key, const LMChar* path);
 
 // WritePrivateProfileStringW: creates file, section and key as needed. False when the file

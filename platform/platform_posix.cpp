@@ -1,5 +1,6 @@
 // The platform layer on POSIX: the Windows operations the library needs, with the same
-// results. Paths and file names are UTF-8 on this side; profile files are UTF-8 text.
+// results. Paths and file names are UTF-8 on this side; profile files are UTF-8 text, or UTF-16
+// when they start with its byte-order mark (posix_profile.h).
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -196,8 +197,9 @@ bool GetExecutablePath(WString& path) {
 WString ReadProfileValue(const LMChar* section, const LMChar* key, const LMChar* path) {
   std::string file;
   if (!ReadFileBytes(PathOf(path), file)) return WString();
-  WString value = Utf8ToUtf16(ReadProfileText(file, PathOf(section), PathOf(key)));
-  if (value.size() > kMaxPath - 1) value.resize(kMaxPath - 1);
+  WString value = ReadProfileUnits(file, PathOf(section), PathOf(key));
+  // Windows fills a NUL-terminated buffer of 260 characters: a NUL ends the value.
+  value.resize(std::min({value.size(), value.find(LMChar(0)), kMaxPath - 1}));
   return value;
 }
 

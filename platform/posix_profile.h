@@ -1,6 +1,16 @@
 // posix_profile.h: profile (INI) files read and written by the Windows rules, for the POSIX
-// layer. The rules are GetPrivateProfileStringW's and WritePrivateProfileStringW's; the file's
-// text is UTF-8 (a leading UTF-8 byte-order mark is skipped when reading and kept on writing).
+// layer. The rules are GetPrivateProfileStringW's and WritePrivateProfileStringW's. The file's
+// text is UTF-8 (a leading UTF-8 byte-order mark is skipped when reading and kept on writing),
+// or UTF-16 when the file starts with a UTF-16 byte-order mark, as Windows reads and writes it:
+// - FF FE is little-endian, FE FF big-endian. The rules then work on the code units after the
+//   mark, and a write gives the file back in the same byte order with its mark, every code
+//   unit outside the change kept as it was (unpaired surrogates included).
+// - The last byte of such a file with an odd number of bytes is no code unit: it is left out
+//   when reading and stays the file's last byte on writing, text added at the end going before
+//   it. (Windows reads it as a code unit whose other byte is whatever lies past the file.)
+// - UTF-16 without a mark is not recognised, as on Windows: its bytes are read as UTF-8 text.
+// Names and values are passed as UTF-8 and converted for a UTF-16 file, where a byte sequence
+// that is not UTF-8 becomes U+FFFD.
 //
 // The functions work on the file's bytes, so they can be tested (and fuzzed) without a disk:
 // platform_posix.cpp reads the file, calls them, and replaces the file atomically.
@@ -22,12 +32,19 @@
 #include <string>
 #include <string_view>
 
+#include "support/wstring.h"
+
 namespace lm::platform {
 
 // The value of `key` in the first section named `section`, with one pair of matching quotes
-// (`"` or `'`) around it removed. Empty when the section or key is missing, or when either
-// name is blank. The caller cuts the result to the buffer's size.
+// (`"` or `'`) around it removed, in UTF-8 (from a UTF-16 file, an unpaired surrogate comes as
+// U+FFFD). Empty when the section or key is missing, or when either name is blank. The caller
+// cuts the result to the buffer's size.
 std::string ReadProfileText(std::string_view file, std::string_view section, std::string_view key);
+
+// The same value as UTF-16 code units: from a UTF-16 file exactly the units it holds, as
+// Windows gives them; from a UTF-8 one the text converted.
+WString ReadProfileUnits(std::string_view file, std::string_view section, std::string_view key);
 
 // `file` with `key` of `section` set to `value`, leading blanks of the value dropped:
 // - an existing key changes in its first place: the old value (or the end of a line without
@@ -36,7 +53,8 @@ std::string ReadProfileText(std::string_view file, std::string_view section, std
 // - a new key goes on a line of its own after the last non-blank line of the first matching
 //   section (the header of an empty section);
 // - a new section goes at the end of the file, after a line break if the file lacks one.
-// Every other byte stays as it was; added lines end in CR LF. An empty file becomes
+// Every other byte stays as it was; added lines end in CR LF (in the file's encoding). An empty
+// file becomes
 // "[section]\r\nkey=value\r\n". Nothing (no value) when a name is blank, when a name or the
 // value holds CR or LF, which cannot be written on one line, or when the key holds `=` or
 // starts with `[`, which would read back as another key or as a section header.

@@ -29,14 +29,26 @@ sys="$SAMPLE/SysConfig.dat"
   >"$OUT/language_config_fuzz/fallback-list"
 cp "$short" "$OUT/text_fuzz/short-forms"
 
-# A RunInfo.ini as a switch finds it, and the fallback list, each with a write to make.
+# A RunInfo.ini as a switch finds it, and the fallback list, each with a write to make. The
+# first byte tells profile_fuzz how to store the file: \0 as it is, \1 UTF-16 little-endian
+# and \2 big-endian with a byte-order mark, \3 little-endian without one, +4 an odd last byte.
 runinfo=$'; chosen by the user\r\n[window]\r\nx=10\r\n\r\n[language]\r\nactive=_de-de\r\n'
-printf '%s%s%s%s%s%s%s' "$runinfo" "$SEP" language "$SEP" active "$SEP" _ar-kw \
+printf '\0%s%s%s%s%s%s%s' "$runinfo" "$SEP" language "$SEP" active "$SEP" _ar-kw \
   >"$OUT/profile_fuzz/switch"
-printf '%s%s%s%s%s%s%s' "$runinfo" "$SEP" other "$SEP" key "$SEP" '"quoted value"' \
+printf '\0%s%s%s%s%s%s%s' "$runinfo" "$SEP" other "$SEP" key "$SEP" '"quoted value"' \
   >"$OUT/profile_fuzz/new-section"
-{ cat "$sys"; printf '%s%s%s%s%s%s' "$SEP" language "$SEP" name9 "$SEP" Korean; } \
+{ printf '\0'; cat "$sys"; printf '%s%s%s%s%s%s' "$SEP" language "$SEP" name9 "$SEP" Korean; } \
   >"$OUT/profile_fuzz/sysconfig"
+# The same in UTF-16, as Notepad saves it; one with unpaired surrogates (\xED\xA0\x80 stands for
+# U+D800) and an odd last byte.
+printf '\1%s%s%s%s%s%s%s' "$runinfo" "$SEP" language "$SEP" active "$SEP" _ar-kw \
+  >"$OUT/profile_fuzz/switch-utf16le"
+printf '\2%s%s%s%s%s%s%s' "$runinfo" "$SEP" other "$SEP" key "$SEP" $'\xC3\xA9t\xC3\xA9' \
+  >"$OUT/profile_fuzz/new-section-utf16be"
+printf '\5%s%s%s%s%s%s%s' $'[language]\r\nx=\xED\xA0\x80\r\nactive=_de-de\r\ny=\xED\xB0\x80' \
+  "$SEP" language "$SEP" active "$SEP" _ar-kw >"$OUT/profile_fuzz/surrogates-odd-byte-utf16le"
+printf '\3%s%s%s%s%s%s%s' "$runinfo" "$SEP" language "$SEP" active "$SEP" _ar-kw \
+  >"$OUT/profile_fuzz/switch-utf16le-without-mark"
 printf '%s' "$runinfo" >"$OUT/text_fuzz/runinfo"
 
 for dir in "$OUT"/*/; do

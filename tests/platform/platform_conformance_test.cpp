@@ -1,6 +1,7 @@
 // One table of expected results for the platform layer, run on both platforms: on Windows it
-// states what the Win32 API does, and the POSIX layer must give the same answers. Profile
-// texts stay ASCII here (POSIX files are UTF-8, Windows ones are in the ANSI code page).
+// states what the Win32 API does, and the POSIX layer must give the same answers. Texts of
+// 8-bit profile files stay ASCII here (POSIX reads them as UTF-8, Windows in the ANSI code
+// page); UTF-16 profile files, which both read alike, hold any text.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "platform/platform.h"
 #include "support/text.h"
+#include "utf16_bytes.h"
 
 namespace lm {
 namespace {
@@ -28,6 +30,9 @@ struct CaseName {
 
 namespace fs = std::filesystem;
 using platform::kUtf8CodePage;
+using testing_utf16::Be;
+using testing_utf16::Le;
+using testing_utf16::Mark;
 
 WString PlatformPath(const fs::path& path) {
   const std::u16string text = path.u16string();
@@ -88,6 +93,7 @@ class TempDir {
 };
 
 WString W(const std::string& ascii) { return WString(ascii.begin(), ascii.end()); }
+WString U(const std::string& utf8) { return ToWide(utf8, kUtf8CodePage); }
 
 WString WideOf(std::initializer_list<char16_t> units) {
   WString text;
@@ -155,6 +161,31 @@ const ReadCase kReadCases[] = {
     {"OpenBracketLineIsAKey", "[s]\r\n[x=1\r\n", "s", "[x", "1"},
     {"OpenBracketLineKeepsSection", "[s]\r\n[x\r\nkey=1\r\n", "s", "key", "1"},
     {"NextHeaderEndsSection", "[s]\r\n[t]\r\nkey=1\r\n", "s", "key", ""},
+    {"NulEndsValue", std::string("[s]\r\nkey=a\0b\r\n", 14), "s", "key", "a"},
+    // A file that starts with a UTF-16 byte-order mark is UTF-16 text, in either byte order.
+    {"Utf16LittleEndian", Le(u"[language]\r\nactive=_de-de\r\n"), "language", "active", "_de-de"},
+    {"Utf16BigEndian", Be(u"[language]\r\nactive=_de-de\r\n"), "language", "active", "_de-de"},
+    {"Utf16SameRules", Le(u"key=0\r\n \t[LANGUAGE] x\r\n[s\r\n\x1A Active\v= \"_fr-fr\" \r\n"),
+     "language", "active", "_fr-fr"},
+    {"Utf16FirstSectionAndKey", Be(u"[s]\na=1\nkey=2\nKEY=3\n[S]\rkey=4\r"), "s", "key", "2"},
+    {"Utf16AnyText", Le(u"[s]\r\nkey=\u00E9\u20AC\U0001F600\r\n"), "s", "key",
+     "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+    {"Utf16NamesInAnyText", Le(u"[\u00E9]\r\n\u20AC=1\r\n"), "\xC3\xA9", "\xE2\x82\xAC", "1"},
+    {"Utf16LetterCaseOfAsciiOnly", Le(u"[\u00C9]\r\nkey=1\r\n"), "\xC3\xA9", "key", ""},
+    {"Utf16Value300Cut", Le(u"[s]\r\nkey=" + std::u16string(300, u'\u00E9') + u"\r\n"), "s", "key",
+     [] {
+       std::string cut;
+       for (int i = 0; i < 259; ++i) cut += "\xC3\xA9";
+       return cut;
+     }()},
+    {"Utf16NulEndsValue", Le(std::u16string(u"[s]\r\nkey=a\0b\r\n", 14)), "s", "key", "a"},
+    {"Utf16MarkOnly", Le(u""), "s", "key", ""},
+    {"Utf16OddByteAfterLastLine", Le(u"[s]\r\nkey=v\r\n") + "\n", "s", "key", "v"},
+    // A mark inside the text is an ordinary character, so the header is none.
+    {"Utf16SecondMarkIsText", Le(u"\uFEFF[s]\r\nkey=v\r\n"), "s", "key", ""},
+    // Without a mark, UTF-16 is not recognised: its bytes hold no section "s".
+    {"Utf16WithoutMarkIsBytes", Le(u"[s]\r\nkey=v\r\n", Mark::kWithout), "s", "key", ""},
+    {"Utf16BigEndianWithoutMarkIsBytes", Be(u"[s]\r\nkey=v\r\n", Mark::kWithout), "s", "key", ""},
 };
 
 class ConformanceRead : public testing::TestWithParam<ReadCase> {};
@@ -163,10 +194,10 @@ TEST_P(ConformanceRead, ReadProfileValue) {
   const ReadCase& c = GetParam();
   TempDir dir;
   if (c.file) dir.Write("test.ini", *c.file);
-  EXPECT_EQ(ToNarrow(platform::ReadProfileValue(W(c.section).c_str(), W(c.key).c_str(),
-                                                dir.Path("test.ini").c_str()),
-                     kUtf8CodePage),
-            c.expected);
+  // Compared as wide text: a NUL the value kept would end a narrow conversion.
+  EXPECT_EQ(platform::ReadProfileValue(U(c.section).c_str(), U(c.key).c_str(),
+                                       dir.Path("test.ini").c_str()),
+            U(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ConformanceRead, testing::ValuesIn(kReadCases), CaseName());
@@ -187,7 +218,7 @@ struct WriteCase {
   const char* value;
   std::vector<ReadBack> reads;  // after the write
   // The POSIX layer edits the file in place; Windows may rewrite it in its own form.
-  const char* posixBytes;
+  std::string posixBytes;
 };
 
 void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.name; }
@@ -271,6 +302,66 @@ const WriteCase kWriteCases[] = {
      "new",
      {{"s", "key", "new"}, {"s", "#x", "1"}},
      ";top\r\n[s]\r\n#x=1\r\nkey=new\r\n"},
+    // A UTF-16 file stays UTF-16, in its byte order and with its mark.
+    {"Utf16ChangeKey",
+     Le(u"[s]\r\nkey=old\r\na=1\r\n"),
+     "S",
+     "KEY",
+     "_de-de",
+     {{"s", "key", "_de-de"}, {"s", "a", "1"}},
+     Le(u"[s]\r\nkey=_de-de\r\na=1\r\n")},
+    {"Utf16NewKey",
+     Le(u"[s]\r\nkey=old\r\n\r\n[t]\r\nb=2\r\n"),
+     "s",
+     "new",
+     "\xC3\xA9\xF0\x9F\x98\x80",
+     {{"s", "new", "\xC3\xA9\xF0\x9F\x98\x80"}, {"s", "key", "old"}, {"t", "b", "2"}},
+     Le(u"[s]\r\nkey=old\r\nnew=\u00E9\U0001F600\r\n\r\n[t]\r\nb=2\r\n")},
+    {"Utf16NewSection",
+     Le(u"[t]\r\nb=2"),
+     "language",
+     "active",
+     "_ar-kw",
+     {{"language", "active", "_ar-kw"}, {"t", "b", "2"}},
+     Le(u"[t]\r\nb=2\r\n[language]\r\nactive=_ar-kw\r\n")},
+    {"Utf16BigEndianChangeKey",
+     Be(u"[language]\r\nactive=_en-us\r\n"),
+     "language",
+     "active",
+     "_de-de",
+     {{"language", "active", "_de-de"}},
+     Be(u"[language]\r\nactive=_de-de\r\n")},
+    {"Utf16BigEndianNewSection",
+     Be(u"[t]\r\nb=2\r\n"),
+     "s",
+     "key",
+     "v",
+     {{"s", "key", "v"}, {"t", "b", "2"}},
+     Be(u"[t]\r\nb=2\r\n[s]\r\nkey=v\r\n")},
+    {"Utf16MarkOnly", Le(u""), "s", "key", "v", {{"s", "key", "v"}}, Le(u"[s]\r\nkey=v\r\n")},
+    {"Utf16BigEndianMarkOnly",
+     Be(u""),
+     "s",
+     "key",
+     "v",
+     {{"s", "key", "v"}},
+     Be(u"[s]\r\nkey=v\r\n")},
+    // The last byte of an odd count is no code unit; on POSIX it stays the last byte.
+    {"Utf16OddByteAfterLastLine",
+     Le(u"[s]\r\nkey=old\r\n") + "\n",
+     "t",
+     "key",
+     "v",
+     {{"t", "key", "v"}, {"s", "key", "old"}},
+     Le(u"[s]\r\nkey=old\r\n[t]\r\nkey=v\r\n") + "\n"},
+    // Without a mark the file is 8-bit text that holds no section "s": one is added.
+    {"Utf16WithoutMarkIsBytes",
+     Le(u"[s]\r\nkey=old\r\n", Mark::kWithout),
+     "s",
+     "key",
+     "new",
+     {{"s", "key", "new"}},
+     Le(u"[s]\r\nkey=old\r\n", Mark::kWithout) + "\r\n[s]\r\nkey=new\r\n"},
 };
 
 class ConformanceWrite : public testing::TestWithParam<WriteCase> {};
@@ -280,10 +371,10 @@ TEST_P(ConformanceWrite, WriteProfileValue) {
   TempDir dir;
   if (c.file) dir.Write("test.ini", *c.file);
   const WString path = dir.Path("test.ini");
-  ASSERT_TRUE(platform::WriteProfileValue(W(c.section).c_str(), W(c.key).c_str(),
-                                          W(c.value).c_str(), path.c_str()));
+  ASSERT_TRUE(platform::WriteProfileValue(U(c.section).c_str(), U(c.key).c_str(),
+                                          U(c.value).c_str(), path.c_str()));
   for (const ReadBack& read : c.reads) {
-    EXPECT_EQ(ToNarrow(platform::ReadProfileValue(W(read.section).c_str(), W(read.key).c_str(),
+    EXPECT_EQ(ToNarrow(platform::ReadProfileValue(U(read.section).c_str(), U(read.key).c_str(),
                                                   path.c_str()),
                        kUtf8CodePage),
               read.expected)
@@ -295,6 +386,23 @@ TEST_P(ConformanceWrite, WriteProfileValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ConformanceWrite, testing::ValuesIn(kWriteCases), CaseName());
+
+// Unpaired surrogates of a UTF-16 file are read as they are, and a write elsewhere keeps them.
+TEST(ConformanceUtf16, UnpairedSurrogatesKept) {
+  TempDir dir;
+  dir.Write("test.ini", Le(u"[s]\r\nhigh=a\xD800\r\nlow=\xDC00\r\nkey=old\r\n"));
+  const WString path = dir.Path("test.ini");
+  EXPECT_EQ(platform::ReadProfileValue(LM_TEXT("s"), LM_TEXT("high"), path.c_str()),
+            WideOf({u'a', 0xD800}));
+  ASSERT_TRUE(
+      platform::WriteProfileValue(LM_TEXT("s"), LM_TEXT("key"), LM_TEXT("new"), path.c_str()));
+  EXPECT_EQ(platform::ReadProfileValue(LM_TEXT("s"), LM_TEXT("low"), path.c_str()),
+            WideOf({0xDC00}));
+  EXPECT_EQ(platform::ReadProfileValue(LM_TEXT("s"), LM_TEXT("key"), path.c_str()), LM_TEXT("new"));
+#if !defined(_WIN32)
+  EXPECT_EQ(dir.Read("test.ini"), Le(u"[s]\r\nhigh=a\xD800\r\nlow=\xDC00\r\nkey=new\r\n"));
+#endif
+}
 
 // --- File attributes ---
 

@@ -6,8 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "utf16_bytes.h"
+
 namespace lm::platform {
 namespace {
+
+using testing_utf16::Be;
+using testing_utf16::Le;
+using testing_utf16::Mark;
 
 // Test names from the table's own names.
 struct CaseName {
@@ -70,6 +76,22 @@ const ReadCase kReadCases[] = {
     {"BlankSectionAsked", "[]\nkey=1\n", "", "key", ""},
     {"BlankKeyAsked", "[s]\n=1\n", "s", " ", ""},
     {"NulByteIsOrdinary", std::string("[s]\nkey=a\0b\n", 12), "s", "key", std::string("a\0b", 3)},
+    {"Utf16LittleEndian", Le(u"[s]\r\nkey=v\r\n"), "s", "key", "v"},
+    {"Utf16BigEndian", Be(u"[s]\r\nkey=v\r\n"), "s", "key", "v"},
+    {"Utf16RulesOnCodeUnits", Le(u"[s]\r\n a=1\r\n[x\r\n KEY \x1A= 'q' \r[S]\nkey=2\n"), " S ",
+     "key", "q"},
+    // A unit holding a CR or LF byte is no line break, nor a `[` byte a header.
+    {"Utf16BreakBytesInUnitsAreText", Le(u"[s]\r\nkey=\u0D0A\u5B0A[t]\r\n"), "s", "key",
+     "\xE0\xB4\x8A\xE5\xAC\x8A[t]"},
+    {"Utf16ValueAsUtf8", Be(u"[s]\nkey=\u00E9\U0001F600\n"), "s", "key",
+     "\xC3\xA9\xF0\x9F\x98\x80"},
+    {"Utf16NamesAskedInUtf8", Le(u"[\u00E9]\n\u20AC=1\n"), "\xC3\xA9", "\xE2\x82\xAC", "1"},
+    {"Utf16UnpairedSurrogateAsReplacement", Le(u"[s]\nkey=\xD800\n"), "s", "key", "\xEF\xBF\xBD"},
+    {"Utf16OddByteLeftOut", Le(u"[s]\r\nkey=old") + "x", "s", "key", "old"},
+    {"Utf16MarkOnly", Le(u""), "s", "key", ""},
+    {"Utf16MarkAndOddByte", "\xFF\xFE[", "s", "key", ""},
+    {"Utf16WithoutMarkIsBytes", Le(u"[s]\nkey=v\n", Mark::kWithout), "s", "key", ""},
+    {"Utf8MarkBeforeUtf16Mark", "\xEF\xBB\xBF" + Le(u"[s]\nkey=v\n"), "s", "key", ""},
 };
 
 class ProfileRead : public testing::TestWithParam<ReadCase> {};
@@ -81,9 +103,19 @@ TEST_P(ProfileRead, FindsTheValue) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ProfileRead, testing::ValuesIn(kReadCases), CaseName());
 
+TEST(ProfileReadUnits, GivesTheCodeUnitsOfTheFile) {
+  const std::string utf16 = Be(u"[s]\nhigh=a\xD800\nlow=\xDC00\npair=\U0001F600\n");
+  EXPECT_EQ(ReadProfileUnits(utf16, "s", "high"), (WString{u'a', 0xD800}));
+  EXPECT_EQ(ReadProfileUnits(utf16, "s", "low"), WString(1, 0xDC00));
+  EXPECT_EQ(ReadProfileUnits(utf16, "s", "pair"), (WString{0xD83D, 0xDE00}));
+  EXPECT_EQ(ReadProfileUnits(utf16, "s", "none"), WString());
+  // A UTF-8 file's value is converted; what is not UTF-8 becomes U+FFFD.
+  EXPECT_EQ(ReadProfileUnits("[s]\nkey=\xC3\xA9\xFF\n", "s", "key"), (WString{0xE9, 0xFFFD}));
+}
+
 struct WriteCase {
   const char* name;
-  const char* file;
+  std::string file;
   const char* section;
   const char* key;
   const char* value;
@@ -137,6 +169,24 @@ const WriteCase kWriteCases[] = {
     // Either would shadow another value: "a=b=v" reads as key "a", "[x=]" as a section.
     {"EqualsInKeyRefused", "[s]\na=1\n", "s", "a=b", "v", std::nullopt},
     {"BracketStartingKeyRefused", "[s]\na=1\n", "s", "[x", "]", std::nullopt},
+    // A UTF-16 file is edited in its code units: every other unit stays, line ends included,
+    // and unpaired surrogates; added lines are UTF-16 in the file's byte order.
+    {"Utf16ChangesValueInPlace", Le(u"[s]\nz=\xD800q\r\nkey = old \r\na=\xDC00"), "s", "key", "new",
+     Le(u"[s]\nz=\xD800q\r\nkey = new \r\na=\xDC00")},
+    {"Utf16BigEndianChangesValue", Be(u"[s]\rkey\r"), "s", "key", "v", Be(u"[s]\rkey=v\r")},
+    {"Utf16NewKey", Be(u"[s]\na=1\n\n[t]\n"), "s", "key", "v", Be(u"[s]\na=1\nkey=v\r\n\n[t]\n")},
+    {"Utf16NewSectionAfterUnterminatedLine", Le(u"[t]\na=\xDBFF"), "s", "key", "v",
+     Le(u"[t]\na=\xDBFF\r\n[s]\r\nkey=v\r\n")},
+    {"Utf16ValueEncoded", Le(u""), "\xC3\xA9", "key", "\xE2\x82\xAC\xF0\x9F\x98\x80",
+     Le(u"[\u00E9]\r\nkey=\u20AC\U0001F600\r\n")},
+    {"Utf16OddByteStaysLast", Le(u"[s]\r\nkey=old") + "\n", "t", "key", "v",
+     Le(u"[s]\r\nkey=old\r\n[t]\r\nkey=v\r\n") + "\n"},
+    {"Utf16OddByteAfterChangedValue", Le(u"[s]\r\nkey=old") + "\n", "s", "key", "new",
+     Le(u"[s]\r\nkey=new") + "\n"},
+    {"Utf16LineFeedInValueRefused", Le(u"[s]\n"), "s", "key", "a\nb", std::nullopt},
+    {"Utf16EqualsInKeyRefused", Le(u"[s]\na=1\n"), "s", "a=b", "v", std::nullopt},
+    {"Utf16WithoutMarkIsBytes", Le(u"[s]\n", Mark::kWithout), "s", "key", "v",
+     Le(u"[s]\n", Mark::kWithout) + "\r\n[s]\r\nkey=v\r\n"},
 };
 
 class ProfileWrite : public testing::TestWithParam<WriteCase> {};
