@@ -17,8 +17,9 @@ install(TARGETS localemgr_headers LocaleMgrPlugin
   LIBRARY DESTINATION ${LOCALEMGR_PLUGIN_DESTINATION}
   RUNTIME DESTINATION ${LOCALEMGR_PLUGIN_DESTINATION})
 install(TARGETS localehost langcheck langconv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(TARGET XMessageBox)
-  # The terminal message box, where the host's message-box library is looked for.
+if(NOT WIN32)
+  # The terminal message box, where the host's message-box library is looked for. Named without
+  # a condition on the target: included before tools/xmessagebox, this stops the configuration.
   install(TARGETS XMessageBox LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(DIRECTORY include/LocaleMgr DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})

@@ -22,7 +22,8 @@ PUGIXML_DIR="$DEPS/pugixml-$PUGIXML_VERSION"
 SRC_LIST=/etc/apt/sources.list.d/localemgr-deb-src
 export DEBIAN_FRONTEND=noninteractive
 
-PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libpugixml-dev)
+# make: the plain build (cmake's default generator) beside the presets' Ninja.
+PACKAGES=(cmake ninja-build make g++ pkg-config libgtest-dev libgmock-dev libpugixml-dev)
 if ! $native_only; then
   # chromium: headless, for the test that renders langcheck's HTML page (skipped without it).
   # gettext, libxml2-utils: msgfmt, msggrep and xmllint check what langconv writes (skipped
@@ -109,7 +110,7 @@ if ((${#missing[@]} > 0)) || $need_source; then
   fi
 fi
 
-tools=(cmake ninja g++)
+tools=(cmake ninja make g++)
 $native_only || tools+=(clang-format i686-w64-mingw32-g++-posix i686-w64-mingw32-objdump wine)
 for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { log "$tool is still not on PATH" >&2; exit 1; }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures, builds and tests the Linux shared object, the
-# sanitizer build and the 32-bit Windows DLL (its tests under wine), then builds the fuzz
-# targets and runs each for a bounded time (FUZZ_SECONDS, default 60), stopping at the first
-# failure or finding.
+# sanitizer build and the 32-bit Windows DLL (its tests under wine), builds the project as a user
+# or a packager would (a plain Release build, GCC 12), then builds the fuzz targets and runs each
+# for a bounded time (FUZZ_SECONDS, default 60), stopping at the first failure or finding.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,7 +14,7 @@ finish() {
   local status=$?
   local elapsed=$((SECONDS - started))
   if ((status == 0)); then
-    printf '\n== test.sh: PASSED: linux, asan and windows presets built and tested, fuzz targets run (%ds)\n' "$elapsed"
+    printf '\n== test.sh: PASSED: linux, asan and windows presets built and tested, plain Release built, fuzz targets run (%ds)\n' "$elapsed"
   else
     printf '\n== test.sh: FAILED during %s (exit status %d, %ds)\n' "$stage" "$status" "$elapsed" >&2
   fi
@@ -35,6 +35,13 @@ for preset in linux asan windows; do
   # The windows tests create their wine prefix first (fixture Wine.CreatePrefix).
   step "test ($preset)" ctest --preset "$preset" --output-on-failure
 done
+
+# The plain build of the README, without a preset: the default generator and -O3. Warnings are
+# errors here as in the presets, so that one seen only at -O3 is caught here, not by a user.
+plain="$ROOT/build/plain-release"
+step "configure (plain Release, GCC 12)" cmake -S "$ROOT" -B "$plain" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_COMPILER=g++-12 -DLOCALEMGR_WERROR=ON
+step "build (plain Release, GCC 12)" cmake --build "$plain" --parallel "$(nproc)"
 
 step "configure (fuzz)" cmake --preset fuzz
 step "build (fuzz)" cmake --build --preset fuzz

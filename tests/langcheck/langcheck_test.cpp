@@ -62,7 +62,7 @@ class Tree {
 
   Outcome Check(const std::vector<std::string>& args = {}) const {
     std::string command = Quote(LANGCHECK_EXE) + " --root " + Quote(root_.string());
-    for (const std::string& arg : args) command += " " + Quote(arg);
+    for (const std::string& arg : args) (command += ' ') += Quote(arg);
     return Shell(command);
   }
   lmtest::Json CheckJson(std::vector<std::string> args, int* status = nullptr) const {
@@ -405,7 +405,8 @@ TEST(Langcheck, EachKindOfFinding) {
     // The text report says the same, compiler style.
     const Outcome text = tree.Check();
     EXPECT_EQ(text.status, c.status);
-    std::string where = c.file + (c.line > 0 ? ":" + std::to_string(c.line) + ":" : ":");
+    std::string where = c.file + ":";
+    if (c.line > 0) where += std::to_string(c.line) + ":";
     const auto line = text.out.find(where);
     ASSERT_NE(line, std::string::npos) << text.out;
     const std::string rest = text.out.substr(line, text.out.find('\n', line) - line);

@@ -34,7 +34,7 @@ namespace {
 
 Outcome Langconv(const std::vector<std::string>& args) {
   std::string command = Quote(LANGCONV_EXE);
-  for (const std::string& arg : args) command += " " + Quote(arg);
+  for (const std::string& arg : args) (command += ' ') += Quote(arg);
   return Shell(command);
 }
 

@@ -30,8 +30,10 @@ TEST(Paths, PluginDirectory) {
 TEST(Paths, AppendPluginDirectoryAppendsToWhatIsThere) {
   WString key = LM_TEXT(">");
   ASSERT_TRUE(AppendPluginDirectory(key, LM_TEXT("M")));
-  EXPECT_EQ(
-      key, LM_TEXT(">") + GetModuleDirectory() + LM_TEXT("Plugins") + Sep() + LM_TEXT("M") + Sep());
+  // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal + a temporary.
+  WString expected = LM_TEXT(">");
+  expected += GetModuleDirectory() + LM_TEXT("Plugins") + Sep() + LM_TEXT("M") + Sep();
+  EXPECT_EQ(key, expected);
 }
 
 }  // namespace

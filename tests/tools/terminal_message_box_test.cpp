@@ -1,122 +1,22 @@
 // The terminal message box tried the way a person uses it: xmessagebox-try shows a box through
 // the library inside a detached tmux session, the test reads the screen and types the answer.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-extern char** environ;
+#include "shell_run.h"
+#include "terminal_session.h"
 
 namespace fs = std::filesystem;
+using lmtest::Eventually;
+using lmtest::HaveTmux;
+using lmtest::kMessageBoxPrompt;
+using lmtest::RunProgram;
+using lmtest::Tmux;
 
 namespace {
-
-// Runs argv and returns its exit status and standard output.
-int RunProgram(const std::vector<std::string>& args, std::string* output = nullptr,
-               bool newSession = false) {
-  // Output is read through a pipe only when wanted: a tmux server started by the program
-  // keeps the descriptors it inherited open for as long as it runs.
-  int pipeFds[2] = {-1, -1};
-  if (output != nullptr && ::pipe(pipeFds) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  ::posix_spawn_file_actions_init(&actions);
-  if (output != nullptr) {
-    ::posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    ::posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  } else {
-    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  }
-  ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawnattr_t attributes;
-  ::posix_spawnattr_init(&attributes);
-  if (newSession) ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  std::vector<std::string> all = args;
-  std::vector<char*> argv;
-  for (auto& arg : all) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-  ::posix_spawn_file_actions_destroy(&actions);
-  ::posix_spawnattr_destroy(&attributes);
-  if (output != nullptr) {
-    ::close(pipeFds[1]);
-    output->clear();
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
-      output->append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(pipeFds[0]);
-  }
-  if (spawned != 0) return -1;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ShellQuoted(const std::string& text) {
-  std::string out = "'";
-  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Waits, a bounded number of times, for a condition the other side brings about.
-template <class Condition>
-bool Eventually(Condition condition) {
-  for (int attempt = 0; attempt < 400; ++attempt) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  return condition();
-}
-
-// One tmux server of this test's own, on its own socket, removed with the object.
-class Tmux {
- public:
-  explicit Tmux(const std::string& name) : socket_("lm-box-" + std::to_string(::getpid()) + name) {}
-  ~Tmux() { RunProgram({"tmux", "-L", socket_, "kill-server"}); }
-  Tmux(const Tmux&) = delete;
-  Tmux& operator=(const Tmux&) = delete;
-
-  bool Start(const std::string& command) {
-    return RunProgram({"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d", "-s", "box",
-                       "-x", "120", "-y", "40", "env LC_ALL=C.UTF-8 " + command}) == 0;
-  }
-  std::string Screen() {
-    std::string screen;
-    RunProgram({"tmux", "-L", socket_, "capture-pane", "-p", "-J", "-t", "box"}, &screen);
-    return screen;
-  }
-  void Type(const std::string& line) {
-    if (!line.empty()) RunProgram({"tmux", "-L", socket_, "send-keys", "-t", "box", "-l", line});
-    RunProgram({"tmux", "-L", socket_, "send-keys", "-t", "box", "Enter"});
-  }
-  void EndOfInput() { RunProgram({"tmux", "-L", socket_, "send-keys", "-t", "box", "C-d"}); }
-
- private:
-  std::string socket_;
-};
-
-bool HaveTmux() { return RunProgram({"tmux", "-V"}) == 0; }
-
-const char* const kPrompt = "Choose 1-";
 
 int CountOf(const std::string& text, const std::string& part) {
   int count = 0;
@@ -164,18 +64,19 @@ TEST(TerminalMessageBox, ShowsTheBoxAndReturnsTheButtonTyped) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path answerFile = work / (std::string(c.name) + ".answer");
-    std::string command = ShellQuoted(XMESSAGEBOX_TRY) + " " + ShellQuoted(XMESSAGEBOX_LIBRARY) +
-                          " " + c.style + " 'Caption of the box' " +
-                          ShellQuoted("First line of the message\nsecond line");
-    for (const auto& label : c.labels) command += " --label " + ShellQuoted(label);
-    command += " --out " + ShellQuoted(answerFile.string());
+    std::string command =
+        lmtest::Quote(XMESSAGEBOX_TRY) + " " + lmtest::Quote(XMESSAGEBOX_LIBRARY) + " " + c.style +
+        " 'Caption of the box' " + lmtest::Quote("First line of the message\nsecond line");
+    for (const auto& label : c.labels) command += " --label " + lmtest::Quote(label);
+    command += " --out " + lmtest::Quote(answerFile.string());
     // Keep the pane after the program ends, so that its last screen can still be read.
     command += "; sleep 30";
 
     Tmux tmux(c.name);
     ASSERT_TRUE(tmux.Start(command));
-    ASSERT_TRUE(Eventually([&] { return tmux.Screen().find(kPrompt) != std::string::npos; }))
-        << tmux.Screen();
+    ASSERT_TRUE(Eventually([&] {
+      return tmux.Screen().find(kMessageBoxPrompt) != std::string::npos;
+    })) << tmux.Screen();
     int prompts = 1;
     for (const auto& line : c.typed) {
       if (line == "<EOF>") {
@@ -186,11 +87,11 @@ TEST(TerminalMessageBox, ShowsTheBoxAndReturnsTheButtonTyped) {
       // Each line is either answered or asked for again; wait for one or the other.
       ++prompts;
       ASSERT_TRUE(Eventually([&] {
-        return fs::exists(answerFile) || CountOf(tmux.Screen(), kPrompt) >= prompts;
+        return fs::exists(answerFile) || CountOf(tmux.Screen(), kMessageBoxPrompt) >= prompts;
       })) << tmux.Screen();
     }
     ASSERT_TRUE(Eventually([&] { return fs::exists(answerFile); })) << tmux.Screen();
-    EXPECT_EQ(ReadFile(answerFile), std::to_string(c.answer) + "\n");
+    EXPECT_EQ(lmtest::ReadAll(answerFile), std::to_string(c.answer) + "\n");
     const std::string screen = tmux.Screen();
     EXPECT_NE(screen.find("Caption of the box"), std::string::npos) << screen;
     EXPECT_NE(screen.find("First line of the message"), std::string::npos) << screen;

@@ -55,8 +55,9 @@ std::string HtmlPage(const Report& report) {
       "<th>id</th><th>finding</th><th>kind</th></tr></thead>\n<tbody>\n";
   for (const Finding& f : report.findings) {
     std::string where = f.file;
-    if (f.line > 0) where += ":" + std::to_string(f.line);
-    if (f.column > 0) where += ":" + std::to_string(f.column);
+    // Appended in two steps: GCC 12 at -O3 warns falsely (-Wrestrict) on ":" + a temporary.
+    if (f.line > 0) (where += ':') += std::to_string(f.line);
+    if (f.column > 0) (where += ':') += std::to_string(f.column);
     page += std::string("<tr class=\"") + SeverityName(f.severity) + "\"><td class=\"severity\">" +
             SeverityName(f.severity) + "</td><td>" + Escaped(where) + "</td><td>" + Escaped(f.id) +
             "</td><td>" + Escaped(f.message) + "</td><td>" + Escaped(f.kind) + "</td></tr>\n";

@@ -76,8 +76,9 @@ void WriteText(std::ostream& out, const Report& report, const WriteOptions& opti
   if (!report.findings.empty()) out << '\n';
   for (const Finding& finding : report.findings) {
     std::string where = finding.file.empty() ? std::string("langcheck") : finding.file;
-    if (finding.line > 0) where += ":" + std::to_string(finding.line);
-    if (finding.column > 0) where += ":" + std::to_string(finding.column);
+    // Appended in two steps: GCC 12 at -O3 warns falsely (-Wrestrict) on ":" + a temporary.
+    if (finding.line > 0) (where += ':') += std::to_string(finding.line);
+    if (finding.column > 0) (where += ':') += std::to_string(finding.column);
     const bool error = finding.severity == Severity::kError;
     out << paint(where + ":", kBold) << ' '
         << paint(std::string(SeverityName(finding.severity)) + ":", error ? kRed : kYellow) << ' '
