@@ -17,13 +17,20 @@ using namespace lmtest;
 
 namespace {
 
-constexpr int32_t kRtl = 0x400000;
-const std::string kTopic = localemgr::kLanguageTopic;
+// What the host is told, in the published identities and codes.
+constexpr int32_t kRtl = published::kRightToLeft;
+const std::string kTopic = published::kLanguageTopic;
 const std::string kChangedOnDisk = "changed on disk";
 
-Notification SwitchedNow(int32_t layout) { return {"NotifyTopic", kTopic, 34, layout, 0, 0}; }
-Notification ToEveryone(int32_t layout) { return {"NotifyAll", "", 1, layout, 0, 0}; }
-Notification ForNextStart() { return {"NotifyTopicEx", kTopic, 32, 0, 0, 0}; }
+Notification SwitchedNow(int32_t layout) {
+  return {"NotifyTopic", kTopic, published::kCodeSwitched, layout, 0, 0};
+}
+Notification ToEveryone(int32_t layout) {
+  return {"NotifyAll", "", published::kNotifyAllKindSwitched, layout, 0, 0};
+}
+Notification ForNextStart() {
+  return {"NotifyTopicEx", kTopic, published::kCodeNextStart, 0, 0, 0};
+}
 
 std::vector<std::string> LanguageNames(ILocaleMgrService* service) {
   std::vector<std::string> names;
@@ -254,7 +261,7 @@ TREE_TEST(LanguageSwitch, QuestionTextsComeFromTheServiceTheHostHandsOut) {
   ASSERT_TRUE(session->ok());
   StandInLocaleService standIn;
   standIn.echo = true;
-  host.Serve(localemgr::kPluginGuid, localemgr::kLocaleMgrServiceId, &standIn);
+  host.Serve(published::kPluginGuid, published::kLocaleMgrServiceId, &standIn);
 
   EXPECT_TRUE(session->service->SetCurrentLanguage(W("العربية").c_str()));
   const auto calls = MessageBoxCalls(tree);
@@ -268,7 +275,7 @@ TREE_TEST(LanguageSwitch, QuestionTextsComeFromTheServiceTheHostHandsOut) {
 TREE_TEST(LanguageSwitch, HostServingSomethingElseGivesEmptyTexts) {
   auto session = StartIn(tree, host, "_en-us", "1");
   ASSERT_TRUE(session->ok());
-  host.Serve(localemgr::kPluginGuid, localemgr::kLocaleMgrServiceId, &host.devices);
+  host.Serve(published::kPluginGuid, published::kLocaleMgrServiceId, &host.devices);
   const int releasesBefore = host.devices.releases;
 
   EXPECT_TRUE(session->service->SetCurrentLanguage(W("العربية").c_str()));
@@ -280,6 +287,68 @@ TREE_TEST(LanguageSwitch, HostServingSomethingElseGivesEmptyTexts) {
   EXPECT_EQ(calls[0]["slot11"], "");
   EXPECT_EQ(host.devices.releases - releasesBefore, 3) << "every object obtained is given back";
   EXPECT_EQ(tree.Read("RunInfo.ini"), RunInfoWith("_ar-kw"));
+}
+
+TREE_TEST(LanguageSwitch, WhatTheHostAnswersFalseForIsNotHandedOver) {
+  // A host that puts an object in *out and yet answers false has not handed it over: the
+  // library neither calls it nor gives it back, and goes on as without that service. Each case
+  // answers false for one of the three services; the others, served as usual, show that the
+  // same objects are used when the answer is true.
+  enum class Refused { kNone, kDevices, kNotifier, kLocaleService };
+  const struct {
+    const char* what;
+    Refused refused;
+  } cases[] = {
+      {"every answer true", Refused::kNone},
+      {"multi-device manager", Refused::kDevices},
+      {"notification service", Refused::kNotifier},
+      {"locale manager service", Refused::kLocaleService},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeHost fresh;
+    fresh.devices.customizeName = "kiosk";
+    if (c.refused == Refused::kDevices) {
+      fresh.ServeButAnswerFalse(published::kMultiDeviceMgrGuid, published::kMultiDeviceMgrServiceId,
+                                &fresh.devices);
+    }
+    if (c.refused == Refused::kNotifier) {
+      fresh.ServeButAnswerFalse(published::kNotifyServiceGuid, published::kNotifyServiceId,
+                                &fresh.notifier);
+    }
+    tree.Write(LangPath("Custom", "_en-us"),
+               LangFile(Item("IDS_X", "plain") + Item("IDS_X_kiosk", "customised")));
+    auto session = StartIn(tree, fresh, "_en-us", "2");  // Cancel: the switch is immediate
+    ASSERT_TRUE(session->ok());
+    StandInLocaleService standIn;
+    standIn.echo = true;
+    if (c.refused == Refused::kLocaleService) {
+      fresh.ServeButAnswerFalse(published::kPluginGuid, published::kLocaleMgrServiceId, &standIn);
+    } else {
+      fresh.Serve(published::kPluginGuid, published::kLocaleMgrServiceId, &standIn);
+    }
+    const bool devices = c.refused != Refused::kDevices;
+    EXPECT_EQ(Text(session->service, "IDS_X", "Custom"), devices ? "customised" : "plain");
+
+    EXPECT_TRUE(session->service->SetCurrentLanguage(W("العربية").c_str()));
+    EXPECT_EQ(U8(session->service->GetCurrentLanguage()), "_ar-kw");
+    EXPECT_EQ(fresh.devices.reads > 0, devices);
+    EXPECT_EQ(fresh.devices.releases > 0, devices);
+
+    const bool notifier = c.refused != Refused::kNotifier;
+    const std::vector<Notification> told = {SwitchedNow(kRtl), ToEveryone(kRtl)};
+    EXPECT_EQ(fresh.notifier.calls, notifier ? told : std::vector<Notification>());
+    EXPECT_EQ(fresh.notifier.releases, notifier ? 1 : 0);
+
+    const bool localeService = c.refused != Refused::kLocaleService;
+    const auto calls = MessageBoxCalls(tree);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0]["caption"], localeService ? "LocaleMgrPlugin/IDS_STR_PROMPT" : "");
+    EXPECT_EQ(calls[0]["text"], localeService ? "LocaleMgrPlugin/IDS_CHANGE_LANGUAGE" : "");
+    EXPECT_EQ(calls[0]["slot11"], localeService ? "XFramePlugin/IDS_OK" : "");
+    EXPECT_EQ(standIn.asked.size(), localeService ? 17u : 0u) << "two texts and 15 captions";
+    EXPECT_EQ(standIn.releases, localeService ? 3 : 0);
+  }
 }
 
 TREE_TEST(LanguageSwitch, RunInfoThatCannotBeWritten) {
@@ -351,7 +420,7 @@ TREE_TEST(LanguageSwitch, NotificationServiceTrouble) {
     auto session = StartIn(tree, fresh, "_en-us", "1");
     ASSERT_TRUE(session->ok());
     const bool missing = std::string(c.trouble) == "missing";
-    fresh.Serve(localemgr::kNotifyServiceGuid, localemgr::kNotifyServiceId,
+    fresh.Serve(published::kNotifyServiceGuid, published::kNotifyServiceId,
                 missing ? nullptr : &throwing);
     const std::string code = FixtureLanguageByName(c.to).code;
 

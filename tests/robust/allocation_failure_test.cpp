@@ -104,7 +104,7 @@ Plugin StartUp(const PluginLibrary& library, FakeHost& host) {
   p.plugin->SetFramework(&host);
   if (!p.plugin->Initialize()) return p;
   IBaseInterface* base = nullptr;
-  if (!p.plugin->QueryService(localemgr::kLocaleMgrServiceId, &base)) return p;
+  if (!p.plugin->QueryService(published::kLocaleMgrServiceId, &base)) return p;
   p.service = dynamic_cast<ILocaleMgrService*>(base);
   return p;
 }
@@ -114,12 +114,12 @@ Plugin StartUp(const PluginLibrary& library, FakeHost& host) {
 void Serve(FakeHost& host, const Plugin& p) {
   EXPECT_NE(p.service, nullptr);
   if (p.service != nullptr) {
-    host.Serve(localemgr::kPluginGuid, localemgr::kLocaleMgrServiceId, p.service);
+    host.Serve(published::kPluginGuid, published::kLocaleMgrServiceId, p.service);
   }
 }
 
 void ShutDown(Plugin& p, FakeHost& host) {
-  host.StopServing(localemgr::kPluginGuid, localemgr::kLocaleMgrServiceId);
+  host.StopServing(published::kPluginGuid, published::kLocaleMgrServiceId);
   if (p.plugin != nullptr) p.plugin->Release();
   p = Plugin();
 }
