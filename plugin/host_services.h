@@ -40,16 +40,13 @@ class ReleaseOnExit {
 // given back at once then) or the host throws anything but std::bad_alloc. Exhausted memory is
 // passed on: taken for a missing service, it would give a wrong answer (a language list
 // without the device's changes, say) instead of a failed one.
-//
-// A host that answers false has handed nothing over, whatever it left in the out pointer: that
-// object is neither used nor given back (it may be one the host has already let go of), the
-// same rule as for the message box's captions.
 template <class T>
 T* QueryHostService(const char* guid, int32_t id, IHostFramework* framework) {
   if (guid == nullptr || framework == nullptr) return nullptr;
   IBaseInterface* out = nullptr;
   try {
-    if (!framework->GetPluginService(guid, id, &out) || out == nullptr) return nullptr;
+    framework->GetPluginService(guid, id, &out);
+    if (out == nullptr) return nullptr;
     T* wanted = dynamic_cast<T*>(out);
     if (wanted == nullptr) ReleaseHostObject(out);
     return wanted;

@@ -26,8 +26,7 @@ class IHostFramework : public IBaseInterface {
   virtual void Reserved12() = 0;
   virtual void Reserved13() = 0;
   // Slot 14: the service `id` of the plug-in `guid`, in *out (which the caller sets to null
-  // first), and true; false, with *out left null, when there is none. After false the library
-  // uses nothing left in *out.
+  // first); *out stays null when there is none.
   virtual bool GetPluginService(const char* guid, int32_t id, IBaseInterface** out) = 0;
 };
 

@@ -289,11 +289,12 @@ TREE_TEST(LanguageSwitch, HostServingSomethingElseGivesEmptyTexts) {
   EXPECT_EQ(tree.Read("RunInfo.ini"), RunInfoWith("_ar-kw"));
 }
 
-TREE_TEST(LanguageSwitch, WhatTheHostAnswersFalseForIsNotHandedOver) {
-  // A host that puts an object in *out and yet answers false has not handed it over: the
-  // library neither calls it nor gives it back, and goes on as without that service. Each case
-  // answers false for one of the three services; the others, served as usual, show that the
-  // same objects are used when the answer is true.
+TREE_TEST(LanguageSwitch, AnObjectLeftInOutIsUsedWhateverTheHostAnswers) {
+  // A host that puts an object in *out and yet answers false: the library's host-service
+  // queries ignore the answer, so the multi-device manager, the notification service and the
+  // service asked for the question's texts are used and given back as after true; only the
+  // button captions are taken after true alone, so they stay empty. Each case answers false for
+  // one of the three services.
   enum class Refused { kNone, kDevices, kNotifier, kLocaleService };
   const struct {
     const char* what;
@@ -327,27 +328,25 @@ TREE_TEST(LanguageSwitch, WhatTheHostAnswersFalseForIsNotHandedOver) {
     } else {
       fresh.Serve(published::kPluginGuid, published::kLocaleMgrServiceId, &standIn);
     }
-    const bool devices = c.refused != Refused::kDevices;
-    EXPECT_EQ(Text(session->service, "IDS_X", "Custom"), devices ? "customised" : "plain");
+    EXPECT_EQ(Text(session->service, "IDS_X", "Custom"), "customised");
 
     EXPECT_TRUE(session->service->SetCurrentLanguage(W("العربية").c_str()));
     EXPECT_EQ(U8(session->service->GetCurrentLanguage()), "_ar-kw");
-    EXPECT_EQ(fresh.devices.reads > 0, devices);
-    EXPECT_EQ(fresh.devices.releases > 0, devices);
+    EXPECT_GT(fresh.devices.reads, 0);
+    EXPECT_GT(fresh.devices.releases, 0);
 
-    const bool notifier = c.refused != Refused::kNotifier;
     const std::vector<Notification> told = {SwitchedNow(kRtl), ToEveryone(kRtl)};
-    EXPECT_EQ(fresh.notifier.calls, notifier ? told : std::vector<Notification>());
-    EXPECT_EQ(fresh.notifier.releases, notifier ? 1 : 0);
+    EXPECT_EQ(fresh.notifier.calls, told);
+    EXPECT_EQ(fresh.notifier.releases, 1);
 
-    const bool localeService = c.refused != Refused::kLocaleService;
+    const bool captions = c.refused != Refused::kLocaleService;
     const auto calls = MessageBoxCalls(tree);
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0]["caption"], localeService ? "LocaleMgrPlugin/IDS_STR_PROMPT" : "");
-    EXPECT_EQ(calls[0]["text"], localeService ? "LocaleMgrPlugin/IDS_CHANGE_LANGUAGE" : "");
-    EXPECT_EQ(calls[0]["slot11"], localeService ? "XFramePlugin/IDS_OK" : "");
-    EXPECT_EQ(standIn.asked.size(), localeService ? 17u : 0u) << "two texts and 15 captions";
-    EXPECT_EQ(standIn.releases, localeService ? 3 : 0);
+    EXPECT_EQ(calls[0]["caption"], "LocaleMgrPlugin/IDS_STR_PROMPT");
+    EXPECT_EQ(calls[0]["text"], "LocaleMgrPlugin/IDS_CHANGE_LANGUAGE");
+    EXPECT_EQ(calls[0]["slot11"], captions ? "XFramePlugin/IDS_OK" : "");
+    EXPECT_EQ(standIn.asked.size(), captions ? 17u : 2u) << "two texts, then 15 captions";
+    EXPECT_EQ(standIn.releases, captions ? 3 : 2);
   }
 }
 
