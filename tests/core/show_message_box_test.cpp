@@ -83,7 +83,7 @@ TREE_TEST(ShowMessageBox, CallersRecordWithFrameworkGainsFlagAndCaptions) {
     for (const auto& id : kFetchOrder) {
       if (c.allIds || id == "IDS_OK") service.texts["XFramePlugin/" + id] = "text of " + id;
     }
-    framework.Serve(localemgr::kPluginGuid, localemgr::kLocaleMgrServiceId, &service);
+    framework.Serve(published::kPluginGuid, published::kLocaleMgrServiceId, &service);
     auto record = CallersRecord();
     // The fifteen slots take the service's texts (an id without one empties its slot); the
     // flag becomes 1; everything else keeps the caller's values.
@@ -107,15 +107,30 @@ TREE_TEST(ShowMessageBox, CallersRecordWithFrameworkGainsFlagAndCaptions) {
 }
 
 TREE_TEST(ShowMessageBox, WithoutTheHostsLocaleServiceCaptionsStayEmpty) {
-  // Nothing served, or another kind of object served (given back unused): the box still
-  // shows, with captionFlag 1 and empty captions.
+  // Nothing served, another kind of object served (given back unused), or the service put in
+  // *out by a host that answers false (not handed over: neither asked nor given back): the box
+  // still shows, with captionFlag 1 and empty captions.
+  enum class Served { kNothing, kOtherObject, kServiceButFalse };
+  const struct {
+    const char* what;
+    Served served;
+  } cases[] = {
+      {"nothing served", Served::kNothing},
+      {"another object", Served::kOtherObject},
+      {"the service, answered false", Served::kServiceButFalse},
+  };
   InstallMessageBox(tree);
-  for (const bool servesOtherObject : {false, true}) {
-    SCOPED_TRACE(servesOtherObject ? "another object" : "nothing served");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     ClearMessageBoxCalls(tree);
     FakeHost framework;
-    if (servesOtherObject) {
-      framework.Serve(localemgr::kPluginGuid, localemgr::kLocaleMgrServiceId, &framework.devices);
+    StandInLocaleService service;
+    service.echo = true;
+    if (c.served == Served::kOtherObject) {
+      framework.Serve(published::kPluginGuid, published::kLocaleMgrServiceId, &framework.devices);
+    } else if (c.served == Served::kServiceButFalse) {
+      framework.ServeButAnswerFalse(published::kPluginGuid, published::kLocaleMgrServiceId,
+                                    &service);
     }
 
     Show(&framework, nullptr);
@@ -127,7 +142,9 @@ TREE_TEST(ShowMessageBox, WithoutTheHostsLocaleServiceCaptionsStayEmpty) {
     for (int slot = 0; slot < 21; ++slot) {
       EXPECT_EQ(calls[0]["slot" + std::to_string(slot)], "") << slot;
     }
-    EXPECT_EQ(framework.devices.releases, servesOtherObject ? 1 : 0);
+    EXPECT_EQ(framework.devices.releases, c.served == Served::kOtherObject ? 1 : 0);
+    EXPECT_TRUE(service.asked.empty());
+    EXPECT_EQ(service.releases, 0);
   }
 }
 
@@ -136,7 +153,7 @@ TREE_TEST(ShowMessageBox, FailureWhilePreparingCaptionsReachesTheCaller) {
   FakeHost framework;
   StandInLocaleService service;
   service.throws = true;
-  framework.Serve(localemgr::kPluginGuid, localemgr::kLocaleMgrServiceId, &service);
+  framework.Serve(published::kPluginGuid, published::kLocaleMgrServiceId, &service);
 
   EXPECT_THROW(Show(&framework, nullptr), std::runtime_error);
   EXPECT_TRUE(MessageBoxCalls(tree).empty()) << "nothing is shown after a failure";

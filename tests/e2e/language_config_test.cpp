@@ -109,7 +109,7 @@ void RunCases(const InstallTree& tree, std::span<const ConfigCase> cases) {
       host.devices.deviceName = c.names.device;
       host.devices.customizeName = c.names.customize;
     } else {
-      host.StopServing(localemgr::kMultiDeviceMgrGuid, localemgr::kMultiDeviceMgrServiceId);
+      host.StopServing(published::kMultiDeviceMgrGuid, published::kMultiDeviceMgrServiceId);
     }
     auto session = tree.Start(host);
     ASSERT_TRUE(session->ok());
@@ -237,6 +237,11 @@ TREE_TEST(LanguageConfig, FallbackListIsReadOnlyWhenTheConfigurationYieldsNothin
       {.what = "the list ends at the first empty value",
        .sysConfig = SysConfig("name1=German\r\nname2=\r\nname3=French\r\n"),
        .listed = {"Deutsch"}},
+      {.what = "the tenth name and those after it count on in decimal",
+       .sysConfig = SysConfig("name1=Italian\r\nname2=Italian\r\nname3=Italian\r\nname4=Italian\r\n"
+                              "name5=Italian\r\nname6=Italian\r\nname7=Italian\r\nname8=Italian\r\n"
+                              "name9=Italian\r\nname10=German\r\nname11=French\r\n"),
+       .listed = {"Deutsch", "Français"}},
       {.what = "no first name: every language",
        .sysConfig = SysConfig("name2=German\r\n"),
        .listed = kAll},

@@ -291,3 +291,58 @@ TREE_TEST(CurrentLanguage, StoredCodeIsValidatedAgainstTheList) {
     EXPECT_EQ(tree.Read(kRunInfo), before) << "settling the language never writes the file";
   }
 }
+
+namespace {
+
+std::size_t Utf16Units(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return W(std::string(text.begin(), text.end())).size();
+}
+
+// The executable's path is read into 260 units, its NUL included: a path of 259 units is whole
+// and the tree's files are found beside it; one of 260 comes back cut, which leaves the module
+// directory empty, and nothing of the tree is found. The test runs again in a copy of this
+// program whose name gives the path `length` units.
+void RunFromAPathOf(std::size_t length, const InstallTree& tree, FakeHost& host) {
+  if (!tree.role().empty()) {  // the copy
+    ASSERT_EQ(std::to_string(Utf16Units(tree.executable())), tree.role()) << "its own path";
+    auto session = tree.Start(host);
+    ASSERT_TRUE(session->ok());
+    const std::string hello =
+        U8(session->service->GetString(W("IDS_HELLO").c_str(), W("Demo").c_str(), nullptr));
+    if (length <= 259) {
+      EXPECT_EQ(ListedNames(session->service), Names{"English"});
+      EXPECT_EQ(hello, "Hello");
+    } else {
+      EXPECT_EQ(session->service->GetLanguageList(), nullptr);
+      EXPECT_EQ(hello, "");
+    }
+    return;
+  }
+  WriteFrameLanguage(tree, "_en-us", "English");
+  tree.Write(LangPath("Demo", "_en-us"), LangFile(Item("IDS_HELLO", "Hello")));
+  tree.InstallPlugin();
+#if defined(_WIN32)
+  const std::string extension = ".exe";
+#else
+  const std::string extension;
+#endif
+  const std::size_t directory = Utf16Units(tree.root() / "");  // with its separator
+  ASSERT_LT(directory + extension.size(), length - 8) << "the tree's root is too long";
+  const std::string name = std::string(length - directory - extension.size(), 'h') + extension;
+  ASSERT_LE(name.size(), 255u) << "the tree's root is too short for one file name";
+  const ProgramResult run = tree.RunTestAgainAs(name, std::to_string(length));
+#if defined(_WIN32)
+  // Wine's CreateProcessW starts nothing from a path that does not fit in 260 units.
+  if (length >= 260 && run.status == -1) {
+    GTEST_SKIP() << "no program starts from a path of " << length << " units here";
+  }
+#endif
+  EXPECT_EQ(run.status, 0) << "a path of " << length << " units:\n" << run.output;
+}
+
+}  // namespace
+
+TREE_TEST(LanguageList, FoundBesideAnExecutablePathOf259Units) { RunFromAPathOf(259, tree, host); }
+
+TREE_TEST(LanguageList, NoneBesideAnExecutablePathOf260Units) { RunFromAPathOf(260, tree, host); }

@@ -17,13 +17,20 @@ using namespace lmtest;
 
 namespace {
 
-constexpr int32_t kRtl = 0x400000;
-const std::string kTopic = localemgr::kLanguageTopic;
+// What the host is told, in the published identities and codes.
+constexpr int32_t kRtl = published::kRightToLeft;
+const std::string kTopic = published::kLanguageTopic;
 const std::string kChangedOnDisk = "changed on disk";
 
-Notification SwitchedNow(int32_t layout) { return {"NotifyTopic", kTopic, 34, layout, 0, 0}; }
-Notification ToEveryone(int32_t layout) { return {"NotifyAll", "", 1, layout, 0, 0}; }
-Notification ForNextStart() { return {"NotifyTopicEx", kTopic, 32, 0, 0, 0}; }
+Notification SwitchedNow(int32_t layout) {
+  return {"NotifyTopic", kTopic, published::kCodeSwitched, layout, 0, 0};
+}
+Notification ToEveryone(int32_t layout) {
+  return {"NotifyAll", "", published::kNotifyAllKindSwitched, layout, 0, 0};
+}
+Notification ForNextStart() {
+  return {"NotifyTopicEx", kTopic, published::kCodeNextStart, 0, 0, 0};
+}
 
 std::vector<std::string> LanguageNames(ILocaleMgrService* service) {
   std::vector<std::string> names;
@@ -254,7 +261,7 @@ TREE_TEST(LanguageSwitch, QuestionTextsComeFromTheServiceTheHostHandsOut) {
   ASSERT_TRUE(session->ok());
   StandInLocaleService standIn;
   standIn.echo = true;
-  host.Serve(localemgr::kPluginGuid, localemgr::kLocaleMgrServiceId, &standIn);
+  host.Serve(published::kPluginGuid, published::kLocaleMgrServiceId, &standIn);
 
   EXPECT_TRUE(session->service->SetCurrentLanguage(W("العربية").c_str()));
   const auto calls = MessageBoxCalls(tree);
@@ -268,7 +275,7 @@ TREE_TEST(LanguageSwitch, QuestionTextsComeFromTheServiceTheHostHandsOut) {
 TREE_TEST(LanguageSwitch, HostServingSomethingElseGivesEmptyTexts) {
   auto session = StartIn(tree, host, "_en-us", "1");
   ASSERT_TRUE(session->ok());
-  host.Serve(localemgr::kPluginGuid, localemgr::kLocaleMgrServiceId, &host.devices);
+  host.Serve(published::kPluginGuid, published::kLocaleMgrServiceId, &host.devices);
   const int releasesBefore = host.devices.releases;
 
   EXPECT_TRUE(session->service->SetCurrentLanguage(W("العربية").c_str()));
@@ -280,6 +287,67 @@ TREE_TEST(LanguageSwitch, HostServingSomethingElseGivesEmptyTexts) {
   EXPECT_EQ(calls[0]["slot11"], "");
   EXPECT_EQ(host.devices.releases - releasesBefore, 3) << "every object obtained is given back";
   EXPECT_EQ(tree.Read("RunInfo.ini"), RunInfoWith("_ar-kw"));
+}
+
+TREE_TEST(LanguageSwitch, AnObjectLeftInOutIsUsedWhateverTheHostAnswers) {
+  // A host that puts an object in *out and yet answers false: the library's host-service
+  // queries ignore the answer, so the multi-device manager, the notification service and the
+  // service asked for the question's texts are used and given back as after true; only the
+  // button captions are taken after true alone, so they stay empty. Each case answers false for
+  // one of the three services.
+  enum class Refused { kNone, kDevices, kNotifier, kLocaleService };
+  const struct {
+    const char* what;
+    Refused refused;
+  } cases[] = {
+      {"every answer true", Refused::kNone},
+      {"multi-device manager", Refused::kDevices},
+      {"notification service", Refused::kNotifier},
+      {"locale manager service", Refused::kLocaleService},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeHost fresh;
+    fresh.devices.customizeName = "kiosk";
+    if (c.refused == Refused::kDevices) {
+      fresh.ServeButAnswerFalse(published::kMultiDeviceMgrGuid, published::kMultiDeviceMgrServiceId,
+                                &fresh.devices);
+    }
+    if (c.refused == Refused::kNotifier) {
+      fresh.ServeButAnswerFalse(published::kNotifyServiceGuid, published::kNotifyServiceId,
+                                &fresh.notifier);
+    }
+    tree.Write(LangPath("Custom", "_en-us"),
+               LangFile(Item("IDS_X", "plain") + Item("IDS_X_kiosk", "customised")));
+    auto session = StartIn(tree, fresh, "_en-us", "2");  // Cancel: the switch is immediate
+    ASSERT_TRUE(session->ok());
+    StandInLocaleService standIn;
+    standIn.echo = true;
+    if (c.refused == Refused::kLocaleService) {
+      fresh.ServeButAnswerFalse(published::kPluginGuid, published::kLocaleMgrServiceId, &standIn);
+    } else {
+      fresh.Serve(published::kPluginGuid, published::kLocaleMgrServiceId, &standIn);
+    }
+    EXPECT_EQ(Text(session->service, "IDS_X", "Custom"), "customised");
+
+    EXPECT_TRUE(session->service->SetCurrentLanguage(W("العربية").c_str()));
+    EXPECT_EQ(U8(session->service->GetCurrentLanguage()), "_ar-kw");
+    EXPECT_GT(fresh.devices.reads, 0);
+    EXPECT_GT(fresh.devices.releases, 0);
+
+    const std::vector<Notification> told = {SwitchedNow(kRtl), ToEveryone(kRtl)};
+    EXPECT_EQ(fresh.notifier.calls, told);
+    EXPECT_EQ(fresh.notifier.releases, 1);
+
+    const bool captions = c.refused != Refused::kLocaleService;
+    const auto calls = MessageBoxCalls(tree);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0]["caption"], "LocaleMgrPlugin/IDS_STR_PROMPT");
+    EXPECT_EQ(calls[0]["text"], "LocaleMgrPlugin/IDS_CHANGE_LANGUAGE");
+    EXPECT_EQ(calls[0]["slot11"], captions ? "XFramePlugin/IDS_OK" : "");
+    EXPECT_EQ(standIn.asked.size(), captions ? 17u : 2u) << "two texts, then 15 captions";
+    EXPECT_EQ(standIn.releases, captions ? 3 : 2);
+  }
 }
 
 TREE_TEST(LanguageSwitch, RunInfoThatCannotBeWritten) {
@@ -351,7 +419,7 @@ TREE_TEST(LanguageSwitch, NotificationServiceTrouble) {
     auto session = StartIn(tree, fresh, "_en-us", "1");
     ASSERT_TRUE(session->ok());
     const bool missing = std::string(c.trouble) == "missing";
-    fresh.Serve(localemgr::kNotifyServiceGuid, localemgr::kNotifyServiceId,
+    fresh.Serve(published::kNotifyServiceGuid, published::kNotifyServiceId,
                 missing ? nullptr : &throwing);
     const std::string code = FixtureLanguageByName(c.to).code;
 

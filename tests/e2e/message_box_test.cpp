@@ -89,6 +89,8 @@ TREE_TEST(MessageBox, LongCaptionsAreCutToTheSlot) {
       {"IDS_YES", 17, Repeated("é", 300), Repeated("é", 259)},
       // Two code units each: 129 fit, and half of the 130th is not kept.
       {"IDS_NO", 9, Repeated("😀", 200), Repeated("😀", 129)},
+      // After one unit, the 259th unit is the second half of a pair: the pair is kept whole.
+      {"IDS_HELP", 6, "x" + Repeated("😀", 200), "x" + Repeated("😀", 129)},
   };
   WriteFixture(tree, "_en-us");
   std::string items = Item("IDS_LANGUAGE_NAME", "English");

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "install_tree.h"
+#include "language_files.h"
 
 using namespace lmtest;
 
@@ -111,10 +112,38 @@ TREE_TEST(PluginShell, InitializeAsksTheHostForTheCustomisationAndGivesItBack) {
   ASSERT_TRUE(session->ok());
   int asked = 0;
   for (const auto& [guid, id] : host.requests) {
-    if (guid == localemgr::kMultiDeviceMgrGuid && id == 2) ++asked;
+    if (guid == published::kMultiDeviceMgrGuid && id == published::kMultiDeviceMgrServiceId)
+      ++asked;
   }
   EXPECT_GE(asked, 1);
   EXPECT_EQ(host.devices.releases, asked) << "every multi-device manager obtained is released";
+}
+
+TREE_TEST(PluginShell, ReleaseKeepsTheFrameworkForTheNextPlugin) {
+  // The framework given to a released plug-in object stays the library's: a new object,
+  // initialised without SetFramework, still computes its customisation through that host.
+  host.devices.customizeName = "kiosk";
+  tree.Write(LangPath("Custom", "_en-us"),
+             LangFile(Item("IDS_X", "plain") + Item("IDS_X_kiosk", "customised")));
+  PluginLibrary library(tree.InstallPlugin());
+  ASSERT_TRUE(library.ok()) << library.error();
+  IBasePlugin* first = library.CreatePlugin();
+  ASSERT_NE(first, nullptr);
+  first->SetFramework(&host);
+  ASSERT_TRUE(first->Initialize());
+  first->Release();
+  host.requests.clear();
+
+  IBasePlugin* second = library.CreatePlugin();
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(second->Initialize());
+  IBaseInterface* out = nullptr;
+  ASSERT_TRUE(second->QueryService(published::kLocaleMgrServiceId, &out));
+  auto* service = dynamic_cast<ILocaleMgrService*>(out);
+  ASSERT_NE(service, nullptr);
+  EXPECT_FALSE(host.requests.empty()) << "the new service asked the host nothing";
+  EXPECT_EQ(U8(service->GetString(W("IDS_X").c_str(), W("Custom").c_str(), nullptr)), "customised");
+  second->Release();
 }
 
 TREE_TEST(PluginShell, InitializeWithoutFrameworkStillCreatesTheService) {

@@ -181,7 +181,8 @@ TREE_TEST(StringLookup, CustomisedIds) {
   for (const auto& c : cases) {
     FakeHost fresh;
     fresh.devices.customizeName = c.customizeName;
-    if (!c.manager) fresh.StopServing(localemgr::kMultiDeviceMgrGuid, 2);
+    if (!c.manager)
+      fresh.StopServing(published::kMultiDeviceMgrGuid, published::kMultiDeviceMgrServiceId);
     auto session = tree.Start(fresh);
     ASSERT_TRUE(session->ok());
     EXPECT_EQ(Get(session->service, "IDS_X", "Demo"), c.x) << c.what;

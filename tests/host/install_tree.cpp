@@ -36,6 +36,7 @@ std::string ToUtf8(const fs::path& path) {
 bool inChild = false;
 bool oddRoot = false;     // --lm-odd-root: trees under a directory named with blanks and non-ASCII
 fs::path buildDirectory;  // where the test programs were built; passed on to the child
+std::string runRole;      // --lm-role: given by RunTestAgainAs
 
 fs::path ExecutablePath() {
 #if defined(_WIN32)
@@ -155,6 +156,8 @@ void InitTreeTests(int& argc, char** argv) {
       oddRoot = true;
     } else if (arg.rfind("--lm-bin=", 0) == 0) {
       buildDirectory = FromUtf8(arg.substr(std::strlen("--lm-bin=")));
+    } else if (arg.rfind("--lm-role=", 0) == 0) {
+      runRole = arg.substr(std::strlen("--lm-role="));
     } else {
       argv[kept++] = argv[i];
     }
@@ -163,7 +166,8 @@ void InitTreeTests(int& argc, char** argv) {
   argv[argc] = nullptr;
 }
 
-InstallTree::InstallTree() : root_(ExecutablePath().parent_path()), buildDir_(buildDirectory) {}
+InstallTree::InstallTree()
+    : executable_(ExecutablePath()), root_(executable_.parent_path()), buildDir_(buildDirectory) {}
 
 fs::path InstallTree::Path(const std::string& relative) const {
   return root_ / FromUtf8(relative).make_preferred();
@@ -229,6 +233,23 @@ ProgramResult InstallTree::RunProgram(const std::string& relative,
   return result;
 }
 
+namespace {
+std::string CurrentTestName() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::string(info->test_suite_name()) + "." + info->name();
+}
+}  // namespace
+
+ProgramResult InstallTree::RunTestAgainAs(const std::string& relative,
+                                          const std::string& newRole) const {
+  fs::copy_file(executable_, Path(relative), fs::copy_options::overwrite_existing);
+  return RunProgram(relative,
+                    {"--lm-child", "--lm-role=" + newRole, "--gtest_filter=" + CurrentTestName(),
+                     "--lm-bin=" + ToUtf8(buildDirectory)});
+}
+
+const std::string& InstallTree::role() const { return runRole; }
+
 fs::path InstallTree::InstallPlugin() const {
   const std::string relative = "Plugins/LocaleMgrPlugin/" + PluginFileName();
   if (!Exists(relative)) CopyFromBuild(PluginFileName(), relative);
@@ -246,8 +267,7 @@ void TreeTest::Run() {
     Body();
     return;
   }
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string fullName = std::string(info->test_suite_name()) + "." + info->name();
+  const std::string fullName = CurrentTestName();
   const fs::path dir = NewTreeDirectory(fullName);
   const fs::path self = ExecutablePath();
   const fs::path copy = dir / self.filename();

@@ -34,8 +34,8 @@ struct ProgramResult {
 };
 
 // Parses and removes the test-runner options from main's arguments: --lm-child, --lm-bin=DIR,
-// and --lm-odd-root, which makes the trees under a directory whose name holds blanks and
-// non-ASCII characters.
+// --lm-role=ROLE (see InstallTree::RunTestAgainAs), and --lm-odd-root, which makes the trees
+// under a directory whose name holds blanks and non-ASCII characters.
 void InitTreeTests(int& argc, char** argv);
 
 // The install tree of the running child.
@@ -43,7 +43,9 @@ class InstallTree {
  public:
   InstallTree();
 
-  // The tree's root: the directory of the running executable.
+  // The running executable, as the platform reports its path, and the tree's root: its
+  // directory.
+  const std::filesystem::path& executable() const { return executable_; }
   const std::filesystem::path& root() const { return root_; }
   // The directory the test programs were built into.
   const std::filesystem::path& buildDir() const { return buildDir_; }
@@ -61,6 +63,12 @@ class InstallTree {
   void CopyDirectoryFromBuild(const std::string& directory, const std::string& relative) const;
   // Runs a program of the tree and waits for it.
   ProgramResult RunProgram(const std::string& relative, const std::vector<std::string>& args) const;
+  // Runs the running test once more, in a copy of this program made at `relative` (so with
+  // another executable path, beside which the library then looks for its files), and waits for
+  // it: status 0 when the test passed there. The copy's role() is `role`.
+  ProgramResult RunTestAgainAs(const std::string& relative, const std::string& role) const;
+  // The role this run was given by RunTestAgainAs; empty in the test's own run.
+  const std::string& role() const;
 
   // Copies the plug-in library into Plugins/LocaleMgrPlugin/ (done by Start) and returns its path.
   std::filesystem::path InstallPlugin() const;
@@ -68,6 +76,7 @@ class InstallTree {
   std::unique_ptr<PluginSession> Start(FakeHost& host) const;
 
  private:
+  std::filesystem::path executable_;
   std::filesystem::path root_;
   std::filesystem::path buildDir_;
 };

@@ -33,24 +33,28 @@ bool RecordingNotifier::NotifyAll(int32_t kind, int32_t p1, int32_t p2, int32_t 
 }
 
 FakeHost::FakeHost() {
-  Serve(localemgr::kMultiDeviceMgrGuid, localemgr::kMultiDeviceMgrServiceId, &devices);
-  Serve(localemgr::kNotifyServiceGuid, localemgr::kNotifyServiceId, &notifier);
+  Serve(published::kMultiDeviceMgrGuid, published::kMultiDeviceMgrServiceId, &devices);
+  Serve(published::kNotifyServiceGuid, published::kNotifyServiceId, &notifier);
 }
 
 void FakeHost::Serve(const std::string& guid, int32_t id, IBaseInterface* object) {
   if (object == nullptr) {
     services_.erase({guid, id});
   } else {
-    services_[{guid, id}] = object;
+    services_[{guid, id}] = {object, true};
   }
+}
+
+void FakeHost::ServeButAnswerFalse(const std::string& guid, int32_t id, IBaseInterface* object) {
+  services_[{guid, id}] = {object, false};
 }
 
 bool FakeHost::GetPluginService(const char* guid, int32_t id, IBaseInterface** out) {
   requests.emplace_back(guid ? guid : "<null>", id);
   auto found = services_.find({guid ? guid : "", id});
   if (found == services_.end()) return false;
-  *out = found->second;
-  return true;
+  *out = found->second.object;
+  return found->second.answer;
 }
 
 PluginLibrary::PluginLibrary(const std::filesystem::path& path) {
@@ -105,7 +109,7 @@ PluginSession::PluginSession(FakeHost& host, const std::filesystem::path& path) 
     return;
   }
   IBaseInterface* base = nullptr;
-  if (!plugin->QueryService(localemgr::kLocaleMgrServiceId, &base) || base == nullptr) {
+  if (!plugin->QueryService(published::kLocaleMgrServiceId, &base) || base == nullptr) {
     error = "QueryService(16452) failed";
     return;
   }
@@ -114,11 +118,11 @@ PluginSession::PluginSession(FakeHost& host, const std::filesystem::path& path) 
     error = "the service is not an ILocaleMgrService";
     return;
   }
-  host.Serve(localemgr::kPluginGuid, localemgr::kLocaleMgrServiceId, service);
+  host.Serve(published::kPluginGuid, published::kLocaleMgrServiceId, service);
 }
 
 void PluginSession::Release() {
-  host_.StopServing(localemgr::kPluginGuid, localemgr::kLocaleMgrServiceId);
+  host_.StopServing(published::kPluginGuid, published::kLocaleMgrServiceId);
   if (plugin != nullptr) plugin->Release();
   plugin = nullptr;
   service = nullptr;

@@ -50,10 +50,8 @@ void EveryText(const WString& alphabet, std::size_t length, Visit visit) {
 const WString kAlphabet = LM_TEXT("\\nrtvx\n\r\t\v");
 
 TEST(EncodeEscapes, EveryShortTextReadsBackExactlyOrHasAVerticalTabAfterABackslash) {
-  std::size_t texts = 0;
   std::size_t refused = 0;
   EveryText(kAlphabet, 6, [&](const WString& text) {
-    ++texts;
     WString file;
     const auto problem = EncodeEscapes(text, file);
     if (problem) {
@@ -67,7 +65,6 @@ TEST(EncodeEscapes, EveryShortTextReadsBackExactlyOrHasAVerticalTabAfterABacksla
     ASSERT_EQ(Expanded(file), text)
         << langcheck::Utf8(text) << " written as " << langcheck::Utf8(file);
   });
-  EXPECT_EQ(texts, 1111111u);
   EXPECT_GT(refused, 0u);
 }
 

@@ -58,23 +58,25 @@ TEST(Escapes, Cases) {
 // Every text of up to eight characters over backslash, the four letters and one other letter.
 TEST(Escapes, OnePassEqualsFourPassesOnEveryShortText) {
   const std::string alphabet = "\\nrtvx";
-  std::size_t checked = 0, differing = 0;
+  std::size_t expanded = 0, differing = 0;
   for (std::size_t length = 0; length <= 8; ++length) {
     std::vector<std::size_t> digits(length, 0);
     for (;;) {
       WString text;
       for (std::size_t d : digits) text += static_cast<LMChar>(alphabet[d]);
-      if (AllAtOnce(text) != OneByOne(text) && ++differing <= 5) {
+      const WString once = AllAtOnce(text);
+      if (once != OneByOne(text) && ++differing <= 5) {
         ADD_FAILURE() << "differs for \"" << std::string(text.begin(), text.end()) << "\"";
       }
-      ++checked;
+      if (once != text) ++expanded;
       std::size_t k = 0;
       while (k < length && ++digits[k] == alphabet.size()) digits[k++] = 0;
       if (k == length) break;
     }
   }
   EXPECT_EQ(differing, 0u);
-  EXPECT_EQ(checked, 2015539u);  // 6^0 + ... + 6^8
+  // Two expansions that both did nothing would agree everywhere.
+  EXPECT_GT(expanded, 0u);
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 // k, the k-th allocation from the scenario's start fails; every interface operation must then
 // answer its failure value or its right answer (nothing escapes, nothing crashes), the service
 // must answer exactly as a clean one afterwards, and nothing may be left allocated once the
-// plug-in is released. k grows until the scenario runs through without reaching it.
+// plug-in is released. k grows until the scenario runs through without reaching it; each
+// sweep must reach at least half as many points as it did when it was written.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <iostream>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -104,7 +104,7 @@ Plugin StartUp(const PluginLibrary& library, FakeHost& host) {
   p.plugin->SetFramework(&host);
   if (!p.plugin->Initialize()) return p;
   IBaseInterface* base = nullptr;
-  if (!p.plugin->QueryService(localemgr::kLocaleMgrServiceId, &base)) return p;
+  if (!p.plugin->QueryService(published::kLocaleMgrServiceId, &base)) return p;
   p.service = dynamic_cast<ILocaleMgrService*>(base);
   return p;
 }
@@ -114,12 +114,12 @@ Plugin StartUp(const PluginLibrary& library, FakeHost& host) {
 void Serve(FakeHost& host, const Plugin& p) {
   EXPECT_NE(p.service, nullptr);
   if (p.service != nullptr) {
-    host.Serve(localemgr::kPluginGuid, localemgr::kLocaleMgrServiceId, p.service);
+    host.Serve(published::kPluginGuid, published::kLocaleMgrServiceId, p.service);
   }
 }
 
 void ShutDown(Plugin& p, FakeHost& host) {
-  host.StopServing(localemgr::kPluginGuid, localemgr::kLocaleMgrServiceId);
+  host.StopServing(published::kPluginGuid, published::kLocaleMgrServiceId);
   if (p.plugin != nullptr) p.plugin->Release();
   p = Plugin();
 }
@@ -132,11 +132,34 @@ class Sweeper {
   bool ok() const { return library_.ok(); }
   const PluginLibrary& library() const { return library_; }
 
+  // A clean start, checked against the reference answers.
+  Plugin CleanStart() {
+    Plugin p = StartUp(library_, host_);
+    Serve(host_, p);
+    return p;
+  }
+
   // Runs `scenario(k)` for k = 1, 2, ... until it reports that the k-th allocation was not
   // reached; each run starts and ends with the plug-in released and must leave no block
-  // behind. Returns the number of allocation points tried.
+  // behind. Returns the number of allocation points tried, which must be at least half of
+  // `measured`, the figure this scenario gave when it was written (exactly 0 when that is 0):
+  // a sweep that reaches few points or none has tested next to nothing, as when the injection
+  // no longer reaches the plug-in.
   template <class Scenario>
-  long Sweep(const char* what, Scenario scenario) {
+  long Sweep(const char* what, long measured, Scenario scenario) {
+    const long tried = Points(what, scenario);
+    if (measured == 0) {
+      EXPECT_EQ(tried, 0) << what << ": allocation points tried";
+    } else {
+      EXPECT_GE(2 * tried, measured)
+          << what << ": allocation points tried, of " << measured << " measured";
+    }
+    return tried;
+  }
+
+ private:
+  template <class Scenario>
+  long Points(const char* what, Scenario scenario) {
     const auto failures = [] {
       return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
     };
@@ -160,13 +183,6 @@ class Sweeper {
         return k - 1;
       }
     }
-  }
-
-  // A clean start, checked against the reference answers.
-  Plugin CleanStart() {
-    Plugin p = StartUp(library_, host_);
-    Serve(host_, p);
-    return p;
   }
 
   const InstallTree& tree_;
@@ -198,7 +214,7 @@ TREE_TEST(AllocationFailure, EveryPointOfTheMainScenarios) {
   const std::string runInfo = tree.Read("RunInfo.ini");
   long total = 0;
 
-  total += sweeper.Sweep("start-up", [&](long k) {
+  total += sweeper.Sweep("start-up", 140, [&](long k) {
     if (k > 0) FailAllocation(k);
     Plugin p = StartUp(sweeper.library(), host);
     const bool reached = StopFailing();
@@ -215,7 +231,7 @@ TREE_TEST(AllocationFailure, EveryPointOfTheMainScenarios) {
     return reached;
   });
 
-  total += sweeper.Sweep("GetString, cold module", [&](long k) {
+  total += sweeper.Sweep("GetString, cold module", 14, [&](long k) {
     Plugin p = sweeper.CleanStart();
     if (p.service == nullptr) return false;
     const WText id = W("IDS_TITLE"), module = W("Editor");
@@ -231,7 +247,7 @@ TREE_TEST(AllocationFailure, EveryPointOfTheMainScenarios) {
 
   // Start-up reads every frame file for its display name alone; the first other lookup in the
   // current language's one reads the rest of it.
-  total += sweeper.Sweep("GetString, rest of a file read for one id", [&](long k) {
+  total += sweeper.Sweep("GetString, rest of a file read for one id", 12, [&](long k) {
     Plugin p = sweeper.CleanStart();
     if (p.service == nullptr) return false;
     const WText id = W("IDS_CANCEL"), module = W("XFramePlugin");
@@ -248,7 +264,7 @@ TREE_TEST(AllocationFailure, EveryPointOfTheMainScenarios) {
   // A text is converted on its first lookup; exhausted memory then answers the empty text and
   // caches nothing, so the next lookup converts it after all. The text is not UTF-8: the
   // platform's converter takes it, and allocates.
-  total += sweeper.Sweep("GetString, first lookup of a text", [&](long k) {
+  total += sweeper.Sweep("GetString, first lookup of a text", 1, [&](long k) {
     Plugin p = sweeper.CleanStart();
     if (p.service == nullptr) return false;
     const WText id = W("IDS_LATIN1"), module = W("Editor");
@@ -273,7 +289,7 @@ TREE_TEST(AllocationFailure, EveryPointOfTheMainScenarios) {
     ASSERT_NE(p.service, nullptr);
     const WText id = W("IDS_SAVE"), module = W("Editor");
     const std::string warm = Get(p.service, "IDS_SAVE", "Editor");
-    total += sweeper.Sweep("GetString, warm module", [&](long k) {
+    total += sweeper.Sweep("GetString, warm module", 0, [&](long k) {
       if (k > 0) FailAllocation(k);
       const LMChar* text = p.service->GetString(id.c_str(), module.c_str(), nullptr);
       const bool reached = StopFailing();
@@ -281,7 +297,7 @@ TREE_TEST(AllocationFailure, EveryPointOfTheMainScenarios) {
       return reached;
     });
 
-    total += sweeper.Sweep("GetLanguageList", [&](long k) {
+    total += sweeper.Sweep("GetLanguageList", 4, [&](long k) {
       if (k > 0) FailAllocation(k);
       ILanguageName* list = p.service->GetLanguageList();
       const bool reached = StopFailing();
@@ -303,30 +319,27 @@ TREE_TEST(AllocationFailure, EveryPointOfTheMainScenarios) {
     const char* boxAnswer;  // what the message box answers (1 OK, 2 Cancel)
     std::string current;    // afterwards
     std::string stored;
+    long measured;  // allocation points when the sweep was written
   };
   const Switch switches[] = {
-      {"SetCurrentLanguage, immediate", "English", "1", "_en-us", "_en-us"},
+      {"SetCurrentLanguage, immediate", "English", "1", "_en-us", "_en-us", 32},
       {"SetCurrentLanguage, deferred (ShowMessageBox answers OK)",
-       "\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A", "1", "_de-de", "_ar-kw"},
+       "\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A", "1", "_de-de", "_ar-kw", 53},
       {"SetCurrentLanguage, ShowMessageBox answers Cancel", "\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A", "2",
-       "_ar-kw", "_ar-kw"},
+       "_ar-kw", "_ar-kw", 66},
   };
-  bool switching = false;
   {
+    // Without injection the switch must work, or the sweeps below would try nothing.
     Plugin p = sweeper.CleanStart();
     ASSERT_NE(p.service, nullptr);
-    switching = p.service->SetCurrentLanguage(W("English").c_str());
+    const bool switched = p.service->SetCurrentLanguage(W("English").c_str());
     ShutDown(p, host);
     tree.Write("RunInfo.ini", runInfo);
+    ASSERT_TRUE(switched) << "a clean SetCurrentLanguage failed";
   }
-  if (!switching) {
-    std::cout << "[ SKIPPED  ] " << std::size(switches)
-              << " switching scenarios: SetCurrentLanguage does not switch in this build\n";
-  }
-  for (const Switch& s :
-       switching ? std::span<const Switch>(switches) : std::span<const Switch>()) {
+  for (const Switch& s : switches) {
     ::setenv("LM_TEST_BOX_ANSWER", s.boxAnswer, 1);
-    total += sweeper.Sweep(s.what, [&](long k) {
+    total += sweeper.Sweep(s.what, s.measured, [&](long k) {
       tree.Write("RunInfo.ini", runInfo);
       Plugin p = sweeper.CleanStart();
       if (p.service == nullptr) return false;
