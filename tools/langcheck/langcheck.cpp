@@ -99,7 +99,7 @@ constexpr char kUsage[] =
     "                 [--html FILE] [--codepage 1252|65001] [--warn-only]\n";
 
 int Usage(const std::string& problem) {
-  std::cerr << "langcheck: " << problem << '\n' << kUsage;
+  std::cerr << "langcheck: " << toolsupport::Printable(problem) << '\n' << kUsage;
   return 2;
 }
 
