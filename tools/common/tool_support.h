@@ -42,8 +42,8 @@ std::string Printable(std::string_view bytes, LineFeeds lineFeeds = LineFeeds::k
 std::string JsonQuoted(std::string_view text);
 
 // Writes what is left of standard output and checks that all of it was written. On a failure
-// (a full disk, a closed pipe, /dev/full) it says so on standard error, as "TOOL: cannot write
-// to standard output: REASON", and returns false.
+// (a full disk, /dev/full) it says so on standard error, as "TOOL: cannot write to standard
+// output" and the reason when this last write gave it, and returns false.
 bool StandardOutputWritten(const char* tool);
 
 // What the tool is doing, for the message when memory runs out ("reading FILE"); shown as

@@ -341,6 +341,12 @@ int Run(const Options& options) {
     // An immediate switch counts as done even when RunInfo.ini could not be written (a
     // read-only install folder, say): read the choice back, as the next start will. (A
     // deferred switch that is not stored fails in the library itself.)
+#if defined(_WIN32)
+    // Windows keeps profile files in a cache of the process, where a write that never reached
+    // the file still shows; dropping it lets the read see the file, as the next start will.
+    const std::wstring profile = (ExecutableDirectory() / "RunInfo.ini").wstring();
+    ::WritePrivateProfileStringW(nullptr, nullptr, nullptr, profile.c_str());
+#endif
     const std::string stored =
         ToUtf8(lm::ReadProfileString(lm::kLanguageSection, lm::kActiveKey, lm::kRunInfoFile));
     const bool kept = deferred || stored == after;
