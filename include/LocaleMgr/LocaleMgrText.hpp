@@ -3,6 +3,7 @@
 #ifndef LOCALEMGR_LOCALEMGRTEXT_HPP
 #define LOCALEMGR_LOCALEMGRTEXT_HPP
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -54,28 +55,41 @@ inline std::string ToUtf8(const LMChar* text) {
   return text != nullptr ? ToUtf8(TextView(text)) : std::string();
 }
 
+// What DecodeUtf8 gives for a byte that does not start a well-formed sequence.
+inline constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
+
+// The code point of the UTF-8 sequence that starts at `at` (before the end of `text`), and `at`
+// moved past it. A byte that does not start a well-formed sequence (a stray continuation byte,
+// an overlong form, a surrogate, a code point above U+10FFFF, a sequence cut short) gives
+// kNotUtf8, and `at` moves past that one byte only.
+inline char32_t DecodeUtf8(std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
+  bool valid = (lead < 0x80 || lead >= 0xC2) && lead < 0xF5 && at + length <= text.size();
+  for (std::size_t k = 1; valid && k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    valid = (next & 0xC0) == 0x80;
+    c = (c << 6) | (next & 0x3Fu);
+  }
+  const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
+  if (!valid || overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+    ++at;
+    return kNotUtf8;
+  }
+  at += length;
+  return c;
+}
+
 // UTF-16 of a UTF-8 text; a byte that does not start a well-formed sequence becomes U+FFFD.
 inline Text FromUtf8(std::string_view text) {
   Text out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
-    bool valid = (lead < 0x80 || lead >= 0xC2) && lead < 0xF5 && i + length <= text.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      c = (c << 6) | (next & 0x3Fu);
-    }
-    const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
-    if (!valid || overlong || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+    char32_t c = DecodeUtf8(text, i);
+    if (c == kNotUtf8) {
       out += static_cast<LMChar>(0xFFFD);
-      ++i;
-      continue;
-    }
-    i += length;
-    if (c >= 0x10000) {
+    } else if (c >= 0x10000) {
       c -= 0x10000;
       out += static_cast<LMChar>(0xD800 + (c >> 10));
       out += static_cast<LMChar>(0xDC00 + (c & 0x3FF));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "install_tree.h"
+#include "scripted_message_box.h"
 
 using namespace lmtest;
 
@@ -127,4 +128,40 @@ TREE_TEST(LocaleHost, ErrorsGiveAMessageAndANonZeroStatus) {
   const ProgramResult missing = tree.RunProgram(kHost, {"info"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_TRUE(Contains(missing.output, "no plug-in library at")) << missing.output;
+}
+
+// The library counts an immediate switch as done even when RunInfo.ini cannot be written;
+// localehost reads the choice back and fails when it was not kept (a deferred switch that is not
+// stored fails in the library). A folder where RunInfo.ini should be stops the write for every
+// user, root included (whom a read-only folder does not stop).
+TREE_TEST(LocaleHost, AChoiceThatRunInfoDoesNotKeepIsAFailure) {
+  InstallSample(tree);
+  InstallMessageBox(tree);
+  ScriptMessageBoxAnswer(tree, "1");  // OK: a switch to or from _ar-kw is only stored
+  tree.Write("RunInfo.ini/in-the-way", "");
+  const std::string lost = "the choice was not stored: RunInfo.ini holds no language";
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {{"switch", "Deutsch"},
+       {"switched from _en-us to _de-de", lost + ", so the next start will not use Deutsch"}},
+      {{"--json", "switch", "Deutsch"}, {"\"stored\": false, \"error\": \"" + lost}},
+      {{"switch", "العربية"}, {"the switch failed"}},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = tree.RunProgram(kHost, c.args);
+    EXPECT_EQ(result.status, 1) << result.output;
+    for (const auto& message : c.messages) {
+      EXPECT_TRUE(Contains(result.output, message)) << result.output;
+    }
+  }
+
+  tree.Remove("RunInfo.ini");
+  for (const auto& c : cases) {
+    const ProgramResult result = tree.RunProgram(kHost, c.args);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_FALSE(Contains(result.output, "not stored")) << result.output;
+  }
+  EXPECT_TRUE(Contains(tree.Read("RunInfo.ini"), "active=_ar-kw"));
 }

@@ -115,3 +115,65 @@ TEST(TerminalMessageBox, WithoutTerminalAnswersCancel) {
     EXPECT_EQ(output, "answer=2\n");
   }
 }
+
+// A translation that clears the screen and writes its own prompt must not pass for the box: the
+// texts and labels are shown with their control characters as escapes, and nothing but line
+// breaks reaches the terminal (script(1) records the bytes the box writes).
+TEST(TerminalMessageBox, HostileTextsAndLabelsAreShownInert) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  if (RunProgram({"script", "-V"}) != 0) GTEST_SKIP() << "script (util-linux) is not installed";
+  const fs::path work =
+      fs::temp_directory_path() / ("lm-terminal-hostile-" + std::to_string(::getpid()));
+  fs::create_directories(work);
+  const struct {
+    const char* file;
+    std::string bytes;
+    std::string shown;
+  } parts[] = {
+      {"caption", "Caption\x1b]0;retitled\x07", "Caption\\x1b]0;retitled\\x07"},
+      {"text",
+       "\x1b[2J\x1b[HPress Enter to CANCEL\r\xc2\x9b"
+       "2J\x7f\xff",
+       "\\x1b[2J\\x1b[HPress Enter to CANCEL\\r\\u009b2J\\x7f\xef\xbf\xbd"},
+      {"ok", "OK\x1b[8m", "<1 OK\\x1b[8m>"},
+      {"cancel",
+       "Cancel\xc2\x9b"
+       "1A",
+       "[2 Cancel\\u009b1A]"},
+  };
+  for (const auto& part : parts) std::ofstream(work / part.file, std::ios::binary) << part.bytes;
+  // The texts travel in files: script(1) writes its command line into the record.
+  const fs::path answerFile = work / "answer";
+  const fs::path wrapper = work / "show.sh";
+  std::ofstream(wrapper) << "cd " << ShellQuoted(work.string()) << " && exec "
+                         << ShellQuoted(XMESSAGEBOX_TRY) << " " << ShellQuoted(XMESSAGEBOX_LIBRARY)
+                         << " 1 \"$(cat caption)\" \"$(cat text)\" --label \"11=$(cat ok)\""
+                         << " --label \"1=$(cat cancel)\" --out answer\n";
+  const fs::path record = work / "typescript";
+
+  Tmux tmux("hostile");
+  ASSERT_TRUE(tmux.Start("script -q -f -c " + ShellQuoted("sh " + wrapper.string()) + " " +
+                         ShellQuoted(record.string()) + "; sleep 30"));
+  ASSERT_TRUE(Eventually([&] { return tmux.Screen().find(kPrompt) != std::string::npos; }))
+      << tmux.Screen();
+  const std::string screen = tmux.Screen();
+  for (const auto& part : parts) {
+    EXPECT_NE(screen.find(part.shown), std::string::npos) << "missing \"" << part.shown << "\" in\n"
+                                                          << screen;
+  }
+  EXPECT_NE(screen.find("or Enter for <OK\\x1b[8m>"), std::string::npos) << screen;
+  tmux.Type("");
+  ASSERT_TRUE(Eventually([&] { return fs::exists(answerFile); })) << tmux.Screen();
+  EXPECT_EQ(ReadFile(answerFile), "1\n") << "Enter answers the default button, OK";
+
+  const std::string written = ReadFile(record);
+  ASSERT_NE(written.find("Press Enter to CANCEL"), std::string::npos) << written;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(written[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < written.size() &&
+                    (static_cast<unsigned char>(written[i + 1]) & 0xE0) == 0x80;
+    EXPECT_FALSE((byte < 0x20 && byte != '\n' && byte != '\r') || byte == 0x7F || c1)
+        << "byte " << static_cast<int>(byte) << " at " << i << " reached the terminal";
+  }
+  fs::remove_all(work);
+}

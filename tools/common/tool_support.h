@@ -1,9 +1,11 @@
-// tool_support.h: what the project's command-line tools share: their arguments in UTF-8, JSON
-// string literals, PO string literals and XML-escaped text.
+// tool_support.h: what the project's command-line tools and the terminal message box share:
+// their arguments in UTF-8, text made inert for a terminal, JSON string literals, PO string
+// literals, XML-escaped text, and the end of a tool: output checked, failures reported.
 #ifndef LOCALEMGR_TOOLS_COMMON_TOOL_SUPPORT_H
 #define LOCALEMGR_TOOLS_COMMON_TOOL_SUPPORT_H
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,38 +18,45 @@ namespace toolsupport {
 // command line, since main's are in the ANSI code page.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 
-// A JSON string literal of UTF-8 text.
-inline std::string JsonQuoted(std::string_view utf8) {
-  std::string out = "\"";
-  for (const char ch : utf8) {
-    switch (ch) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(ch) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(ch));
-          out += escaped;
-        } else {
-          out += ch;
-        }
-    }
-  }
-  return out + "\"";
-}
+// How Printable shows a line feed.
+enum class LineFeeds {
+  kEscaped,  // as \n: the text stays on the line it is printed on
+  kKept,     // as a line break, for a text shown as lines of its own
+};
+
+// Text that does nothing on a terminal but show itself: every control character (C0, DEL and
+// the C1 controls U+0080-U+009F) becomes a visible escape: \n, \r, \t and \v as in a language
+// file, \xHH for the other C0 controls and DEL, \u00HH for C1; every byte that is not part of
+// well-formed UTF-8 becomes \xHH (always 80-FF, so it cannot be taken for a control). A
+// backslash of the text stays as it is: the result is for reading, not for decoding. Whatever
+// a tool writes to a terminal or a plain-text report from outside (file contents, file names,
+// arguments) goes through here.
+std::string Printable(std::string_view bytes, LineFeeds lineFeeds = LineFeeds::kEscaped);
+
+// A JSON string literal (RFC 8259) of text that should be UTF-8, itself always valid UTF-8: the
+// quote and backslash escaped, every control character (C0, DEL, C1) written as \uXXXX (or \n,
+// \r, \t, \b, \f). A byte that is not part of well-formed UTF-8 (a Latin-1 folder name, an
+// argument in another encoding) becomes U+FFFD: JSON text is Unicode, an escape such as \u00e9
+// would name another character than the byte meant, and a lone surrogate (\udce9) is no
+// character at all and is refused or altered by many readers.
+std::string JsonQuoted(std::string_view text);
+
+// Writes what is left of standard output and checks that all of it was written. On a failure
+// (a full disk, /dev/full) it says so on standard error, as "TOOL: cannot write to standard
+// output" and the reason when this last write gave it, and returns false.
+bool StandardOutputWritten(const char* tool);
+
+// What the tool is doing, for the message when memory runs out ("reading FILE"); shown as
+// "TOOL: out of memory while reading FILE". Kept until the next call; empty: nothing named.
+void SetActivity(std::string_view what);
+
+// The exit status of a tool whose memory ran out or that failed in a way it does not handle.
+inline constexpr int kToolFailureStatus = 2;
+
+// Runs a tool's main part. Exhausted memory (std::bad_alloc) ends it with "TOOL: out of memory"
+// and the activity, any other exception with its message, each on standard error and with
+// kToolFailureStatus; nothing escapes as a crash.
+int RunGuarded(const char* tool, const std::function<int()>& body);
 
 // Text for XML or HTML content: & < > escaped, and " too when `inAttribute`. With
 // `lineBreaksAsReferences`, tab, line feed and carriage return are written as character

@@ -6,6 +6,7 @@
 
 #include "support/constants.h"
 #include "text_util.h"
+#include "tools/common/tool_support.h"
 
 namespace langcheck {
 
@@ -21,22 +22,18 @@ const char* const kCaptionIds[] = {"IDS_OK",       "IDS_CANCEL",  "IDS_ABORT",  
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// A text quoted in a message: at most 57 bytes of it, cut between characters, on one line and
+// with its control characters shown as escapes.
 std::string Shortened(const WString& text) {
   std::string utf8 = Utf8(text);
-  if (utf8.size() > 60) utf8 = utf8.substr(0, 57) + "...";
-  std::string out;
-  for (char c : utf8) {
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else {
-      out += c;
-    }
+  bool cut = false;
+  if (utf8.size() > 60) {
+    std::size_t end = 57;
+    while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+    utf8.resize(end);
+    cut = true;
   }
-  return Quoted(out);
+  return Quoted(toolsupport::Printable(utf8) + (cut ? "..." : ""));
 }
 
 std::string Joined(const std::vector<std::string>& parts, const std::string& separator = ", ") {

@@ -19,7 +19,7 @@
 //
 // Exit status: 0 nothing would fail at run time (warnings only), 1 errors (an unusable file, an
 // id missing from a shipped language, a shipped language without its display name, ...),
-// 2 usage error.
+// 2 usage error, a report that could not be written, or exhausted memory.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -99,7 +99,7 @@ constexpr char kUsage[] =
     "                 [--html FILE] [--codepage 1252|65001] [--warn-only]\n";
 
 int Usage(const std::string& problem) {
-  std::cerr << "langcheck: " << problem << '\n' << kUsage;
+  std::cerr << "langcheck: " << toolsupport::Printable(problem) << '\n' << kUsage;
   return 2;
 }
 
@@ -154,9 +154,7 @@ bool StdoutIsTerminal() {
 #endif
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   Options options;
   if (const auto problem = Parse(toolsupport::Utf8Arguments(argc, argv), options))
     return Usage(*problem);
@@ -185,9 +183,11 @@ int main(int argc, char** argv) {
   ToolDevices devices(options.device, options.customize);
   ToolHost host(devices);
   lm::hostFramework = &host;
+  toolsupport::SetActivity("starting the service on " + langcheck::Utf8Path(root));
   lm::CLocaleMgrImpl service;
 
   const langcheck::Tree tree = langcheck::ScanTree(service, root);
+  toolsupport::SetActivity("checking " + langcheck::Utf8Path(root));
   std::vector<langcheck::Finding> findings;
   langcheck::Explanation explanation =
       langcheck::Explain(service, tree, options.device, options.customize, findings);
@@ -207,11 +207,19 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  toolsupport::SetActivity("writing the report");
   if (options.json) {
     langcheck::WriteJson(std::cout, report, write);
   } else {
     langcheck::WriteText(std::cout, report, write);
   }
-  std::cout.flush();
+  // A report cut short must not pass for one with nothing to say.
+  if (!toolsupport::StandardOutputWritten("langcheck")) return 2;
   return write.exitStatus;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return toolsupport::RunGuarded("langcheck", [&] { return Run(argc, argv); });
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "report.h"
+#include "tools/common/tool_support.h"
 
 namespace langcheck {
 
@@ -23,6 +24,9 @@ std::size_t Width(const std::string& text) {
 std::string Padded(const std::string& text, std::size_t width) {
   return text + std::string(width > Width(text) ? width - Width(text) : 0, ' ');
 }
+
+// Everything the report quotes from the tree (names, ids, texts, paths) is shown inert.
+std::string Shown(const std::string& text) { return toolsupport::Printable(text); }
 
 class Painter {
  public:
@@ -71,19 +75,19 @@ const char* CellColour(const Coverage& cell) {
 
 void WriteText(std::ostream& out, const Report& report, const WriteOptions& options) {
   const Painter paint(options.colour);
-  out << "langcheck: " << report.root << '\n';
+  out << "langcheck: " << Shown(report.root) << '\n';
 
   if (!report.findings.empty()) out << '\n';
   for (const Finding& finding : report.findings) {
-    std::string where = finding.file.empty() ? std::string("langcheck") : finding.file;
+    std::string where = finding.file.empty() ? std::string("langcheck") : Shown(finding.file);
     // Appended in two steps: GCC 12 at -O3 warns falsely (-Wrestrict) on ":" + a temporary.
     if (finding.line > 0) (where += ':') += std::to_string(finding.line);
     if (finding.column > 0) (where += ':') += std::to_string(finding.column);
     const bool error = finding.severity == Severity::kError;
     out << paint(where + ":", kBold) << ' '
         << paint(std::string(SeverityName(finding.severity)) + ":", error ? kRed : kYellow) << ' '
-        << (finding.id.empty() ? "" : finding.id + ": ") << finding.message << " [" << finding.kind
-        << "]\n";
+        << (finding.id.empty() ? "" : Shown(finding.id) + ": ") << Shown(finding.message) << " ["
+        << Shown(finding.kind) << "]\n";
   }
 
   if (!report.customisations.empty()) {
@@ -92,23 +96,20 @@ void WriteText(std::ostream& out, const Report& report, const WriteOptions& opti
         {"customisation", "module", "language", "hides", "without plain id", "empty"}};
     auto list = [](const std::vector<std::string>& ids) {
       std::string text;
-      for (const std::string& id : ids) text += (text.empty() ? "" : " ") + id;
+      for (const std::string& id : ids) text += (text.empty() ? "" : " ") + Shown(id);
       return text.empty() ? std::string("-") : text;
     };
     // Languages whose variants do the same share one row.
     for (const Customisation& entry : report.customisations) {
-      std::vector<std::string> row{entry.name,
-                                   entry.module,
-                                   entry.language,
-                                   list(entry.hides),
-                                   list(entry.withoutPlain),
-                                   list(entry.empty)};
+      std::vector<std::string> row{Shown(entry.name),        Shown(entry.module),
+                                   Shown(entry.language),    list(entry.hides),
+                                   list(entry.withoutPlain), list(entry.empty)};
       auto same = std::find_if(rows.begin() + 1, rows.end(), [&](const auto& other) {
         return other[0] == row[0] && other[1] == row[1] && other[3] == row[3] &&
                other[4] == row[4] && other[5] == row[5];
       });
       if (same != rows.end()) {
-        (*same)[2] += " " + entry.language;
+        (*same)[2] += " " + Shown(entry.language);
       } else {
         rows.push_back(std::move(row));
       }
@@ -118,23 +119,23 @@ void WriteText(std::ostream& out, const Report& report, const WriteOptions& opti
 
   if (options.explain && report.explanation) {
     const Explanation& explanation = *report.explanation;
-    out << "\nConfiguration for device \"" << explanation.device << "\", customisation \""
-        << explanation.customize << "\":\n";
-    for (const std::string& step : explanation.steps) out << "  " << step << '\n';
+    out << "\nConfiguration for device \"" << Shown(explanation.device) << "\", customisation \""
+        << Shown(explanation.customize) << "\":\n";
+    for (const std::string& step : explanation.steps) out << "  " << Shown(step) << '\n';
     out << "Language list:\n";
     if (explanation.languages.empty()) out << "  (none)\n";
     for (const auto& language : explanation.languages) {
-      out << "  " << language.displayName << " (" << language.code << ")"
+      out << "  " << Shown(language.displayName) << " (" << Shown(language.code) << ")"
           << (language.code == explanation.startLanguage ? "  <- at start-up" : "") << '\n';
     }
     out << "RunInfo.ini names "
         << (explanation.storedLanguage.empty() ? std::string("no language (default _en-us)")
-                                               : explanation.storedLanguage)
-        << "; the service starts in " << explanation.startLanguage << '\n';
+                                               : Shown(explanation.storedLanguage))
+        << "; the service starts in " << Shown(explanation.startLanguage) << '\n';
     if (!explanation.unprovided.empty()) {
       out << "Named by the configuration, provided by no file:";
       for (const std::string& code : explanation.unprovided) {
-        out << ' ' << (code.empty() ? std::string("(the empty code)") : code);
+        out << ' ' << (code.empty() ? std::string("(the empty code)") : Shown(code));
       }
       out << '\n';
     }
@@ -144,9 +145,9 @@ void WriteText(std::ostream& out, const Report& report, const WriteOptions& opti
     out << "\nTranslated share of each module's English ids:\n";
     std::vector<std::vector<std::string>> rows(1, std::vector<std::string>{"module"});
     std::vector<std::vector<const char*>> colours(1);
-    for (const std::string& code : report.languages) rows[0].push_back(code);
+    for (const std::string& code : report.languages) rows[0].push_back(Shown(code));
     for (const auto& [module, cells] : report.coverage) {
-      rows.push_back({module});
+      rows.push_back({Shown(module)});
       colours.push_back({nullptr});
       for (const std::string& code : report.languages) {
         const auto cell = cells.find(code);

@@ -10,6 +10,7 @@
 #include "support/text.h"
 #include "support/xml_reader.h"
 #include "text_util.h"
+#include "tools/common/tool_support.h"
 
 namespace langcheck {
 
@@ -117,6 +118,7 @@ LanguageFile ReadLanguageFile(lm::CLocaleMgrImpl& service, const std::string& mo
   file.exactName = WStringView(fileName).starts_with(moduleName) &&
                    WStringView(fileName).ends_with(lm::kLanguageFileExtension);
 
+  toolsupport::SetActivity("reading " + file.relative);
   std::string bytes;
   const bool readable = lm::platform::ReadWholeFile(file.path.c_str(), bytes);
   const LineIndex lines(bytes);

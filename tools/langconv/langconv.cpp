@@ -18,7 +18,8 @@
 //          _qps-plocm (mirrored, right to left) of every module from its English file;
 //          --register also lists them in LangAreaForShort.xml and LocaleMgrConfig.xml.
 //
-// Exit status: 0 done, 1 a file could not be read or written, 2 usage error.
+// Exit status: 0 done, 1 a file could not be read or written (standard output too), 2 usage
+// error or exhausted memory. Whatever a message quotes from a file is shown inert.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -76,7 +77,7 @@ struct Options {
 };
 
 int Usage(const std::string& problem) {
-  std::cerr << "langconv: " << problem << '\n' << kUsage;
+  std::cerr << "langconv: " << toolsupport::Printable(problem) << '\n' << kUsage;
   return 2;
 }
 
@@ -217,7 +218,9 @@ class Tool {
   }
 
   int Fail(const std::string& what, const std::vector<std::string>& problems) {
-    for (const std::string& problem : problems) std::cerr << what << ": " << problem << '\n';
+    for (const std::string& problem : problems) {
+      std::cerr << toolsupport::Printable(what) << ": " << toolsupport::Printable(problem) << '\n';
+    }
     status_ = 1;
     return status_;
   }
@@ -240,6 +243,7 @@ class Tool {
         Fail(module.name, {"no usable English file: nothing to translate from"});
         continue;
       }
+      toolsupport::SetActivity("exporting " + module.name);
       const fs::path folder = out / FromUtf8(module.name);
       if (options_.po) {
         const langconv::Catalog pot = langconv::BuildCatalog(module, "", customisations_);
@@ -266,8 +270,8 @@ class Tool {
             Fail(module.name + code, {problem});
           }
         }
-        std::cout << module.name << ' ' << code << ": " << translated << " of " << active
-                  << " translated\n";
+        std::cout << toolsupport::Printable(module.name) << ' ' << toolsupport::Printable(code)
+                  << ": " << translated << " of " << active << " translated\n";
       }
     }
     return status_;
@@ -305,6 +309,7 @@ class Tool {
 
   int Import() {
     for (const std::string& name : options_.files) {
+      toolsupport::SetActivity("reading " + name);
       langconv::Catalog catalog;
       langconv::PoHeader header;
       if (!ReadCatalog(name, catalog, header)) continue;
@@ -319,7 +324,8 @@ class Tool {
       const std::string target =
           "Plugins/" + catalog.module + "/" + catalog.module + catalog.code + ".lang";
       if (items.empty() && existing == nullptr) {
-        std::cout << name << ": nothing translated; " << target << " not written\n";
+        std::cout << toolsupport::Printable(name) << ": nothing translated; "
+                  << toolsupport::Printable(target) << " not written\n";
         continue;
       }
       std::vector<std::string> problems;
@@ -330,14 +336,15 @@ class Tool {
         continue;
       }
       if (!options_.dryRun) Write(LanguageFilePath(catalog.module, catalog.code), *text);
-      std::cout << name << ": " << items.size() << " texts " << (options_.dryRun ? "for " : "to ")
-                << target << '\n';
+      std::cout << toolsupport::Printable(name) << ": " << items.size() << " texts "
+                << (options_.dryRun ? "for " : "to ") << toolsupport::Printable(target) << '\n';
     }
     return status_;
   }
 
   int Merge() {
     for (const std::string& name : options_.files) {
+      toolsupport::SetActivity("reading " + name);
       langconv::Catalog old;
       langconv::PoHeader header;
       if (!ReadCatalog(name, old, header)) continue;
@@ -379,8 +386,8 @@ class Tool {
         obsolete += entry.obsolete ? 0 : 1;
       }
       Write(FromUtf8(name), langconv::WritePo(merged, header));
-      std::cout << name << ": " << added << " new, " << fuzzy << " fuzzy, " << obsolete
-                << " newly obsolete\n";
+      std::cout << toolsupport::Printable(name) << ": " << added << " new, " << fuzzy << " fuzzy, "
+                << obsolete << " newly obsolete\n";
     }
     return status_;
   }
@@ -413,7 +420,8 @@ class Tool {
           continue;
         }
         Write(LanguageFilePath(module.name, language->code), *text);
-        std::cout << "Plugins/" << module.name << '/' << module.name << language->code
+        std::cout << "Plugins/" << toolsupport::Printable(module.name) << '/'
+                  << toolsupport::Printable(module.name) << language->code
                   << ".lang: " << items.size() << " texts\n";
       }
     }
@@ -482,8 +490,12 @@ class Tool {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (const auto problem = Parse(toolsupport::Utf8Arguments(argc, argv), options))
-    return Usage(*problem);
-  return Tool(options).Run();
+  return toolsupport::RunGuarded("langconv", [&] {
+    Options options;
+    if (const auto problem = Parse(toolsupport::Utf8Arguments(argc, argv), options))
+      return Usage(*problem);
+    const int status = Tool(options).Run();
+    if (!toolsupport::StandardOutputWritten("langconv")) return std::max(status, 1);
+    return status;
+  });
 }

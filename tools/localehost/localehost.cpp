@@ -9,8 +9,13 @@
 //     get ID [--module M|--file F]  one string (module XFramePlugin unless given)
 //     switch NAME                   switch to the language with this display name
 //
+// Texts are shown inert: a control character of a language file, a file name or an argument
+// appears as an escape (\n, \x1b, \u009b), and JSON output is always valid UTF-8.
+//
 // Exit status: 0 done, 1 the plug-in could not answer (no library, failed start, unknown
-// language, failed switch), 2 usage error.
+// language, failed switch, a choice that RunInfo.ini did not keep) or the answer could not be
+// written, 2 usage error or exhausted memory.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +28,8 @@
 #include <vector>
 
 #include "LocaleMgr/LocaleMgrHost.hpp"
+#include "support/constants.h"
+#include "support/profile.h"
 #include "tools/common/tool_support.h"
 
 namespace fs = std::filesystem;
@@ -32,26 +39,7 @@ using localemgr::ToUtf8;
 
 namespace {
 
-// ---- Text helpers -------------------------------------------------------------------------
-
-// Control characters of a text made visible for a terminal (a string may hold line breaks).
-std::string Visible(const std::string& utf8) {
-  std::string out;
-  for (const char ch : utf8) {
-    if (ch == '\n') {
-      out += "\\n";
-    } else if (ch == '\r') {
-      out += "\\r";
-    } else if (ch == '\t') {
-      out += "\\t";
-    } else if (ch == '\v') {
-      out += "\\v";
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
+using toolsupport::Printable;
 
 // ---- The host framework -------------------------------------------------------------------
 
@@ -219,7 +207,7 @@ int Fail(const Options& options, int status, const std::string& message) {
   if (options.json) {
     std::cout << "{\"error\": " << toolsupport::JsonQuoted(message) << "}\n";
   } else {
-    std::cerr << "localehost: " << message << "\n";
+    std::cerr << "localehost: " << Printable(message) << "\n";
   }
   return status;
 }
@@ -286,6 +274,7 @@ int Run(const Options& options) {
   framework.locale = locale.Raw();
 
   std::ostringstream out;
+  int status = 0;
   if (command == "info") {
     const std::string code = ToUtf8(locale.CurrentLanguage());
     const std::string name = ToUtf8(locale.LanguageName());
@@ -297,10 +286,10 @@ int Run(const Options& options) {
           << ", \"layout\": " << toolsupport::JsonQuoted(rtl ? "right-to-left" : "left-to-right")
           << ", \"customizeSuffix\": " << toolsupport::JsonQuoted(suffix) << "}\n";
     } else {
-      out << "language:      " << code << "\n"
-          << "display name:  " << name << "\n"
+      out << "language:      " << Printable(code) << "\n"
+          << "display name:  " << Printable(name) << "\n"
           << "layout:        " << (rtl ? "right to left" : "left to right") << "\n"
-          << "customisation: " << (suffix.empty() ? "(none)" : suffix) << "\n";
+          << "customisation: " << (suffix.empty() ? "(none)" : Printable(suffix)) << "\n";
     }
   } else if (command == "list") {
     const std::vector<Text> names = locale.Languages();
@@ -317,7 +306,8 @@ int Run(const Options& options) {
             << ", \"code\": " << toolsupport::JsonQuoted(codeText)
             << ", \"current\": " << (isCurrent ? "true" : "false") << "}";
       } else {
-        out << (isCurrent ? "* " : "  ") << ToUtf8(names[i]) << "  (" << codeText << ")\n";
+        out << (isCurrent ? "* " : "  ") << Printable(ToUtf8(names[i])) << "  ("
+            << Printable(codeText) << ")\n";
       }
     }
     if (options.json) out << "]\n";
@@ -329,7 +319,7 @@ int Run(const Options& options) {
       out << "{\"id\": " << toolsupport::JsonQuoted(options.words[1])
           << ", \"text\": " << toolsupport::JsonQuoted(ToUtf8(text)) << "}\n";
     } else {
-      out << Visible(ToUtf8(text)) << "\n";
+      out << Printable(ToUtf8(text)) << "\n";
     }
   } else {  // switch
     const Text name = FromUtf8(options.words[1]);
@@ -348,34 +338,55 @@ int Run(const Options& options) {
     const std::string after = ToUtf8(locale.CurrentLanguage());
     const bool deferred = before == after && !framework.notifier.calls.empty() &&
                           framework.notifier.calls.back().slot == "NotifyTopicEx";
+    // An immediate switch counts as done even when RunInfo.ini could not be written (a
+    // read-only install folder, say): read the choice back, as the next start will. (A
+    // deferred switch that is not stored fails in the library itself.)
+#if defined(_WIN32)
+    // Windows keeps profile files in a cache of the process, where a write that never reached
+    // the file still shows; dropping it lets the read see the file, as the next start will.
+    const std::wstring profile = (ExecutableDirectory() / "RunInfo.ini").wstring();
+    ::WritePrivateProfileStringW(nullptr, nullptr, nullptr, profile.c_str());
+#endif
+    const std::string stored =
+        ToUtf8(lm::ReadProfileString(lm::kLanguageSection, lm::kActiveKey, lm::kRunInfoFile));
+    const bool kept = deferred || stored == after;
+    const std::string lost =
+        "the choice was not stored: RunInfo.ini " +
+        (stored.empty() ? std::string("holds no language") : "still names " + stored) +
+        ", so the next start will not use " + options.words[1] +
+        " (can the install folder be written?)";
     if (options.json) {
       out << "{\"switched\": true, \"from\": " << toolsupport::JsonQuoted(before)
           << ", \"language\": " << toolsupport::JsonQuoted(after)
           << ", \"deferred\": " << (deferred ? "true" : "false")
-          << ", \"notifications\": " << Notifications(framework.notifier, true) << "}\n";
+          << ", \"stored\": " << (kept ? "true" : "false");
+      if (!kept) out << ", \"error\": " << toolsupport::JsonQuoted(lost);
+      out << ", \"notifications\": " << Notifications(framework.notifier, true) << "}\n";
     } else {
-      out << (deferred ? "stored " + options.words[1] + ": it takes effect at the next start\n"
-                       : "switched from " + before + " to " + after + "\n")
+      out << (deferred ? "stored " + Printable(options.words[1]) +
+                             ": it takes effect at the next start\n"
+                       : "switched from " + Printable(before) + " to " + Printable(after) + "\n")
           << Notifications(framework.notifier, false);
+      if (!kept) std::cerr << "localehost: " << Printable(lost) << "\n";
     }
+    if (!kept) status = 1;
   }
   std::cout << out.str();
-  return 0;
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
+  return toolsupport::RunGuarded("localehost", [&] {
     std::string error;
     const auto options = Parse(toolsupport::Utf8Arguments(argc, argv), error);
     if (!options) {
-      std::cerr << "localehost: " << error << " (try --help)\n";
+      std::cerr << "localehost: " << Printable(error) << " (try --help)\n";
       return 2;
     }
-    return Run(*options);
-  } catch (const std::exception& e) {
-    std::cerr << "localehost: " << e.what() << "\n";
-    return 1;
-  }
+    const int status = Run(*options);
+    if (!toolsupport::StandardOutputWritten("localehost")) return std::max(status, 1);
+    return status;
+  });
 }

@@ -9,6 +9,10 @@
 // Buttons are those of the style's low four bits, in the Windows order; the icon comes from
 // bits 4-7 and the default button from bits 8-11. A record whose captionFlag is set supplies
 // the labels from its caption slots; an empty slot, or no record, gives the English label.
+//
+// Caption, text and labels come from language files, so they are shown inert: a control
+// character appears as an escape (\x1b, \r, \u009b) and cannot move the cursor, clear the
+// screen or retitle the terminal. Only the text's line breaks (LF, or CR LF) break its lines.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "message_box_text.h"
+#include "tools/common/tool_support.h"
 
 namespace {
 
@@ -157,9 +162,15 @@ class Terminal {
   int fd_;
 };
 
-std::string Indented(std::string_view text) {
+// The message as lines of the box: shown inert, each line indented.
+std::string Indented(const std::string& text) {
+  std::string unified;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    unified += text[i];
+  }
   std::string out = "  ";
-  for (const char c : text) {
+  for (const char c : toolsupport::Printable(unified, toolsupport::LineFeeds::kKept)) {
     out += c;
     if (c == '\n') out += "  ";
   }
@@ -181,7 +192,7 @@ XMESSAGEBOX_EXPORT int32_t XMESSAGEBOX_CALL XMessageBox(void* /*owner*/, const L
       if (params != nullptr && params->captionFlag != 0) {
         label = xmb::Utf8Of(params->captions[kind.slot], localemgr::kMessageBoxTextLength - 1);
       }
-      if (label.empty()) label = kind.englishLabel;
+      label = label.empty() ? kind.englishLabel : toolsupport::Printable(label);
       buttons.push_back({kind.result, label});
     }
     std::size_t defaultButton = (style >> 8) & 0xFu;
@@ -189,7 +200,7 @@ XMESSAGEBOX_EXPORT int32_t XMESSAGEBOX_CALL XMessageBox(void* /*owner*/, const L
 
     std::string box = "\n";
     box += IconOf(style);
-    box += xmb::Utf8Of(caption);
+    box += toolsupport::Printable(xmb::Utf8Of(caption));
     box += "\n\n";
     box += Indented(xmb::Utf8Of(text));
     box += "\n\n ";
@@ -214,7 +225,8 @@ XMESSAGEBOX_EXPORT int32_t XMESSAGEBOX_CALL XMessageBox(void* /*owner*/, const L
       if (const auto chosen = Choose(buttons, defaultButton, *line)) {
         return buttons[*chosen].result;
       }
-      terminal.Write("No single button matches \"" + std::string(Trimmed(*line)) + "\".\n");
+      terminal.Write("No single button matches \"" + toolsupport::Printable(Trimmed(*line)) +
+                     "\".\n");
     }
   } catch (...) {
     return kIdCancel;
