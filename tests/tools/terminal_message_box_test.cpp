@@ -145,17 +145,19 @@ TEST(TerminalMessageBox, HostileTextsAndLabelsAreShownInert) {
   // The texts travel in files: script(1) writes its command line into the record.
   const fs::path answerFile = work / "answer";
   const fs::path wrapper = work / "show.sh";
-  std::ofstream(wrapper) << "cd " << ShellQuoted(work.string()) << " && exec "
-                         << ShellQuoted(XMESSAGEBOX_TRY) << " " << ShellQuoted(XMESSAGEBOX_LIBRARY)
+  std::ofstream(wrapper) << "cd " << lmtest::Quote(work.string()) << " && exec "
+                         << lmtest::Quote(XMESSAGEBOX_TRY) << " "
+                         << lmtest::Quote(XMESSAGEBOX_LIBRARY)
                          << " 1 \"$(cat caption)\" \"$(cat text)\" --label \"11=$(cat ok)\""
                          << " --label \"1=$(cat cancel)\" --out answer\n";
   const fs::path record = work / "typescript";
 
   Tmux tmux("hostile");
-  ASSERT_TRUE(tmux.Start("script -q -f -c " + ShellQuoted("sh " + wrapper.string()) + " " +
-                         ShellQuoted(record.string()) + "; sleep 30"));
-  ASSERT_TRUE(Eventually([&] { return tmux.Screen().find(kPrompt) != std::string::npos; }))
-      << tmux.Screen();
+  ASSERT_TRUE(tmux.Start("script -q -f -c " + lmtest::Quote("sh " + wrapper.string()) + " " +
+                         lmtest::Quote(record.string()) + "; sleep 30"));
+  ASSERT_TRUE(Eventually([&] {
+    return tmux.Screen().find(kMessageBoxPrompt) != std::string::npos;
+  })) << tmux.Screen();
   const std::string screen = tmux.Screen();
   for (const auto& part : parts) {
     EXPECT_NE(screen.find(part.shown), std::string::npos) << "missing \"" << part.shown << "\" in\n"
@@ -164,9 +166,9 @@ TEST(TerminalMessageBox, HostileTextsAndLabelsAreShownInert) {
   EXPECT_NE(screen.find("or Enter for <OK\\x1b[8m>"), std::string::npos) << screen;
   tmux.Type("");
   ASSERT_TRUE(Eventually([&] { return fs::exists(answerFile); })) << tmux.Screen();
-  EXPECT_EQ(ReadFile(answerFile), "1\n") << "Enter answers the default button, OK";
+  EXPECT_EQ(lmtest::ReadAll(answerFile), "1\n") << "Enter answers the default button, OK";
 
-  const std::string written = ReadFile(record);
+  const std::string written = lmtest::ReadAll(record);
   ASSERT_NE(written.find("Press Enter to CANCEL"), std::string::npos) << written;
   for (std::size_t i = 0; i < written.size(); ++i) {
     const auto byte = static_cast<unsigned char>(written[i]);
