@@ -12,13 +12,23 @@
 //          the file) into the tree: the existing file's ids in their order, then new ones;
 //          untranslated entries left out. Every text is checked to read back exactly before a
 //          file is written; a text that cannot be written is reported and its file left alone.
+//          A catalogue is outside input: its module must be a plain folder name under Plugins/
+//          and its language a code ('_', then letters, digits and '-'), and the file they name,
+//          links followed, must lie inside the tree; otherwise it is refused (tree_paths.h).
 // merge    brings PO files up to date with their module's English file, like msgmerge: new
 //          ids untranslated, changed English texts fuzzy, removed ids obsolete.
 // pseudo   writes the pseudo languages _qps-ploc (accented, a third longer, bracketed) and
 //          _qps-plocm (mirrored, right to left) of every module from its English file;
-//          --register also lists them in LangAreaForShort.xml and LocaleMgrConfig.xml.
+//          --register also lists them in LangAreaForShort.xml and in the common list of
+//          LocaleMgrConfig.xml (through the XML library, both edits or neither), then checks
+//          that the service offers them.
 //
-// Exit status: 0 done, 1 a file could not be read or written, 2 usage error.
+// Every file is written through the tools' safe writer (tool_files.h); what was not written is
+// never reported as written.
+//
+// Exit status: 0 done, 1 a file could not be read or written, a catalogue was refused, or
+// --register could not make the service offer a pseudo language (when SysConfig.dat's list is
+// the one in use, which langconv does not change, it says so), 2 usage error.
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
