@@ -306,16 +306,16 @@ class Tool {
     }
     if (ok && !catalog.module.empty()) {
       if (const auto problem = langconv::ModuleNameProblem(catalog.module)) {
-        errors.push_back(
-            moduleField + " " + langconv::Shown(catalog.module) + " refused: " + *problem +
-            " (a module is the name of a folder under Plugins/); " + "nothing written");
+        errors.push_back(moduleField + " " + langconv::Shown(catalog.module) +
+                         " refused: " + *problem +
+                         " (a module is the name of a folder under Plugins/); nothing written");
       }
     }
     if (ok && !catalog.code.empty()) {
       if (const auto problem = langconv::LanguageCodeProblem(catalog.code)) {
         errors.push_back(codeField + " " + langconv::Shown(catalog.code) + " refused: " + *problem +
-                         " (a language code is '_' followed by letters, digits and " +
-                         "'-', as in _de-de); nothing written");
+                         " (a language code is '_' followed by letters, digits and '-', as in "
+                         "_de-de); nothing written");
       }
     }
     if (ok && errors.empty() && tree_.Find(catalog.module) == nullptr &&
