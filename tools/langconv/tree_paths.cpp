@@ -17,6 +17,13 @@ fs::path FromUtf8(const std::string& text) {
   return fs::path(std::u8string(text.begin(), text.end()));
 }
 
+// A path for a message, in UTF-8 (path::string() would convert to the ANSI code page on
+// Windows, and throw for what it lacks).
+std::string Utf8Of(const fs::path& path) {
+  const std::u8string text = path.generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
 // The length of the UTF-8 sequence a lead byte starts; 0 for a byte that starts none.
 std::size_t SequenceLength(unsigned char lead) {
   if (lead < 0x80) return 1;
@@ -141,7 +148,7 @@ std::optional<fs::path> LanguageFileInTree(const fs::path& root, const std::stri
   for (int hops = 0; fs::is_symlink(fs::symlink_status(file, error)); ++hops) {
     const fs::path target = fs::read_symlink(file, error);
     if (error || hops == 40) {
-      problem = "the link " + file.string() + " cannot be followed" +
+      problem = "the link " + Utf8Of(file) + " cannot be followed" +
                 (error ? ": " + error.message() : std::string());
       return std::nullopt;
     }
@@ -158,7 +165,7 @@ std::optional<fs::path> LanguageFileInTree(const fs::path& root, const std::stri
     }
   }
   if (!IsWithin(tree, file.parent_path())) {
-    problem = "the language file would lie outside the install tree (" + file.string() + ")";
+    problem = "the language file would lie outside the install tree (" + Utf8Of(file) + ")";
     return std::nullopt;
   }
   return file;
