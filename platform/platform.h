@@ -42,12 +42,28 @@ bool GetExecutablePath(WString& path);
 WString ReadProfileValue(const LMChar* section, const LMChar* key, const LMChar* path);
 
 // WritePrivateProfileStringW: creates file, section and key as needed. False when the file
-// cannot be read or written, read-only files included. On POSIX the file is replaced
-// atomically and every byte not part of the changed line stays as it was; a section, key or
+// cannot be read or written, read-only files included. On POSIX the file is replaced with
+// ReplaceFileDurably (a symbolic link written through to its target, as Windows does) and
+// every byte not part of the changed line stays as it was; a section, key or
 // value holding CR or LF is refused there, and so is a key holding `=` or starting with `[`
 // (it would read back as another key or as a section header).
 bool WriteProfileValue(const LMChar* section, const LMChar* key, const LMChar* value,
                        const LMChar* path);
+
+// Replaces the file at `path` with `bytes` so that neither a crash nor a full disk leaves a mix
+// of old and new, or a stray file: a temporary file is created exclusively in the target's
+// folder (a name already taken, by a link too, is never opened: another one is tried), written,
+// flushed, and renamed over the target, and the folder is flushed. A target that is a symbolic
+// link is written through to the file it names; the link stays a link. On POSIX the file keeps
+// its owner where the system allows, and its permission bits; a new file gets 0666 less the
+// umask. On Windows the temporary is created with CREATE_NEW and moved with MoveFileExW
+// (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH). The folder must exist; a target that is
+// not a regular file (a folder, a device) is refused.
+// False when the file was not replaced: `reason` then says which step failed and why, in UTF-8
+// ("cannot write /x/.a.lang.k3j9.tmp: No space left on device"), the target is as it was and
+// no temporary file is left. A failed flush of the folder after the rename still gives true:
+// the new file is in place.
+bool ReplaceFileDurably(const LMChar* path, std::string_view bytes, std::string& reason);
 
 // GetFileAttributesW succeeds: the path names a file or directory.
 bool PathExists(const LMChar* path);

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <system_error>
 #include <utility>
 
 #include "platform/platform.h"
@@ -106,41 +109,136 @@ bool WriteAll(int fd, std::string_view bytes) {
     if (Fails(FileStep::kWrite)) {  // a short write, then an error
       const ssize_t ignored = ::write(fd, bytes.data(), bytes.size() / 2);
       static_cast<void>(ignored);
+      errno = ENOSPC;
       return false;
     }
     const ssize_t put = ::write(fd, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;
+    if (put == 0) errno = ENOSPC;
     if (put <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
   return true;
 }
 
-// Replaces `path` with `bytes` atomically: a temporary file in the same directory, flushed,
-// then renamed over the old one. The file keeps its permission bits.
-bool ReplaceFile(const std::string& path, std::string_view bytes) {
-  const auto slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  std::string temp = (slash == std::string::npos ? std::string() : directory) + ".profile-XXXXXX";
-  if (Fails(FileStep::kCreate)) return false;
-  FileDescriptor fd(::mkstemp(temp.data()));
-  if (fd.get() < 0) return false;
-  mode_t mode = 0644;
+// The reason a step failed, from errno: "cannot <what> <path>: <the system's message>".
+std::string Reason(const std::string& what, const std::string& path, int error) {
+  return "cannot " + what + " " + path + ": " + std::generic_category().message(error);
+}
+
+// The file a path finally names: symbolic links in its last component followed to their end
+// (as Windows' profile writer and CreateFileW follow them), relative link targets taken from
+// the link's folder. The path itself when it is no link; a link that leads nowhere gives the
+// path it leads to, where the file is then created.
+bool FinalPath(std::string path, std::string& resolved, std::string& reason) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      resolved = std::move(path);
+      return true;
+    }
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+      reason = Reason("follow the link", path, length < 0 ? errno : ENAMETOOLONG);
+      return false;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    const auto slash = path.rfind('/');
+    path = target.front() == '/' || slash == std::string::npos ? target
+                                                               : path.substr(0, slash + 1) + target;
+  }
+  reason = Reason("follow the link", path, ELOOP);
+  return false;
+}
+
+// A name for the temporary file, another one on every call: the target's name behind a dot (a
+// hidden file, which no `*.lang` search matches) and random letters.
+std::string TemporaryName(const std::string& directory, const std::string& name) {
+  static unsigned long counter = 0;
+  unsigned char random[8] = {};
+  if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+    const unsigned long mix = static_cast<unsigned long>(::getpid()) * 2654435761ul ^
+                              static_cast<unsigned long>(std::time(nullptr));
+    for (std::size_t i = 0; i < sizeof random; ++i) {
+      random[i] = static_cast<unsigned char>(mix >> (i * 4));
+    }
+  }
+  random[0] = static_cast<unsigned char>(random[0] + ++counter);  // never twice the same
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string temp = directory + "." + name.substr(0, 200) + ".";
+  for (const unsigned char r : random) temp += kLetters[r % kLetters.size()];
+  return temp + ".tmp";
+}
+
+TemporaryNameHook temporaryNameHook = nullptr;
+
+// Sets errno for a step the test's hook makes fail, as the system call would.
+bool Injected(FileStep step) {
+  if (!Fails(step)) return false;
+  errno = step == FileStep::kWrite ? ENOSPC : EIO;
+  return true;
+}
+
+// Replaces `path` with `bytes`: see ReplaceFileDurably.
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string& reason) {
+  std::string target;
+  if (!FinalPath(path, target, reason)) return false;
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) mode = info.st_mode & 07777;
-  const bool written = !Fails(FileStep::kChmod) && ::fchmod(fd.get(), mode) == 0 &&
-                       WriteAll(fd.get(), bytes) && !Fails(FileStep::kSync) &&
-                       ::fsync(fd.get()) == 0 && !Fails(FileStep::kClose) &&
-                       ::close(fd.release()) == 0 && !Fails(FileStep::kRename) &&
-                       ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!written) {
-    ::unlink(temp.c_str());
+  const bool exists = ::stat(target.c_str(), &info) == 0;
+  if (exists && !S_ISREG(info.st_mode)) {
+    reason = "cannot replace " + target + ": it is not a regular file";
     return false;
   }
-  // Make the rename itself durable.
-  if (Fails(FileStep::kSyncDirectory)) return true;  // renamed: the new file is in place
-  FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
+  const auto slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+
+  // Created exclusively and never through a link (O_EXCL fails on any existing name, links
+  // included), so nothing planted at the name is written to; another name is tried then.
+  std::string temp;
+  int created = -1;
+  for (int attempt = 0; attempt < 100 && created < 0; ++attempt) {
+    temp = TemporaryName(directory, name);
+    if (temporaryNameHook != nullptr) temporaryNameHook(temp.c_str());
+    if (Injected(FileStep::kCreate)) break;
+    // 0666 less the umask, as any new file; an existing file's mode is given below, before a
+    // byte is written.
+    created = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (created < 0 && errno != EEXIST) break;
+  }
+  if (created < 0) {
+    reason = Reason("create a temporary file in", directory, errno);
+    return false;
+  }
+  FileDescriptor fd(created);
+  const auto failed = [&](const std::string& what, const std::string& which) {
+    reason = Reason(what, which, errno);
+    ::unlink(temp.c_str());
+    return false;
+  };
+  if (exists) {
+    // The owner kept where the system lets us (root writing a user's file); the mode always.
+    if (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) {
+      const int ignored = ::fchown(fd.get(), info.st_uid, info.st_gid);
+      static_cast<void>(ignored);
+    }
+    if (Injected(FileStep::kChmod) || ::fchmod(fd.get(), info.st_mode & 07777) != 0) {
+      return failed("set the mode of", temp);
+    }
+  }
+  if (!WriteAll(fd.get(), bytes)) return failed("write", temp);
+  if (Injected(FileStep::kSync) || ::fsync(fd.get()) != 0) return failed("flush", temp);
+  if (Injected(FileStep::kClose) || ::close(fd.release()) != 0) return failed("close", temp);
+  if (Injected(FileStep::kRename) || ::rename(temp.c_str(), target.c_str()) != 0) {
+    return failed("rename the temporary file to", target);
+  }
+  // Makes the rename itself durable. The new file is in place whatever this gives: a failure
+  // only leaves the rename to the system's next flush of the folder.
+  if (!Injected(FileStep::kSyncDirectory)) {
+    FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+  }
   return true;
 }
 
@@ -183,6 +281,12 @@ bool IsWindowsName(std::string_view name) {
 
 void SetFileFaultHook(FileFaultHook hook) { fileFaultHook = hook; }
 
+void SetTemporaryNameHook(TemporaryNameHook hook) { temporaryNameHook = hook; }
+
+bool ReplaceFileDurably(const LMChar* path, std::string_view bytes, std::string& reason) {
+  return ReplaceFile(PathOf(path), bytes, reason);
+}
+
 bool GetExecutablePath(WString& path) {
   char buffer[PATH_MAX];
   const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
@@ -216,7 +320,8 @@ bool WriteProfileValue(const LMChar* section, const LMChar* key, const LMChar* v
     return false;
   }
   const auto updated = WriteProfileText(file, PathOf(section), PathOf(key), PathOf(value));
-  return updated && ReplaceFile(target, *updated);
+  std::string reason;
+  return updated && ReplaceFile(target, *updated, reason);
 }
 
 bool PathExists(const LMChar* path) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "platform/platform.h"
@@ -19,7 +20,8 @@ namespace lm::platform {
 namespace {
 
 // The outcome of a Win32 call as the layer reports it: true on success, false on failure. The
-// layer passes on no error detail; GetLastError still holds it for whoever debugs the thread.
+// layer passes on no error detail (but for ReplaceFileDurably's reason, see Reason below);
+// GetLastError still holds it for whoever debugs the thread.
 bool Succeeded(BOOL result) { return result != FALSE; }
 
 // A handle from CreateFileW, closed when the object goes.
@@ -33,6 +35,12 @@ class FileHandle {
   FileHandle& operator=(const FileHandle&) = delete;
   bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
   HANDLE get() const { return handle_; }
+  // Closes the handle now: false when CloseHandle fails (GetLastError says why).
+  bool Close() {
+    const bool closed = Succeeded(::CloseHandle(handle_));
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed;
+  }
 
  private:
   HANDLE handle_;
@@ -67,7 +75,126 @@ bool IsFullPath(WStringView path) {
   return path.size() >= 3 && isSlash(path[0]) && isSlash(path[1]);
 }
 
+// The system's message for an error code, in UTF-8, without its line break.
+std::string SystemMessage(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text = length > 0 && buffer != nullptr ? std::wstring(buffer, length) : L"";
+  if (buffer != nullptr) ::LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
+    text.pop_back();
+  }
+  std::string utf8;
+  if (text.empty() || !WideToMultiByte(text.c_str(), kUtf8CodePage, utf8) || utf8.empty()) {
+    utf8 = "error " + std::to_string(code);
+  }
+  return utf8;
+}
+
+// The reason a step failed, from GetLastError: "cannot <what> <path>: <the system's message>".
+std::string Reason(const char* what, const std::wstring& path) {
+  const DWORD code = ::GetLastError();
+  std::string where;
+  WideToMultiByte(path.c_str(), kUtf8CodePage, where);
+  return std::string("cannot ") + what + " " + where + ": " + SystemMessage(code);
+}
+
+// The file `path` finally names, links followed (GetFinalPathNameByHandleW); the path itself
+// when it names nothing yet.
+std::wstring FinalPath(const std::wstring& path) {
+  const FileHandle file(::CreateFileW(path.c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.IsOpen()) return path;
+  std::wstring final(1024, L'\0');
+  for (;;) {
+    const DWORD length = ::GetFinalPathNameByHandleW(
+        file.get(), final.data(), static_cast<DWORD>(final.size()), VOLUME_NAME_DOS);
+    if (length == 0) return path;
+    if (length < final.size()) {
+      final.resize(length);
+      return final;
+    }
+    final.resize(length + 1);
+  }
+}
+
+// A name for the temporary file, another one on every call: the target's name behind a dot and
+// letters from the clock, the process and a counter.
+std::wstring TemporaryName(const std::wstring& directory, const std::wstring& name) {
+  static unsigned long counter = 0;
+  LARGE_INTEGER clock{};
+  ::QueryPerformanceCounter(&clock);
+  std::uint64_t mix = static_cast<std::uint64_t>(clock.QuadPart) * 6364136223846793005ull ^
+                      (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 32) ^ ++counter;
+  std::wstring temp = directory + L"." + name.substr(0, 200) + L".";
+  for (int i = 0; i < 8; ++i, mix /= 36) {
+    temp += L"abcdefghijklmnopqrstuvwxyz0123456789"[mix % 36];
+  }
+  return temp + L".tmp";
+}
+
 }  // namespace
+
+bool ReplaceFileDurably(const LMChar* path, std::string_view bytes, std::string& reason) {
+  if (path == nullptr) {
+    reason = "no path";
+    return false;
+  }
+  const std::wstring target = FinalPath(path);
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+    std::string where;
+    WideToMultiByte(target.c_str(), kUtf8CodePage, where);
+    reason = "cannot replace " + where + ": it is not a regular file";
+    return false;
+  }
+  const auto slash = target.find_last_of(L"\\/");
+  const std::wstring directory = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
+  const std::wstring name = slash == std::wstring::npos ? target : target.substr(slash + 1);
+
+  // CREATE_NEW fails on any existing name, a link's too: nothing planted there is opened.
+  std::wstring temp;
+  HANDLE created = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
+    temp = TemporaryName(directory, name);
+    created = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD error = ::GetLastError();
+    if (created == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS &&
+        error != ERROR_ALREADY_EXISTS) {
+      break;
+    }
+  }
+  if (created == INVALID_HANDLE_VALUE) {
+    reason = Reason("create a temporary file in", directory.empty() ? L"." : directory);
+    return false;
+  }
+  FileHandle file(created);
+  const auto failed = [&](const char* what, const std::wstring& which) {
+    reason = Reason(what, which);
+    return false;
+  };
+  bool written = true;
+  for (std::string_view rest = bytes; written && !rest.empty();) {
+    const DWORD ask = rest.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(rest.size());
+    DWORD put = 0;
+    written = Succeeded(::WriteFile(file.get(), rest.data(), ask, &put, nullptr)) && put > 0;
+    if (written) rest.remove_prefix(put);
+  }
+  bool ok = written || failed("write", temp);
+  if (ok && !Succeeded(::FlushFileBuffers(file.get()))) ok = failed("flush", temp);
+  if (!file.Close() && ok) ok = failed("close", temp);
+  if (ok && !Succeeded(::MoveFileExW(temp.c_str(), target.c_str(),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
+    ok = failed("rename the temporary file to", target);
+  }
+  if (!ok) ::DeleteFileW(temp.c_str());
+  return ok;
+}
 
 bool GetExecutablePath(WString& path) {
   wchar_t buffer[kMaxPath] = {};

@@ -643,4 +643,25 @@ TEST(Langcheck, HtmlPageRendersTheCoverageMatrix) {
   EXPECT_EQ(findings[2][1], ":Plugins/R&amp;D/R&amp;D_de-de.lang");
 }
 
+// The page goes through the tools' safe writer: a page that is a link is written through (the
+// link and its target's mode kept), and a page that cannot be written says why.
+TEST(Langcheck, HtmlPageIsWrittenSafely) {
+  Tree tree("html-writer");
+  tree.Write("pages/real.html", "old");
+  fs::permissions(tree.root() / "pages/real.html", fs::perms(0600));
+  fs::create_symlink("pages/real.html", tree.root() / "report.html");
+  const Outcome written = tree.Check({"--html", (tree.root() / "report.html").string()});
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_TRUE(fs::is_symlink(tree.root() / "report.html"));
+  EXPECT_NE(ReadAll(tree.root() / "pages/real.html").find("<html"), std::string::npos);
+  EXPECT_EQ(fs::status(tree.root() / "pages/real.html").permissions(), fs::perms(0600));
+
+  const std::string page = (tree.root() / "pages/real.html/page.html").string();
+  const Outcome failed = tree.Check({"--html", page});
+  EXPECT_EQ(failed.status, 2);
+  EXPECT_EQ(failed.err.rfind("langcheck: " + page + " not written: cannot create the folder: ", 0),
+            0u)
+      << failed.err;
+}
+
 }  // namespace

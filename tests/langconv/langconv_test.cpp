@@ -1,7 +1,9 @@
 // langconv run as a program: round trips through PO and XLIFF of the sample installation and of
 // a stress module, checked with the service's own GetString; gettext's and libxml2's tools on
-// the exported files; import order, merging and the pseudo languages in a host.
+// the exported files; import order, merging and the pseudo languages in a host; hostile
+// catalogues, the safe writer and a full disk, each checked to change nothing it must not.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -348,6 +350,308 @@ TEST_F(Trees, AHostSwitchesToThePseudoLanguages) {
     const std::string caption = Shell(host + " get IDS_CANCEL").out;
     EXPECT_NE(caption.find(c.layout == "right-to-left" ? "]" : "["), std::string::npos);
   }
+}
+
+// Every entry under a folder, links not followed: its kind, mode and content (or link target).
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const fs::file_status status = entry.symlink_status();
+    std::string state = std::to_string(static_cast<unsigned>(status.permissions())) + " ";
+    if (fs::is_symlink(status)) {
+      state += "link to " + fs::read_symlink(entry.path()).string();
+    } else if (fs::is_directory(status)) {
+      state += "folder";
+    } else {
+      state += "file " + ReadAll(entry.path());
+    }
+    entries[fs::relative(entry.path(), folder).string()] = state;
+  }
+  return entries;
+}
+
+// A PO catalogue naming a module and a language (both written into the header as they are),
+// translating the Editor's title.
+std::string Po(const std::string& module, const std::string& code) {
+  return "msgid \"\"\nmsgstr \"X-Module: " + module + "\\nX-Language-Code: " + code +
+         "\\n\"\n\nmsgctxt \"IDS_TITLE\"\nmsgid \"Text Editor\"\nmsgstr \"Neu\"\n";
+}
+
+// An XLIFF catalogue with the file id, original and trgLang given.
+std::string Xliff(const std::string& id, const std::string& original, const std::string& lang) {
+  return "<xliff xmlns=\"urn:oasis:names:tc:xliff:document:2.0\" version=\"2.0\" "
+         "srcLang=\"en-US\" trgLang=\"" +
+         lang + "\">\n<file id=\"" + id + "\" original=\"" + original +
+         "\">\n<unit id=\"IDS_TITLE\"><segment state=\"translated\"><source>Text Editor</source>"
+         "<target>Neu</target></segment></unit>\n</file>\n</xliff>\n";
+}
+
+// A catalogue from outside names its module and language: every way out of the tree is
+// refused, with the file, the field and the value, and nothing changes, in the tree or beside
+// it.
+TEST_F(Trees, HostileCataloguesAreRefusedAndChangeNothing) {
+  WriteAll(Path("outside/important.conf"), "keep me");
+  WriteAll(Path("outside/evil/Evil_de-de.lang"), Lang({{"IDS_TITLE", "old"}}));
+  WriteAll(Path("outside/Editor_xx-yy.lang"), Lang({{"IDS_TITLE", "old"}}));
+  fs::create_directory_symlink(Path("outside/evil"), Root() / "Plugins/Evil");
+  fs::create_symlink("../../../outside/Editor_xx-yy.lang",
+                     Root() / "Plugins/Editor/Editor_xx-yy.lang");
+  const std::string outside = Path("outside").string();
+  const struct {
+    const char* name;
+    std::string catalogue;  // .po or .xlf
+    std::string bytes;
+    std::string message;
+    bool nameRefused = true;  // else the names are fine and only the path leads out
+  } cases[] = {
+      {"a code climbing out", "a.po", Po("Editor", "/../../../../outside/important.conf"),
+       "X-Language-Code \"/../../../../outside/important.conf\" refused: does not start with "
+       "'_'"},
+      {"a NUL cutting the suffix", "b.po", Po("Editor", "/../../../outside/important.conf\\000"),
+       "X-Language-Code \"/../../../outside/important.conf\\x00\" refused"},
+      {"a code with an underscore climbing out", "c.po", Po("Editor", "_/../../../outside/x"),
+       "X-Language-Code \"_/../../../outside/x\" refused: holds a character other than"},
+      {"a code without its underscore", "d.po", Po("Editor", "de-de"),
+       "X-Language-Code \"de-de\" refused: does not start with '_' (a language code is '_'"},
+      {"a module through another", "e.po", Po("Editor/../XFramePlugin", "_de-de"),
+       "X-Module \"Editor/../XFramePlugin\" refused: holds a path separator"},
+      {"the parent as a module", "f.po", Po("..", "_de-de"),
+       "X-Module \"..\" refused: names no folder of its own"},
+      {"an absolute module", "g.po", Po(outside + "/evil", "_de-de"),
+       "X-Module \"" + outside + "/evil\" refused: holds a path separator"},
+      {"backslashes", "h.po", Po("..\\\\..\\\\outside", "_de-de"),
+       "X-Module \"..\\\\..\\\\outside\" refused: holds a path separator"},
+      {"a module folder linked out of the tree", "i.po", Po("Evil", "_de-de"),
+       "Plugins/Evil/Evil_de-de.lang refused: the language file would lie outside the install "
+       "tree",
+       false},
+      {"a language file linked out of the tree", "j.po", Po("Editor", "_xx-yy"),
+       "Plugins/Editor/Editor_xx-yy.lang refused: the language file would lie outside the "
+       "install tree",
+       false},
+      {"trgLang climbing out", "k.xlf", Xliff("Editor", "elsewhere", "../../../outside/x"),
+       "<file original> or <xliff trgLang> \"_../../../outside/x\" refused"},
+      {"original climbing out", "l.xlf",
+       Xliff("Editor", "Plugins/Editor/Editor/../../../outside/x.lang", "de-DE"),
+       "<file original> or <xliff trgLang> \"/../../../outside/x\" refused"},
+      {"a file id climbing out", "m.xlf", Xliff("../outside", "x", "de-DE"),
+       "<file id> \"../outside\" refused: holds a path separator"},
+  };
+  const auto outsideBefore = Snapshot(Path("outside"));
+  const auto treeBefore = Snapshot(Root());
+  for (const auto& c : cases) {
+    const fs::path catalogue = Path("in") / c.catalogue;
+    WriteAll(catalogue, c.bytes);
+    for (const bool dryRun : {false, true}) {
+      std::vector<std::string> args = {"import", "--root", Root().string(), catalogue.string()};
+      if (dryRun) args.insert(args.begin() + 1, "--dry-run");
+      const Outcome imported = Langconv(args);
+      EXPECT_EQ(imported.status, 1) << c.name;
+      EXPECT_NE(imported.err.find(catalogue.string() + ": " + c.message), std::string::npos)
+          << c.name << ":\n"
+          << imported.err;
+      EXPECT_NE(imported.err.find("nothing written"), std::string::npos) << imported.err;
+      EXPECT_EQ(imported.out, "") << c.name;
+    }
+    EXPECT_EQ(Snapshot(Path("outside")), outsideBefore) << c.name;
+    EXPECT_EQ(Snapshot(Root()), treeBefore) << c.name;
+    if (c.nameRefused && c.catalogue.ends_with(".po")) {  // merge reads the names too
+      const Outcome merged = Langconv({"merge", "--root", Root().string(), catalogue.string()});
+      EXPECT_EQ(merged.status, 1) << c.name << "\n" << merged.err;
+      EXPECT_EQ(ReadAll(catalogue), c.bytes) << c.name;
+    }
+  }
+
+  // A folder given as a catalogue is said to be one.
+  fs::create_directories(Path("in/folder.po"));
+  const Outcome folder =
+      Langconv({"import", "--root", Root().string(), Path("in/folder.po").string()});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.err, Path("in/folder.po").string() + ": is a directory\n");
+
+  // export --module takes plain names of the tree's modules only.
+  for (const std::string module : {"../outside", "Missing"}) {
+    const Outcome exported = Langconv(
+        {"export", "--root", Root().string(), "--out", Path("out").string(), "--module", module});
+    EXPECT_EQ(exported.status, 2) << module;
+    EXPECT_NE(exported.err.find(module), std::string::npos) << exported.err;
+    EXPECT_FALSE(fs::exists(Path("out"))) << module;
+  }
+  EXPECT_EQ(Snapshot(Path("outside")), outsideBefore);
+  EXPECT_EQ(Snapshot(Root()), treeBefore);
+}
+
+// The temporary files and entries of a folder whose names start with a dot.
+std::vector<std::string> HiddenEntries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".")) names.push_back(name);
+  }
+  return names;
+}
+
+// What import writes goes through the safe writer: the mode kept, a link inside the tree
+// written through, and a link planted at the name the old writer used for its temporary file
+// never followed.
+TEST_F(Trees, ImportWritesSafely) {
+  const fs::path german = Root() / "Plugins/Editor/Editor_de-de.lang";
+  fs::permissions(german, fs::perms(0600));
+  WriteAll(Path("outside/victim"), "precious");
+  fs::create_symlink(Path("outside/victim"), german.string() + ".langconv-new");
+  fs::create_directories(Root() / "shared");
+  fs::rename(Root() / "Plugins/Editor/Editor_fr-fr.lang", Root() / "shared/Editor_fr-fr.lang");
+  fs::create_symlink("../../shared/Editor_fr-fr.lang", Root() / "Plugins/Editor/Editor_fr-fr.lang");
+  WriteAll(Path("de.po"), Po("Editor", "_de-de"));
+  WriteAll(Path("fr.po"), Po("Editor", "_fr-fr"));
+
+  const Outcome imported = Langconv(
+      {"import", "--root", Root().string(), Path("de.po").string(), Path("fr.po").string()});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(ReadAll(Path("outside/victim")), "precious");
+  EXPECT_FALSE(fs::is_symlink(german));
+  EXPECT_EQ(fs::status(german).permissions(), fs::perms(0600));
+  EXPECT_NE(ReadAll(german).find(">Neu</item>"), std::string::npos);
+  EXPECT_TRUE(fs::is_symlink(Root() / "Plugins/Editor/Editor_fr-fr.lang"));
+  EXPECT_NE(ReadAll(Root() / "shared/Editor_fr-fr.lang").find(">Neu</item>"), std::string::npos);
+  fs::remove(german.string() + ".langconv-new");
+  EXPECT_EQ(HiddenEntries(Root()), std::vector<std::string>{});
+}
+
+// A tiny file system of its own, filled up (root only: elsewhere the test is skipped).
+class FullDisk : public Trees {
+ protected:
+  void SetUp() override {
+    Trees::SetUp();
+    disk_ = Path("disk");
+    fs::create_directories(disk_);
+    if (::mount("tmpfs", disk_.c_str(), "tmpfs", 0, "size=512k") != 0) {
+      disk_.clear();
+      GTEST_SKIP() << "no tmpfs can be mounted here (root only)";
+    }
+    fs::copy(Root(), disk_ / "tree", fs::copy_options::recursive);
+  }
+  // Fills what room is left.
+  void Fill() const {
+    std::ofstream filler(disk_ / "filler", std::ios::binary);
+    const std::string block(4096, '\0');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())).flush()) {
+    }
+  }
+  void TearDown() override {
+    if (!disk_.empty()) ::umount2(disk_.c_str(), MNT_DETACH);
+    Trees::TearDown();
+  }
+  fs::path disk_;
+};
+
+// On a full disk nothing is reported as written that was not, every failure gives its
+// reason, no file changes and no temporary file is left; a register whose second file cannot
+// be written puts the first one back.
+TEST_F(FullDisk, NothingIsTakenForWrittenAndNothingIsLeftBehind) {
+  const fs::path tree = disk_ / "tree";
+  WriteAll(Path("de.po"), Po("Editor", "_de-de"));
+  fs::copy_file(Path("de.po"), disk_ / "de.po");
+  Fill();
+  const auto before = Snapshot(disk_);
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string never;  // what must not be said
+  } cases[] = {
+      {"import", {"import", "--root", tree.string(), Path("de.po").string()}, "texts to"},
+      {"pseudo", {"pseudo", "--root", tree.string()}, "texts"},
+      {"export",
+       {"export", "--root", Root().string(), "--out", (disk_ / "out").string()},
+       "translated"},
+      {"merge", {"merge", "--root", Root().string(), (disk_ / "de.po").string()}, "new,"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Langconv(c.args);
+    EXPECT_EQ(run.status, 1) << c.name << "\n" << run.out << run.err;
+    EXPECT_NE(run.err.find(": No space left on device\n"), std::string::npos) << c.name << "\n"
+                                                                              << run.err;
+    EXPECT_EQ(run.out.find(c.never), std::string::npos) << c.name << "\n" << run.out;
+    auto now = Snapshot(disk_);
+    std::erase_if(now, [](const auto& entry) {  // export's folders, which take no space
+      return entry.first.starts_with("out") && entry.second.ends_with(" folder");
+    });
+    EXPECT_EQ(now, before) << c.name;
+  }
+  fs::remove_all(disk_ / "out");
+
+  // LangAreaForShort.xml on a disk with room, LocaleMgrConfig.xml a link into the full one.
+  const fs::path config = Root() / "Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml";
+  const fs::path shortForms = Root() / "LangAreaForShort.xml";
+  const fs::path full = tree / "Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml";
+  fs::remove(config);
+  fs::create_symlink(full, config);
+  const std::string shortFormsBefore = ReadAll(shortForms);
+  const Outcome registered = Langconv({"pseudo", "--register", "--root", Root().string()});
+  EXPECT_EQ(registered.status, 1);
+  EXPECT_NE(registered.err.find("LocaleMgrConfig.xml: not written: "), std::string::npos)
+      << registered.err;
+  EXPECT_EQ(ReadAll(shortForms), shortFormsBefore);
+  EXPECT_EQ(Snapshot(disk_), before);
+  EXPECT_EQ(HiddenEntries(base_), std::vector<std::string>{});
+}
+
+// --register edits the two XML files through the XML library: markup inside a comment is no
+// element, the other bytes stay, and an edit that cannot be made changes neither file.
+TEST_F(Trees, RegisterEditsTheDocumentsNotTheirText) {
+  const fs::path config = Root() / "Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml";
+  const fs::path shortForms = Root() / "LangAreaForShort.xml";
+  std::string configText = ReadAll(config);
+  configText.insert(configText.find("<zeltdoc>") + 9,
+                    "\n  <!-- was: <common><LanguageList></LanguageList></common> -->");
+  WriteAll(config, configText);
+  const std::string shortFormsText = ReadAll(shortForms);
+
+  const Outcome registered = Langconv({"pseudo", "--register", "--root", Root().string()});
+  ASSERT_EQ(registered.status, 0) << registered.err;
+  std::string expected = configText;
+  expected.insert(expected.find("\n    </LanguageList>\n  </common>"),
+                  "\n      <item name=\"Pseudo\"/>\n      <item name=\"Pseudo Mirrored\"/>");
+  EXPECT_EQ(ReadAll(config), expected);
+  expected = shortFormsText;
+  expected.insert(expected.find("\n  </module>"),
+                  "\n    <item lang=\"Pseudo\">qps-ploc</item>"
+                  "\n    <item lang=\"Pseudo Mirrored\">qps-plocm</item>");
+  EXPECT_EQ(ReadAll(shortForms), expected);
+  // Once is enough: a second run changes nothing.
+  EXPECT_EQ(Langconv({"pseudo", "--register", "--root", Root().string()}).status, 0);
+  EXPECT_EQ(ReadAll(shortForms), expected);
+
+  const struct {
+    const char* name;
+    std::string shortForms;
+    std::string message;
+  } refused[] = {
+      {"not well-formed", "<zeltdoc><module></zeltdoc>", "LangAreaForShort.xml is not well-formed"},
+      {"another short form", "<zeltdoc><module><item lang=\"Pseudo\">xx</item></module></zeltdoc>",
+       "LangAreaForShort.xml gives Pseudo the short form \"xx\" already"},
+  };
+  WriteAll(config, configText);
+  for (const auto& c : refused) {
+    WriteAll(shortForms, c.shortForms);
+    const auto before = Snapshot(Root());
+    const Outcome run = Langconv({"pseudo", "--register", "--root", Root().string()});
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("no configuration file was changed"), std::string::npos) << run.err;
+    EXPECT_EQ(Snapshot(Root()), before) << c.name;
+  }
+
+  // Without a configuration SysConfig.dat's list is the one in use: said so, and a failure.
+  fs::remove(config);
+  WriteAll(shortForms, shortFormsText);
+  const Outcome sysConfig = Langconv({"pseudo", "--register", "--root", Root().string()});
+  EXPECT_EQ(sysConfig.status, 1);
+  EXPECT_NE(sysConfig.err.find("Pseudo: is not offered: the language configuration names no "
+                               "language, so SysConfig.dat's list is the one in use"),
+            std::string::npos)
+      << sysConfig.err;
+  EXPECT_NE(ReadAll(shortForms).find("<item lang=\"Pseudo\">qps-ploc</item>"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // A profile write stopped at any point leaves the old file or the new one, never a mix, and
 // every byte of the file but the changed value as it was: a fault at every step of the
 // replacement, a process ending at every step, and a writer killed with SIGKILL in a loop.
+// The durable replace under it (ReplaceFileDurably, which the tools write with): the reason of
+// every failure, no temporary file left, links planted at a temporary's name never followed,
+// modes kept, and symbolic links written through.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -190,9 +194,160 @@ TEST_F(DurableWrite, AWriterKilledInALoopLeavesOldOrNew) {
   }
   EXPECT_GT(changedOnce, 0) << "the writer never got to write";
   std::size_t leftovers = 0;
-  for (const auto& name : Entries()) leftovers += name.rfind(".profile-", 0) == 0;
+  for (const auto& name : Entries()) leftovers += name.rfind(".RunInfo.ini.", 0) == 0;
   std::cout << "[ FIGURES  ] writer killed " << kIterations << " times (" << changedOnce
             << " after a write); " << leftovers << " temporary files left by kills\n";
+}
+
+class DurableReplace : public DurableWrite {
+ protected:
+  void TearDown() override {
+    SetTemporaryNameHook(nullptr);
+    DurableWrite::TearDown();
+  }
+  bool Replace(const fs::path& path, const std::string& bytes, std::string& reason) const {
+    return ReplaceFileDurably(Utf8ToUtf16(path.string()).c_str(), bytes, reason);
+  }
+  fs::path At(const std::string& name) const { return root_ / name; }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+};
+
+long failingStep = -1;
+
+bool FailOneStep(FileStep step) { return static_cast<long>(step) == failingStep; }
+
+TEST_F(DurableReplace, EveryFailureGivesItsReasonAndLeavesTheFileAndNoTemporary) {
+  const struct {
+    FileStep step;
+    const char* reason;  // the start of the message
+  } cases[] = {
+      {FileStep::kCreate, "cannot create a temporary file in "},
+      {FileStep::kChmod, "cannot set the mode of "},
+      {FileStep::kWrite, "cannot write "},
+      {FileStep::kSync, "cannot flush "},
+      {FileStep::kClose, "cannot close "},
+      {FileStep::kRename, "cannot rename the temporary file to "},
+  };
+  SetFileFaultHook(FailOneStep);
+  for (const auto& c : cases) {
+    failingStep = static_cast<long>(c.step);
+    WriteFile(kOldFile);
+    std::string reason;
+    EXPECT_FALSE(Replace(At("RunInfo.ini"), "new", reason)) << c.reason;
+    EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
+    const char* system =
+        c.step == FileStep::kWrite ? ": No space left on device" : ": Input/output error";
+    EXPECT_TRUE(reason.ends_with(system)) << reason;
+    EXPECT_EQ(ReadFile(), kOldFile) << c.reason;
+    EXPECT_EQ(Entries(), std::vector<std::string>{"RunInfo.ini"}) << c.reason;
+  }
+  // After the rename the new file is in place: a failed flush of the folder is no failure.
+  failingStep = static_cast<long>(FileStep::kSyncDirectory);
+  std::string reason;
+  EXPECT_TRUE(Replace(At("RunInfo.ini"), "new", reason)) << reason;
+  EXPECT_EQ(ReadFile(), "new");
+
+  SetFileFaultHook(nullptr);
+  EXPECT_FALSE(Replace(At("missing/RunInfo.ini"), "new", reason));
+  EXPECT_TRUE(reason.ends_with(": No such file or directory")) << reason;
+  fs::create_directory(At("folder"));
+  ASSERT_EQ(::mkfifo(At("pipe").c_str(), 0644), 0);
+  for (const char* name : {"folder", "pipe"}) {
+    EXPECT_FALSE(Replace(At(name), "new", reason)) << name;
+    EXPECT_TRUE(reason.ends_with("it is not a regular file")) << reason;
+  }
+  EXPECT_TRUE(fs::is_directory(At("folder")));
+  EXPECT_TRUE(fs::is_fifo(At("pipe")));
+}
+
+// Another process plants a link where the temporary file is about to be created, pointing at a
+// file it wants overwritten: the link is never opened.
+fs::path plantTarget;
+int plantsLeft = 0;
+
+void PlantLink(const char* path) {
+  if (plantsLeft-- > 0) fs::create_symlink(plantTarget, path);
+}
+
+TEST_F(DurableReplace, ALinkPlantedAtTheTemporaryNameIsNotFollowed) {
+  plantTarget = At("victim");
+  std::ofstream(plantTarget) << "precious";
+  WriteFile(kOldFile);
+  SetTemporaryNameHook(PlantLink);
+
+  plantsLeft = 1;  // at the first name only: the next name is taken
+  std::string reason;
+  EXPECT_TRUE(Replace(At("RunInfo.ini"), "new", reason)) << reason;
+  EXPECT_EQ(ReadFile(), "new");
+  EXPECT_EQ(Read(plantTarget), "precious");
+  std::size_t links = 0;
+  for (const auto& entry : fs::directory_iterator(root_)) {
+    if (!fs::is_symlink(entry.symlink_status())) continue;
+    ++links;
+    EXPECT_EQ(fs::read_symlink(entry.path()), plantTarget);
+    fs::remove(entry.path());
+  }
+  EXPECT_EQ(links, 1u);
+
+  plantsLeft = 1000;  // at every name: the write gives up, and says why
+  EXPECT_FALSE(Replace(At("RunInfo.ini"), "newer", reason));
+  EXPECT_TRUE(reason.ends_with(": File exists")) << reason;
+  EXPECT_EQ(ReadFile(), "new");
+  EXPECT_EQ(Read(plantTarget), "precious");
+}
+
+TEST_F(DurableReplace, TheModeIsKeptAndANewFileTakesTheUmask) {
+  for (const auto mode : {fs::perms(0600), fs::perms(0640), fs::perms(0755)}) {
+    WriteFile(kOldFile);
+    fs::permissions(At("RunInfo.ini"), mode);
+    std::string reason;
+    ASSERT_TRUE(Replace(At("RunInfo.ini"), "new", reason)) << reason;
+    EXPECT_EQ(fs::status(At("RunInfo.ini")).permissions(), mode);
+  }
+  const mode_t before = ::umask(077);
+  std::string reason;
+  const bool written = Replace(At("new.txt"), "new", reason);
+  ::umask(before);
+  ASSERT_TRUE(written) << reason;
+  EXPECT_EQ(fs::status(At("new.txt")).permissions(), fs::perms(0600));
+}
+
+// A file that is a link is written through to the file it names, as Windows does: the link
+// stays a link, and every installation sharing the file sees the change. A link that leads
+// nowhere creates the file it names.
+TEST_F(DurableReplace, LinksAreWrittenThroughAndStayLinks) {
+  fs::create_directory(At("shared"));
+  std::ofstream(At("shared/real.ini")) << "[language]\r\nactive=_de-de\r\n";
+  fs::permissions(At("shared/real.ini"), fs::perms(0600));
+  fs::create_symlink("shared/real.ini", At("relative.ini"));
+  fs::create_symlink(At("relative.ini"), At("chain.ini"));
+  fs::create_symlink("shared/later.ini", At("dangling.ini"));
+
+  std::string reason;
+  ASSERT_TRUE(Replace(At("chain.ini"), "through the chain", reason)) << reason;
+  EXPECT_EQ(Read(At("shared/real.ini")), "through the chain");
+  EXPECT_EQ(fs::status(At("shared/real.ini")).permissions(), fs::perms(0600));
+  ASSERT_TRUE(Replace(At("dangling.ini"), "created", reason)) << reason;
+  EXPECT_EQ(Read(At("shared/later.ini")), "created");
+  for (const char* link : {"relative.ini", "chain.ini", "dangling.ini"}) {
+    EXPECT_TRUE(fs::is_symlink(At(link))) << link;
+  }
+
+  // The profile writer the same way: a switch stored through RunInfo.ini's link.
+  fs::create_symlink("shared/real.ini", At("RunInfo.ini"));
+  std::ofstream(At("shared/real.ini"), std::ios::trunc) << "[language]\r\nactive=_de-de\r\n";
+  ASSERT_TRUE(Write("_ar-kw"));
+  EXPECT_TRUE(fs::is_symlink(At("RunInfo.ini")));
+  EXPECT_EQ(Read(At("shared/real.ini")), "[language]\r\nactive=_ar-kw\r\n");
+  const std::vector<std::string> entries = Entries();
+  EXPECT_EQ(std::set<std::string>(entries.begin(), entries.end()),
+            (std::set<std::string>{"shared", "relative.ini", "chain.ini", "dangling.ini",
+                                   "RunInfo.ini"}));
 }
 
 }  // namespace

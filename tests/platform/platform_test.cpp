@@ -69,6 +69,31 @@ TEST_F(PlatformFiles, ReadWholeFileTakesEveryByte) {
   EXPECT_EQ(read, "untouched");
 }
 
+// The durable replace on both platforms: a new file, a replaced one, nothing else left in the
+// folder; a missing folder and a folder as the target refused with a reason.
+TEST_F(PlatformFiles, ReplaceFileDurablyReplacesAndSaysWhyNot) {
+  std::string reason;
+  ASSERT_TRUE(ReplaceFileDurably(WideAt("out.txt").c_str(), "first", reason)) << reason;
+  EXPECT_EQ(ReadBytes(At("out.txt")), "first");
+  const std::string big(300000, 'x');
+  ASSERT_TRUE(ReplaceFileDurably(WideAt("out.txt").c_str(), big, reason)) << reason;
+  EXPECT_EQ(ReadBytes(At("out.txt")), big);
+  ASSERT_TRUE(ReplaceFileDurably(WideAt("out.txt").c_str(), "", reason)) << reason;
+  EXPECT_EQ(ReadBytes(At("out.txt")), "");
+  std::vector<fs::path> entries;
+  for (const auto& entry : fs::directory_iterator(dir_)) entries.push_back(entry.path());
+  EXPECT_EQ(entries, std::vector<fs::path>{At("out.txt")});
+
+  reason.clear();
+  const WString missing = WideAt("missing") + kPathSeparator + LM_TEXT("out.txt");
+  EXPECT_FALSE(ReplaceFileDurably(missing.c_str(), "x", reason));
+  EXPECT_EQ(reason.rfind("cannot create a temporary file in ", 0), 0u) << reason;
+  fs::create_directory(At("folder"));
+  EXPECT_FALSE(ReplaceFileDurably(WideAt("folder").c_str(), "x", reason));
+  EXPECT_NE(reason.find("not a regular file"), std::string::npos) << reason;
+  EXPECT_TRUE(fs::is_directory(At("folder")));
+}
+
 // The test program and the plug-in are built into the same directory.
 WString BuiltPluginPath() {
   WString exe;

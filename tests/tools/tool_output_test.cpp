@@ -270,9 +270,16 @@ TEST(InertOutput, LangconvQuotesCataloguesAndTheirNamesAsEscapes) {
     const Outcome good =
         Shell(Command(LANGCONV_EXE, {"import", "--dry-run", "--root", root.string(),
                                      (folder / "good.po").string()}));
-    EXPECT_EQ(good.status, 0) << good.err;
-    EXPECT_EQ(RawControl(good.out), "") << good.out;
-    EXPECT_TRUE(Contains(good.out, "po-" + h.shownRaw + "/good.po: 1 texts for")) << good.out;
+    EXPECT_EQ(RawControl(good.out + good.err), "") << good.out << good.err;
+    if (std::string(h.name) == "latin-1") {
+      // Files are read by their UTF-16 path, which a folder name that is not UTF-8 has not.
+      EXPECT_EQ(good.status, 1);
+      EXPECT_TRUE(Contains(good.err, "po-" + h.shownRaw + "/good.po: the path is not UTF-8"))
+          << good.err;
+    } else {
+      EXPECT_EQ(good.status, 0) << good.err;
+      EXPECT_TRUE(Contains(good.out, "po-" + h.shownRaw + "/good.po: 1 texts for")) << good.out;
+    }
   }
 }
 

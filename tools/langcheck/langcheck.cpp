@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -41,6 +40,7 @@
 #include "service/locale_mgr_impl.h"
 #include "support/paths.h"
 #include "text_util.h"
+#include "tools/common/tool_files.h"
 #include "tools/common/tool_support.h"
 
 #if defined(_WIN32)
@@ -200,10 +200,9 @@ int Run(int argc, char** argv) {
   write.exitStatus = report.Count(langcheck::Severity::kError) > 0 && !options.warnOnly ? 1 : 0;
   write.colour = !options.json && StdoutIsTerminal() && std::getenv("NO_COLOR") == nullptr;
   if (options.html) {
-    std::ofstream page(FromUtf8(*options.html), std::ios::binary);
-    page << langcheck::HtmlPage(report);
-    if (!page) {
-      std::cerr << "langcheck: cannot write " << *options.html << '\n';
+    if (const auto problem =
+            toolsupport::WriteOutputFile(FromUtf8(*options.html), langcheck::HtmlPage(report))) {
+      std::cerr << "langcheck: " << *options.html << " not written: " << *problem << '\n';
       return 2;
     }
   }

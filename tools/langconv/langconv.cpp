@@ -12,28 +12,37 @@
 //          the file) into the tree: the existing file's ids in their order, then new ones;
 //          untranslated entries left out. Every text is checked to read back exactly before a
 //          file is written; a text that cannot be written is reported and its file left alone.
+//          A catalogue is outside input: its module must be a plain folder name under Plugins/
+//          and its language a code ('_', then letters, digits and '-'), and the file they name,
+//          links followed, must lie inside the tree; otherwise it is refused (tree_paths.h).
 // merge    brings PO files up to date with their module's English file, like msgmerge: new
 //          ids untranslated, changed English texts fuzzy, removed ids obsolete.
 // pseudo   writes the pseudo languages _qps-ploc (accented, a third longer, bracketed) and
 //          _qps-plocm (mirrored, right to left) of every module from its English file;
-//          --register also lists them in LangAreaForShort.xml and LocaleMgrConfig.xml.
+//          --register also lists them in LangAreaForShort.xml and in the common list of
+//          LocaleMgrConfig.xml (through the XML library, both edits or neither), then checks
+//          that the service offers them.
 //
-// Exit status: 0 done, 1 a file could not be read or written (standard output too), 2 usage
+// Every file is written through the tools' safe writer (tool_files.h); what was not written is
+// never reported as written.
+//
+// Exit status: 0 done, 1 a file could not be read or written (standard output too), a catalogue
+// was refused, or --register could not make the service offer a pseudo language (when
+// SysConfig.dat's list is the one in use, which langconv does not change, it says so), 2 usage
 // error or exhausted memory. Whatever a message quotes from a file is shown inert.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "LocaleMgr/ILocaleMgrService.h"
 #include "catalog.h"
 #include "checks.h"
+#include "config_edit.h"
 #include "explain.h"
 #include "lang_writer.h"
 #include "platform/platform.h"
@@ -42,11 +51,15 @@
 #include "pseudo.h"
 #include "scan.h"
 #include "service/locale_mgr_impl.h"
+#include "support/constants.h"
 #include "support/paths.h"
+#include "support/profile.h"
 #include "support/text.h"
 #include "support/xml_reader.h"
 #include "text_util.h"
+#include "tools/common/tool_files.h"
 #include "tools/common/tool_support.h"
+#include "tree_paths.h"
 #include "xliff.h"
 
 namespace fs = std::filesystem;
@@ -128,28 +141,6 @@ fs::path FromUtf8(const std::string& text) {
   return fs::path(std::u8string(text.begin(), text.end()));
 }
 
-bool ReadFile(const fs::path& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  bytes = text.str();
-  return !in.bad();
-}
-
-bool WriteFile(const fs::path& path, const std::string& bytes) {
-  std::error_code error;
-  fs::create_directories(path.parent_path(), error);
-  const fs::path temporary = path.string() + ".langconv-new";
-  {
-    std::ofstream out(temporary, std::ios::binary);
-    out << bytes;
-    if (!out.flush()) return false;
-  }
-  fs::rename(temporary, path, error);
-  return !error;
-}
-
 // The items a language file's bytes give the service: the reader's walk with its expansion.
 std::optional<std::map<WString, WString>> ReadBack(const std::string& bytes) {
   lm::XmlReader xml;
@@ -197,6 +188,12 @@ class Tool {
     }
     lm::SetModuleDirectoryForTools(directory);
     Rescan();
+    for (const std::string& module : options_.modules) {
+      if (const auto problem = langconv::ModuleNameProblem(module)) {
+        return Usage("--module " + langconv::Shown(module) + ": " + *problem);
+      }
+      if (tree_.Find(module) == nullptr) return Usage("the tree has no module " + module);
+    }
     if (options_.command == "export") return Export();
     if (options_.command == "import") return Import();
     if (options_.command == "merge") return Merge();
@@ -213,6 +210,7 @@ class Tool {
     customisations_ = langcheck::CustomisationNames(tree_, explanation, options_.customize);
   }
 
+  // The language file of a module of the tree (a folder name the scan found) for a language.
   fs::path LanguageFilePath(const std::string& module, const std::string& code) const {
     return root_ / "Plugins" / FromUtf8(module) / FromUtf8(module + code + ".lang");
   }
@@ -258,18 +256,22 @@ class Tool {
           ++active;
           translated += entry.translated ? 1 : 0;
         }
+        bool written = true;
         if (options_.po) {
-          Write(folder / FromUtf8(module.name + code + ".po"), langconv::WritePo(catalog));
+          written =
+              Write(folder / FromUtf8(module.name + code + ".po"), langconv::WritePo(catalog));
         }
         if (options_.xliff) {
           std::string xliff;
           std::string problem;
           if (langconv::WriteXliff(catalog, xliff, problem)) {
-            Write(folder / FromUtf8(module.name + code + ".xlf"), xliff);
+            written = Write(folder / FromUtf8(module.name + code + ".xlf"), xliff) && written;
           } else {
             Fail(module.name + code, {problem});
+            written = false;
           }
         }
+        if (!written) continue;
         std::cout << toolsupport::Printable(module.name) << ' ' << toolsupport::Printable(code)
                   << ": " << translated << " of " << active << " translated\n";
       }
@@ -277,28 +279,53 @@ class Tool {
     return status_;
   }
 
-  void Write(const fs::path& path, const std::string& bytes) {
-    if (!WriteFile(path, bytes)) Fail(langcheck::Utf8Path(path), {"cannot be written"});
+  // Writes a file through the tools' safe writer; false, with a message, when it was not
+  // written.
+  bool Write(const fs::path& path, const std::string& bytes) {
+    if (const auto problem = toolsupport::WriteOutputFile(path, bytes)) {
+      Fail(langcheck::Utf8Path(path), {"not written: " + *problem});
+      return false;
+    }
+    return true;
   }
 
+  // Reads a catalogue and checks the module and language it names before anything takes them
+  // for a path: the module a plain folder name of the tree, the code a language code.
   bool ReadCatalog(const std::string& name, langconv::Catalog& catalog,
                    langconv::PoHeader& header) {
     std::string bytes;
-    if (!ReadFile(FromUtf8(name), bytes)) {
-      Fail(name, {"cannot be read"});
+    if (const auto problem = toolsupport::ReadInputFile(FromUtf8(name), bytes)) {
+      Fail(name, {*problem});
       return false;
     }
     std::vector<std::string> errors;
     const bool xliff = name.ends_with(".xlf") || name.ends_with(".xliff");
     const bool ok = xliff ? langconv::ReadXliff(std::move(bytes), catalog, errors)
                           : langconv::ReadPo(bytes, catalog, header, errors);
-    if (ok && catalog.module.empty()) errors.push_back("names no module (X-Module, file id)");
+    const std::string moduleField = xliff ? "<file id>" : "X-Module";
+    const std::string codeField = xliff ? "<file original> or <xliff trgLang>" : "X-Language-Code";
+    if (ok && catalog.module.empty()) errors.push_back("names no module (" + moduleField + ")");
     if (ok && !catalog.module.empty() && catalog.code.empty()) {
-      errors.push_back("names no language (X-Language-Code, trgLang): a template?");
+      errors.push_back("names no language (" + codeField + "): a template?");
+    }
+    if (ok && !catalog.module.empty()) {
+      if (const auto problem = langconv::ModuleNameProblem(catalog.module)) {
+        errors.push_back(moduleField + " " + langconv::Shown(catalog.module) +
+                         " refused: " + *problem +
+                         " (a module is the name of a folder under Plugins/); nothing written");
+      }
+    }
+    if (ok && !catalog.code.empty()) {
+      if (const auto problem = langconv::LanguageCodeProblem(catalog.code)) {
+        errors.push_back(codeField + " " + langconv::Shown(catalog.code) + " refused: " + *problem +
+                         " (a language code is '_' followed by letters, digits and '-', as in "
+                         "_de-de); nothing written");
+      }
     }
     if (ok && errors.empty() && tree_.Find(catalog.module) == nullptr &&
         !fs::is_directory(root_ / "Plugins" / FromUtf8(catalog.module))) {
-      errors.push_back("the tree has no module " + catalog.module);
+      errors.push_back("the tree has no module " + catalog.module + " (" + moduleField +
+                       "); nothing written");
     }
     if (!errors.empty()) {
       Fail(name, errors);
@@ -323,6 +350,12 @@ class Tool {
       const langconv::Items items = langconv::ImportedItems(existing, catalog);
       const std::string target =
           "Plugins/" + catalog.module + "/" + catalog.module + catalog.code + ".lang";
+      std::string outside;
+      const auto path = langconv::LanguageFileInTree(root_, catalog.module, catalog.code, outside);
+      if (!path) {
+        Fail(name, {target + " refused: " + outside + "; nothing written"});
+        continue;
+      }
       if (items.empty() && existing == nullptr) {
         std::cout << toolsupport::Printable(name) << ": nothing translated; "
                   << toolsupport::Printable(target) << " not written\n";
@@ -335,7 +368,7 @@ class Tool {
         Fail(name, problems);
         continue;
       }
-      if (!options_.dryRun) Write(LanguageFilePath(catalog.module, catalog.code), *text);
+      if (!options_.dryRun && !Write(*path, *text)) continue;
       std::cout << toolsupport::Printable(name) << ": " << items.size() << " texts "
                 << (options_.dryRun ? "for " : "to ") << toolsupport::Printable(target) << '\n';
     }
@@ -385,7 +418,7 @@ class Tool {
         merged.entries.push_back(std::move(gone));
         obsolete += entry.obsolete ? 0 : 1;
       }
-      Write(FromUtf8(name), langconv::WritePo(merged, header));
+      if (!Write(FromUtf8(name), langconv::WritePo(merged, header))) continue;
       std::cout << toolsupport::Printable(name) << ": " << added << " new, " << fuzzy << " fuzzy, "
                 << obsolete << " newly obsolete\n";
     }
@@ -419,7 +452,7 @@ class Tool {
           Fail(english->relative, problems);
           continue;
         }
-        Write(LanguageFilePath(module.name, language->code), *text);
+        if (!Write(LanguageFilePath(module.name, language->code), *text)) continue;
         std::cout << "Plugins/" << toolsupport::Printable(module.name) << '/'
                   << toolsupport::Printable(module.name) << language->code
                   << ".lang: " << items.size() << " texts\n";
@@ -429,36 +462,68 @@ class Tool {
     return status_;
   }
 
-  // Inserts `line` before the first `closing` after `opening` in a file, unless `present`.
-  void InsertLine(const std::string& file, const std::string& opening, const std::string& closing,
-                  const std::string& present, const std::string& line) {
-    const fs::path path = root_ / FromUtf8(file);
-    std::string bytes;
-    if (!ReadFile(path, bytes)) return;  // no such file: the service does without it
-    if (bytes.find(present) != std::string::npos) return;
-    const std::size_t open = bytes.find(opening);
-    const std::size_t close =
-        open == std::string::npos ? std::string::npos : bytes.find(closing, open);
-    if (close == std::string::npos) {
-      Fail(file, {"has no " + opening + " ... " + closing + "; add " + line + " by hand"});
-      return;
-    }
-    std::size_t lineStart = bytes.rfind('\n', close);
-    lineStart = lineStart == std::string::npos ? close : lineStart + 1;
-    const std::string indent = bytes.substr(lineStart, close - lineStart);
-    const bool ownLine = indent.find_first_not_of(" \t") == std::string::npos;
-    bytes.insert(ownLine ? lineStart : close, ownLine ? indent + "  " + line + "\n" : line);
-    Write(path, bytes);
-  }
+  // A configuration file `pseudo --register` changes: its bytes before and after.
+  struct ConfigFile {
+    std::string relative;
+    std::optional<std::string> before;  // nothing: there is no such file
+    std::string after;
+  };
 
+  // Adds both pseudo languages to LangAreaForShort.xml and to the common list of
+  // LocaleMgrConfig.xml, through the XML library. Both edits are made and checked in memory
+  // first; when either cannot be made, neither file is written, and a failed second write puts
+  // the first file back.
   void Register() {
+    ConfigFile shortForms{"LangAreaForShort.xml", std::nullopt, ""};
+    ConfigFile config{"Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml", std::nullopt, ""};
+    std::vector<std::string> refusals;
+    for (ConfigFile* file : {&shortForms, &config}) {
+      const fs::path path = root_ / FromUtf8(file->relative);
+      std::error_code error;
+      if (!fs::exists(path, error)) continue;  // no such file: the service does without it
+      std::string bytes;
+      if (const auto problem = toolsupport::ReadInputFile(path, bytes)) {
+        refusals.push_back(file->relative + ": " + *problem);
+        continue;
+      }
+      file->before = bytes;
+      file->after = std::move(bytes);
+    }
+    bool commonList = config.before.has_value();
     for (const langconv::PseudoLanguage* language :
          {&langconv::AccentedPseudo(), &langconv::MirroredPseudo()}) {
-      const std::string shortForm = language->code.substr(1);
-      InsertLine("LangAreaForShort.xml", "<module", "</module>", "lang=\"" + language->name + "\"",
-                 "<item lang=\"" + language->name + "\">" + shortForm + "</item>");
-      InsertLine("Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml", "<common", "</LanguageList>",
-                 "name=\"" + language->name + "\"", "<item name=\"" + language->name + "\"/>");
+      const auto apply = [&](ConfigFile& file, const langconv::XmlEdit& edit) {
+        if (edit.outcome == langconv::XmlEdit::Outcome::kChanged) file.after = edit.bytes;
+        if (edit.outcome == langconv::XmlEdit::Outcome::kRefused) {
+          refusals.push_back(file.relative + " " + edit.message);
+        }
+        if (edit.outcome == langconv::XmlEdit::Outcome::kNotEdited) commonList = false;
+      };
+      if (shortForms.before) {
+        apply(shortForms,
+              langconv::AddShortForm(shortForms.after, language->name, language->code.substr(1)));
+      }
+      if (config.before) apply(config, langconv::AddToCommonList(config.after, language->name));
+    }
+    if (!refusals.empty()) {
+      refusals.push_back("nothing registered: no configuration file was changed");
+      Fail("langconv pseudo --register", refusals);
+      return;
+    }
+    std::vector<const ConfigFile*> written;
+    for (const ConfigFile* file : {&shortForms, &config}) {
+      if (!file->before || file->after == *file->before) continue;
+      if (!Write(root_ / FromUtf8(file->relative), file->after)) {
+        for (const ConfigFile* done : written) {
+          if (!Write(root_ / FromUtf8(done->relative), *done->before)) {
+            Fail(done->relative,
+                 {"could not be put back as it was: it holds the pseudo languages"});
+          }
+        }
+        Fail("langconv pseudo --register", {"nothing registered"});
+        return;
+      }
+      written.push_back(file);
     }
     // What the service now offers.
     lm::CLocaleMgrImpl service;
@@ -473,9 +538,17 @@ class Tool {
          {&langconv::AccentedPseudo(), &langconv::MirroredPseudo()}) {
       if (offered.contains(language->displayName)) {
         std::cout << "offered: " << language->displayName << " (" << language->code << ")\n";
+      } else if (!commonList &&
+                 !lm::ReadProfileString(lm::kLanguageSection, LM_TEXT("name1"), lm::kSysConfigFile)
+                      .empty()) {
+        Fail(language->displayName,
+             {"is not offered: the language configuration names no language, so SysConfig.dat's "
+              "list is the one in use, and langconv does not change it; add " +
+              language->name + " there ([language] nameN=" + language->name + ")"});
       } else {
         Fail(language->displayName,
-             {"is still not in the language list; the configuration (SysConfig.dat?) needs it"});
+             {"is not offered: the language configuration leaves it out (langcheck --explain "
+              "tells why)"});
       }
     }
   }

@@ -1,0 +1,56 @@
+#include "tools/common/tool_files.h"
+
+#include <system_error>
+
+#include "platform/platform.h"
+#include "support/utf8.h"
+
+namespace fs = std::filesystem;
+
+namespace toolsupport {
+
+namespace {
+
+// The path as the library's wide text; nothing when it has no such form.
+std::optional<lm::WString> WidePath(const fs::path& path) {
+#if defined(_WIN32)
+  const std::wstring text = path.wstring();
+  return lm::WString(text.begin(), text.end());
+#else
+  const std::string& text = path.native();
+  lm::WString wide(text.size(), LM_TEXT('\0'));
+  const std::size_t units = lm::DecodeWellFormedUtf8(text, wide.data());
+  if (units == lm::kIllFormedUtf8) return std::nullopt;
+  wide.resize(units);
+  return wide;
+#endif
+}
+
+}  // namespace
+
+std::optional<std::string> ReadInputFile(const fs::path& path, std::string& bytes) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (error) return error.message();
+  if (fs::is_directory(status)) return "is a directory";
+  if (!fs::is_regular_file(status)) return "is not a regular file";
+  const auto wide = WidePath(path);
+  if (!wide) return "the path is not UTF-8";
+  if (!lm::platform::ReadWholeFile(wide->c_str(), bytes)) return "cannot be read";
+  return std::nullopt;
+}
+
+std::optional<std::string> WriteOutputFile(const fs::path& path, std::string_view bytes) {
+  const auto wide = WidePath(path);
+  if (!wide) return "the path is not UTF-8";
+  std::error_code error;
+  if (path.has_parent_path()) {
+    fs::create_directories(path.parent_path(), error);
+    if (error) return "cannot create the folder: " + error.message();
+  }
+  std::string reason;
+  if (!lm::platform::ReplaceFileDurably(wide->c_str(), bytes, reason)) return reason;
+  return std::nullopt;
+}
+
+}  // namespace toolsupport

@@ -1,0 +1,174 @@
+#include "tree_paths.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <system_error>
+
+#include "support/utf8.h"
+
+namespace fs = std::filesystem;
+
+namespace langconv {
+
+namespace {
+
+fs::path FromUtf8(const std::string& text) {
+  return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+// A path for a message, in UTF-8 (path::string() would convert to the ANSI code page on
+// Windows, and throw for what it lacks).
+std::string Utf8Of(const fs::path& path) {
+  const std::u8string text = path.generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// The length of the UTF-8 sequence a lead byte starts; 0 for a byte that starts none.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// The code point of the well-formed sequence at `at` and its length; length 0 when there is
+// none there.
+std::pair<char32_t, std::size_t> CodePointAt(std::string_view text, std::size_t at) {
+  const std::size_t length = SequenceLength(static_cast<unsigned char>(text[at]));
+  if (length == 0 || at + length > text.size()) return {0, 0};
+  LMChar units[4];
+  const std::size_t count = lm::DecodeWellFormedUtf8(text.substr(at, length), units);
+  if (count == lm::kIllFormedUtf8) return {0, 0};
+  if (count == 2) {
+    return {0x10000 + ((char32_t(units[0]) - 0xD800) << 10) + (char32_t(units[1]) - 0xDC00),
+            length};
+  }
+  return {char32_t(units[0]), length};
+}
+
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// CON, PRN, AUX, NUL, COM1-COM9 and LPT1-LPT9, in any letter case, alone or before a dot:
+// Windows opens the device instead of a folder of that name.
+bool IsWindowsDeviceName(std::string_view name) {
+  std::string stem(name.substr(0, name.find('.')));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  std::transform(stem.begin(), stem.end(), stem.begin(), LowerAscii);
+  static constexpr std::array<std::string_view, 4> kPlain = {"con", "prn", "aux", "nul"};
+  if (std::find(kPlain.begin(), kPlain.end(), stem) != kPlain.end()) return true;
+  return stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) &&
+         stem[3] >= '1' && stem[3] <= '9';
+}
+
+// True when `path` is `folder` or lies below it (both free of `.`, `..` and links).
+bool IsWithin(const fs::path& folder, const fs::path& path) {
+  const auto [stop, unused] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  static_cast<void>(unused);
+  return stop == folder.end();
+}
+
+}  // namespace
+
+std::optional<std::string> ModuleNameProblem(std::string_view name) {
+  if (name.empty()) return "is empty";
+  for (std::size_t at = 0; at < name.size();) {
+    const auto [c, length] = CodePointAt(name, at);
+    if (length == 0) return "is not UTF-8";
+    if (c == 0) return "holds a NUL";
+    if (IsControl(c)) return "holds a control character";
+    if (c == '/' || c == '\\') return "holds a path separator";
+    if (std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos &&
+        c < 0x80) {
+      return "holds a character Windows cannot have in a name";
+    }
+    at += length;
+  }
+  if (name == "." || name == "..") return "names no folder of its own";
+  if (name.back() == '.' || name.back() == ' ')
+    return "ends in a dot or blank, which Windows drops";
+  if (IsWindowsDeviceName(name)) return "is a device name on Windows";
+  return std::nullopt;
+}
+
+std::optional<std::string> LanguageCodeProblem(std::string_view code) {
+  if (code.empty()) return "is empty";
+  if (code.front() != '_') return "does not start with '_'";
+  if (code.size() == 1) return "has nothing after the '_'";
+  for (const char c : code.substr(1)) {
+    const bool allowed =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    if (!allowed) return "holds a character other than letters, digits and '-'";
+  }
+  return std::nullopt;
+}
+
+std::string Shown(std::string_view text) {
+  std::string out = "\"";
+  char escaped[8];
+  for (std::size_t at = 0; at < text.size();) {
+    const auto [c, length] = CodePointAt(text, at);
+    if (length == 0 || c < 0x20 || c == 0x7F) {
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[at]));
+      out += escaped;
+      ++at;
+      continue;
+    }
+    if (IsControl(c)) {
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+      out += escaped;
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else {
+      out += text.substr(at, length);
+    }
+    at += length;
+  }
+  return out + "\"";
+}
+
+std::optional<fs::path> LanguageFileInTree(const fs::path& root, const std::string& module,
+                                           const std::string& code, std::string& problem) {
+  std::error_code error;
+  const fs::path tree = fs::canonical(root, error);
+  if (error) {
+    problem = "the install tree cannot be resolved: " + error.message();
+    return std::nullopt;
+  }
+  const fs::path folder = fs::canonical(tree / "Plugins" / FromUtf8(module), error);
+  if (error) {
+    problem = "Plugins/" + module + " cannot be resolved: " + error.message();
+    return std::nullopt;
+  }
+  fs::path file = folder / FromUtf8(module + code + ".lang");
+  for (int hops = 0; fs::is_symlink(fs::symlink_status(file, error)); ++hops) {
+    const fs::path target = fs::read_symlink(file, error);
+    if (error || hops == 40) {
+      problem = "the link " + Utf8Of(file) + " cannot be followed" +
+                (error ? ": " + error.message() : std::string());
+      return std::nullopt;
+    }
+    file = target.is_absolute() ? target : file.parent_path() / target;
+    if (!file.has_filename() || file.filename() == "." || file.filename() == "..") {
+      problem = "the link leads to a folder, not a file";
+      return std::nullopt;
+    }
+    // Where the link really leads: its folder with every link and `..` resolved.
+    file = fs::weakly_canonical(file.parent_path(), error) / file.filename();
+    if (error) {
+      problem = "the link cannot be followed: " + error.message();
+      return std::nullopt;
+    }
+  }
+  if (!IsWithin(tree, file.parent_path())) {
+    problem = "the language file would lie outside the install tree (" + Utf8Of(file) + ")";
+    return std::nullopt;
+  }
+  return file;
+}
+
+}  // namespace langconv
