@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "platform/platform.h"
@@ -193,12 +194,27 @@ bool GetExecutablePath(WString& path) {
   return true;
 }
 
-WString ReadProfileValue(const LMChar* section, const LMChar* key, const LMChar* path) {
+struct ProfileSection::Index {
+  std::optional<ProfileSectionText> text;  // nothing: the file could not be read
+};
+
+ProfileSection::ProfileSection(const LMChar* section, const LMChar* path)
+    : index_(std::make_unique<Index>()) {
   std::string file;
-  if (!ReadFileBytes(PathOf(path), file)) return WString();
-  WString value = Utf8ToUtf16(ReadProfileText(file, PathOf(section), PathOf(key)));
+  if (ReadFileBytes(PathOf(path), file)) index_->text.emplace(file, PathOf(section));
+}
+
+ProfileSection::~ProfileSection() = default;
+
+WString ProfileSection::Value(const LMChar* key) const {
+  if (!index_->text) return WString();
+  WString value = Utf8ToUtf16(index_->text->Value(PathOf(key)));
   if (value.size() > kMaxPath - 1) value.resize(kMaxPath - 1);
   return value;
+}
+
+WString ReadProfileValue(const LMChar* section, const LMChar* key, const LMChar* path) {
+  return ProfileSection(section, path).Value(key);
 }
 
 bool WriteProfileValue(const LMChar* section, const LMChar* key, const LMChar* value,

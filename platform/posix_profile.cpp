@@ -16,6 +16,12 @@ constexpr bool IsBlank(char c) {
 
 constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
+std::string LowerAscii(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = LowerAscii(c);
+  return lower;
+}
+
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
@@ -124,16 +130,30 @@ bool HoldsLineBreak(std::string_view text) {
 }  // namespace
 
 std::string ReadProfileText(std::string_view file, std::string_view section, std::string_view key) {
+  return ProfileSectionText(file, section).Value(key);
+}
+
+ProfileSectionText::ProfileSectionText(std::string_view file, std::string_view section) {
   section = Trim(section);
-  key = Trim(key);
-  if (section.empty() || key.empty()) return std::string();
+  if (section.empty()) return;
   const std::vector<Line> lines = SplitLines(file);
   const auto range = FindSection(lines, section);
-  if (!range) return std::string();
-  const auto found = FindKey(lines, *range, key);
-  if (!found || !lines[*found].hasValue) return std::string();
-  const Line& line = lines[*found];
-  return std::string(Unquote(file.substr(line.valueBegin, line.textEnd - line.valueBegin)));
+  if (!range) return;
+  for (std::size_t i = range->header + 1; i < range->end; ++i) {
+    const Line& line = lines[i];
+    if (line.kind != Line::Kind::kKey) continue;
+    const auto [entry, added] = values_.try_emplace(LowerAscii(line.name));
+    if (added && line.hasValue) {
+      entry->second = Unquote(file.substr(line.valueBegin, line.textEnd - line.valueBegin));
+    }
+  }
+}
+
+std::string ProfileSectionText::Value(std::string_view key) const {
+  key = Trim(key);
+  if (key.empty()) return std::string();
+  const auto found = values_.find(LowerAscii(key));
+  return found != values_.end() ? found->second : std::string();
 }
 
 std::optional<std::string> WriteProfileText(std::string_view file, std::string_view section,

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace lm::platform {
 
@@ -28,6 +29,19 @@ namespace lm::platform {
 // (`"` or `'`) around it removed. Empty when the section or key is missing, or when either
 // name is blank. The caller cuts the result to the buffer's size.
 std::string ReadProfileText(std::string_view file, std::string_view section, std::string_view key);
+
+// The first section named `section` of a profile file, split once for a caller that asks it for
+// many keys: Value(key) is ReadProfileText(file, section, key), found in a table of the
+// section's keys. The values are copied: the file need not outlive the object.
+class ProfileSectionText {
+ public:
+  ProfileSectionText(std::string_view file, std::string_view section);
+  std::string Value(std::string_view key) const;
+
+ private:
+  // The first key line of each name, by the name in small ASCII letters: its value, unquoted.
+  std::unordered_map<std::string, std::string> values_;
+};
 
 // `file` with `key` of `section` set to `value`, leading blanks of the value dropped:
 // - an existing key changes in its first place: the old value (or the end of a line without
