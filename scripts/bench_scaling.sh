@@ -105,8 +105,9 @@ for line in "${results[@]}"; do
   if ((${#previous[@]})) && [[ ${previous[0]} == "$name" ]]; then
     awk -v name="$name" -v n0="${previous[1]}" -v n1="$size" -v t0="${previous[2]}" \
       -v t1="$seconds" 'BEGIN {
-        printf "%-26s %7d -> %-7d size x%-4g time x%.1f\n", name, n0, n1, n1 / n0,
-          (t0 > 0 ? t1 / t0 : 0) }'
+        printf "%-26s %7d -> %-7d size x%-4g ", name, n0, n1, n1 / n0
+        if (t0 < 0.001) print "time: the smaller one is under 1 ms, within the noise"
+        else printf "time x%.1f\n", t1 / t0 }'
   fi
   previous=("$name" "$size" "$seconds")
 done
