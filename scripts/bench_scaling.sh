@@ -99,15 +99,15 @@ done
 
 echo
 echo "growth from one size to the next (linear: the time grows by the size's factor)"
-previous=()
+declare -A last  # figure name -> "size seconds" of its previous line
 for line in "${results[@]}"; do
   read -r name size seconds <<<"$line"
-  if ((${#previous[@]})) && [[ ${previous[0]} == "$name" ]]; then
-    awk -v name="$name" -v n0="${previous[1]}" -v n1="$size" -v t0="${previous[2]}" \
-      -v t1="$seconds" 'BEGIN {
+  if [[ -n ${last[$name]:-} ]]; then
+    read -r size0 seconds0 <<<"${last[$name]}"
+    awk -v name="$name" -v n0="$size0" -v n1="$size" -v t0="$seconds0" -v t1="$seconds" 'BEGIN {
         printf "%-26s %7d -> %-7d size x%-4g ", name, n0, n1, n1 / n0
         if (t0 < 0.001) print "time: the smaller one is under 1 ms, within the noise"
         else printf "time x%.1f\n", t1 / t0 }'
   fi
-  previous=("$name" "$size" "$seconds")
+  last[$name]="$size $seconds"
 done
