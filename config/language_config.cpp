@@ -11,17 +11,17 @@
 // The entries are applied strictly in document order: the first common list, then every device
 // after it whose name is the host's device name, then every customize after the last device
 // whose name is the host's customisation name. Only an action of exactly "rem" removes. When
-// nothing is left, the list "name1", "name2"... of "SysConfig.dat" is used instead.
+// nothing is left, the list "name1", "name2"... of "SysConfig.dat" is used instead, read once
+// up to its first empty value.
 //
-// Language names become codes through "LangAreaForShort.xml" in the module directory:
-//
-//   <zeltdoc><module><item lang="English">en-us</item>...</module></zeltdoc>
-//
+// Language names become codes through "LangAreaForShort.xml" in the module directory
+// (config/short_codes.h), parsed once for all the names of one reading of the configuration.
 // A language name is used whole, however long: it is only ever compared with the lang
 // attributes of that file, so a longer name simply has to be spelt the same there.
 #include <string>
 #include <string_view>
 
+#include "config/short_codes.h"
 #include "platform/platform.h"
 #include "service/locale_mgr_impl.h"
 #include "support/constants.h"
@@ -35,22 +35,19 @@ namespace lm {
 namespace {
 
 constexpr WStringView kConfigFile = LM_TEXT("LocaleMgrConfig.xml");
-constexpr WStringView kShortFormFile = LM_TEXT("LangAreaForShort.xml");
-constexpr WStringView kFallbackKeyPrefix = LM_TEXT("name");
 constexpr std::string_view kRemoveAction = "rem";
 
 enum class Entries { kCommon, kChanges };
 
 // Inside a section element (common, device or customize): applies the items of its first
 // LanguageList and leaves the reader on the section element again.
-void ApplySection(CLocaleMgrImpl& service, XmlReader& xml, Entries entries,
+void ApplySection(ShortCodeTable& shortCodes, XmlReader& xml, Entries entries,
                   LanguageCodeSet& codes) {
   xml.IntoElem();
   if (xml.FindElem("LanguageList")) {
     xml.IntoElem();
     while (xml.FindElem("item")) {
-      WString code =
-          service.LookupShortCode(ToWide(xml.GetAttrib("name"), platform::kUtf8CodePage));
+      WString code = shortCodes.CodeOf(ToWide(xml.GetAttrib("name"), platform::kUtf8CodePage));
       if (entries == Entries::kChanges && xml.GetAttrib("action") == kRemoveAction) {
         codes.erase(code);
       } else {
@@ -63,16 +60,11 @@ void ApplySection(CLocaleMgrImpl& service, XmlReader& xml, Entries entries,
 }
 
 // Applies every following sibling element `tag` whose name attribute is exactly `name`.
-void ApplyMatching(CLocaleMgrImpl& service, XmlReader& xml, std::string_view tag,
+void ApplyMatching(ShortCodeTable& shortCodes, XmlReader& xml, std::string_view tag,
                    const std::string& name, LanguageCodeSet& codes) {
   while (xml.FindElem(tag)) {
-    if (xml.GetAttrib("name") == name) ApplySection(service, xml, Entries::kChanges, codes);
+    if (xml.GetAttrib("name") == name) ApplySection(shortCodes, xml, Entries::kChanges, codes);
   }
-}
-
-WString DecimalText(unsigned number) {
-  const std::string digits = std::to_string(number);
-  return WString(digits.begin(), digits.end());
 }
 
 }  // namespace
@@ -84,6 +76,7 @@ void CLocaleMgrImpl::ReadLanguageConfig(LanguageCodeSet& allowedCodes) {
   std::string customizeName;
   QueryDeviceNames(deviceName, customizeName);
 
+  ShortCodeTable shortCodes;
   WString path = GetPluginDirectory(WString(kOwnModule).c_str());
   path += kConfigFile;
   XmlReader xml;
@@ -91,37 +84,19 @@ void CLocaleMgrImpl::ReadLanguageConfig(LanguageCodeSet& allowedCodes) {
     xml.IntoElem();
     // A device before the common list and a customize before the last device are never seen:
     // every search goes forward from where the one before it stopped.
-    if (xml.FindElem("common")) ApplySection(*this, xml, Entries::kCommon, allowedCodes);
-    ApplyMatching(*this, xml, "device", deviceName, allowedCodes);
-    ApplyMatching(*this, xml, "customize", customizeName, allowedCodes);
+    if (xml.FindElem("common")) ApplySection(shortCodes, xml, Entries::kCommon, allowedCodes);
+    ApplyMatching(shortCodes, xml, "device", deviceName, allowedCodes);
+    ApplyMatching(shortCodes, xml, "customize", customizeName, allowedCodes);
   }
   if (!allowedCodes.empty()) return;
 
-  for (unsigned n = 1;; ++n) {
-    const WString key = WString(kFallbackKeyPrefix) + DecimalText(n);
-    const WString name = ReadProfileString(kLanguageSection, key, kSysConfigFile);
-    if (name.empty()) return;
-    allowedCodes.insert(LookupShortCode(name));
+  for (const WString& name : ReadProfileList(kLanguageSection, kNameKeyPrefix, kSysConfigFile)) {
+    allowedCodes.insert(shortCodes.CodeOf(name));
   }
 }
 
 WString CLocaleMgrImpl::LookupShortCode(const WString& languageName) {
-  WString path = GetModuleDirectory();
-  path += kShortFormFile;
-  const std::string key = ToNarrow(languageName, platform::kAnsiCodePage);
-
-  XmlReader xml;
-  if (!xml.Load(path) || !xml.HasRoot() || !xml.FindElem("zeltdoc")) return WString();
-  xml.IntoElem();
-  if (!xml.FindElem("module")) return WString();
-  xml.IntoElem();
-  while (xml.FindElem("item")) {
-    if (xml.GetAttrib("lang") != key) continue;
-    const std::string shortForm = xml.GetData();
-    if (shortForm.empty()) return WString();
-    return ToWide("_" + shortForm, platform::kAnsiCodePage);
-  }
-  return WString();
+  return ShortCodeTable().CodeOf(languageName);
 }
 
 }  // namespace lm

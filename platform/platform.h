@@ -9,6 +9,7 @@
 #ifndef LOCALEMGR_PLATFORM_PLATFORM_H
 #define LOCALEMGR_PLATFORM_PLATFORM_H
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,26 @@ bool GetExecutablePath(WString& path);
 // On POSIX the file is UTF-8, or UTF-16 after a UTF-16 byte-order mark, and read by the
 // Windows rules.
 WString ReadProfileValue(const LMChar* section, const LMChar* key, const LMChar* path);
+
+// One section of a profile file, read once for a caller that asks it for many keys: Value(key)
+// is ReadProfileValue(section, key, path) for the file as it was when the object was made (at
+// most 259 characters; empty when the file, section or key is missing), and costs a lookup
+// instead of a reading of the file. Windows reads the section with GetPrivateProfileSectionW; a
+// key that its list does not show (blank, or starting with `;`) is asked of
+// GetPrivateProfileStringW alone. On POSIX the file is read whole, as ReadProfileValue reads it.
+class ProfileSection {
+ public:
+  ProfileSection(const LMChar* section, const LMChar* path);
+  ~ProfileSection();
+  ProfileSection(const ProfileSection&) = delete;
+  ProfileSection& operator=(const ProfileSection&) = delete;
+
+  WString Value(const LMChar* key) const;
+
+ private:
+  struct Index;  // the platform's own
+  std::unique_ptr<Index> index_;
+};
 
 // WritePrivateProfileStringW: creates file, section and key as needed. False when the file
 // cannot be read or written, read-only files included. On POSIX the file is replaced with

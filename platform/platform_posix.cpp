@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -298,13 +299,28 @@ bool GetExecutablePath(WString& path) {
   return true;
 }
 
-WString ReadProfileValue(const LMChar* section, const LMChar* key, const LMChar* path) {
+struct ProfileSection::Index {
+  std::optional<ProfileSectionText> text;  // nothing: the file could not be read
+};
+
+ProfileSection::ProfileSection(const LMChar* section, const LMChar* path)
+    : index_(std::make_unique<Index>()) {
   std::string file;
-  if (!ReadFileBytes(PathOf(path), file)) return WString();
-  WString value = ReadProfileUnits(file, PathOf(section), PathOf(key));
+  if (ReadFileBytes(PathOf(path), file)) index_->text.emplace(file, PathOf(section));
+}
+
+ProfileSection::~ProfileSection() = default;
+
+WString ProfileSection::Value(const LMChar* key) const {
+  if (!index_->text) return WString();
+  WString value = index_->text->Units(PathOf(key));
   // Windows fills a NUL-terminated buffer of 260 characters: a NUL ends the value.
   value.resize(std::min({value.size(), value.find(LMChar(0)), kMaxPath - 1}));
   return value;
+}
+
+WString ReadProfileValue(const LMChar* section, const LMChar* key, const LMChar* path) {
+  return ProfileSection(section, path).Value(key);
 }
 
 bool WriteProfileValue(const LMChar* section, const LMChar* key, const LMChar* value,

@@ -1,6 +1,7 @@
 #include "platform/posix_profile.h"
 
 #include <cstddef>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -152,19 +153,37 @@ bool HoldsLineBreak(Text<C> text) {
   return false;
 }
 
-// The value, as a part of `text`; empty when it is missing.
+// The first key line of each name in the first section named `section`, by the name in small
+// ASCII letters: its value, unquoted (empty for a key line without `=`).
 template <typename C>
-Text<C> FindValue(Text<C> text, std::size_t start, Text<C> section, Text<C> key) {
+void IndexSection(Text<C> text, std::size_t start, Text<C> section,
+                  std::unordered_map<std::basic_string<C>, std::basic_string<C>>& values) {
   section = Trim(section);
-  key = Trim(key);
-  if (section.empty() || key.empty()) return Text<C>();
+  if (section.empty()) return;
   const std::vector<Line<C>> lines = SplitLines(text, start);
   const auto range = FindSection(lines, section);
-  if (!range) return Text<C>();
-  const auto found = FindKey(lines, *range, key);
-  if (!found || !lines[*found].hasValue) return Text<C>();
-  const Line<C>& line = lines[*found];
-  return Unquote(text.substr(line.valueBegin, line.textEnd - line.valueBegin));
+  if (!range) return;
+  for (std::size_t i = range->header + 1; i < range->end; ++i) {
+    const Line<C>& line = lines[i];
+    if (line.kind != Line<C>::Kind::kKey) continue;
+    std::basic_string<C> name(line.name);
+    for (C& c : name) c = LowerAscii(c);
+    const auto [entry, added] = values.try_emplace(std::move(name));
+    if (added && line.hasValue) {
+      entry->second = Unquote(text.substr(line.valueBegin, line.textEnd - line.valueBegin));
+    }
+  }
+}
+
+template <typename C>
+std::basic_string<C> LookUp(
+    const std::unordered_map<std::basic_string<C>, std::basic_string<C>>& values, Text<C> key) {
+  key = Trim(key);
+  if (key.empty()) return {};
+  std::basic_string<C> name(key);
+  for (C& c : name) c = LowerAscii(c);
+  const auto found = values.find(name);
+  return found != values.end() ? found->second : std::basic_string<C>();
 }
 
 template <typename C>
@@ -282,16 +301,29 @@ std::size_t Utf8Start(std::string_view file) {
 
 }  // namespace
 
-WString ReadProfileUnits(std::string_view file, std::string_view section, std::string_view key) {
+ProfileSectionText::ProfileSectionText(std::string_view file, std::string_view section) {
   if (const auto utf16 = DecodeUtf16(file)) {
-    return WString(FindValue<LMChar>(utf16->units, 0, Utf8ToUtf16(section), Utf8ToUtf16(key)));
+    utf16_ = true;
+    IndexSection<LMChar>(utf16->units, 0, Utf8ToUtf16(section), units_);
+  } else {
+    IndexSection(file, Utf8Start(file), section, bytes_);
   }
-  return Utf8ToUtf16(ReadProfileText(file, section, key));
+}
+
+std::string ProfileSectionText::Value(std::string_view key) const {
+  return utf16_ ? Utf16ToUtf8(LookUp<LMChar>(units_, Utf8ToUtf16(key))) : LookUp(bytes_, key);
+}
+
+WString ProfileSectionText::Units(std::string_view key) const {
+  return utf16_ ? LookUp<LMChar>(units_, Utf8ToUtf16(key)) : Utf8ToUtf16(LookUp(bytes_, key));
+}
+
+WString ReadProfileUnits(std::string_view file, std::string_view section, std::string_view key) {
+  return ProfileSectionText(file, section).Units(key);
 }
 
 std::string ReadProfileText(std::string_view file, std::string_view section, std::string_view key) {
-  if (IsUtf16(file)) return Utf16ToUtf8(ReadProfileUnits(file, section, key));
-  return std::string(FindValue(file, Utf8Start(file), section, key));
+  return ProfileSectionText(file, section).Value(key);
 }
 
 std::optional<std::string> WriteProfileText(std::string_view file, std::string_view section,

@@ -31,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "support/wstring.h"
 
@@ -45,6 +46,24 @@ std::string ReadProfileText(std::string_view file, std::string_view section, std
 // The same value as UTF-16 code units: from a UTF-16 file exactly the units it holds, as
 // Windows gives them; from a UTF-8 one the text converted.
 WString ReadProfileUnits(std::string_view file, std::string_view section, std::string_view key);
+
+// The first section named `section` of a profile file, split once for a caller that asks it for
+// many keys: Value(key) is ReadProfileText(file, section, key) and Units(key) is
+// ReadProfileUnits(file, section, key), found in a table of the section's keys. The values are
+// copied: the file need not outlive the object.
+class ProfileSectionText {
+ public:
+  ProfileSectionText(std::string_view file, std::string_view section);
+  std::string Value(std::string_view key) const;
+  WString Units(std::string_view key) const;
+
+ private:
+  // The first key line of each name, by the name in small ASCII letters: its value, unquoted.
+  // A UTF-8 file's in `bytes_`, a UTF-16 file's in `units_`.
+  bool utf16_ = false;
+  std::unordered_map<std::string, std::string> bytes_;
+  std::unordered_map<WString, WString> units_;
+};
 
 // `file` with `key` of `section` set to `value`, leading blanks of the value dropped:
 // - an existing key changes in its first place: the old value (or the end of a line without

@@ -75,7 +75,8 @@ class CLocaleMgrImpl final : public ILocaleMgrService {
 
   // Fills `allowedCodes` from the configuration files; throws on exhausted memory.
   void ReadLanguageConfig(LanguageCodeSet& allowedCodes);
-  // "_" and the short form of a language name, or empty.
+  // "_" and the short form of a language name, or empty. Reads "LangAreaForShort.xml" anew on
+  // every call; ReadLanguageConfig reads it once for all its names (config/short_codes.h).
   WString LookupShortCode(const WString& languageName);
   // Bare names of the module's "*.lang" files, in the order the platform returns them.
   std::vector<WString> FindLanguageFiles(const LMChar* moduleName);

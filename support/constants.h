@@ -10,6 +10,7 @@ inline constexpr WStringView kRunInfoFile = LM_TEXT("RunInfo.ini");
 inline constexpr WStringView kSysConfigFile = LM_TEXT("SysConfig.dat");
 inline constexpr WStringView kLanguageSection = LM_TEXT("language");
 inline constexpr WStringView kActiveKey = LM_TEXT("active");
+inline constexpr WStringView kNameKeyPrefix = LM_TEXT("name");  // SysConfig.dat: name1, name2...
 inline constexpr WStringView kFrameModule = LM_TEXT("XFramePlugin");
 inline constexpr WStringView kOwnModule = LM_TEXT("LocaleMgrPlugin");
 inline constexpr WStringView kDefaultLanguage = LM_TEXT("_en-us");

@@ -1,6 +1,8 @@
 #include "support/profile.h"
 
 #include <new>
+#include <string>
+#include <utility>
 
 #include "platform/platform.h"
 #include "support/paths.h"
@@ -25,6 +27,28 @@ WString ReadProfileString(WStringView section, WStringView key, WStringView file
     throw;
   } catch (...) {
     return WString();
+  }
+}
+
+std::vector<WString> ReadProfileList(WStringView section, WStringView keyPrefix,
+                                     WStringView fileName) {
+  std::vector<WString> values;
+  try {
+    if (section.empty() || keyPrefix.empty()) return values;
+    const WString sectionText(section);
+    const platform::ProfileSection profile(sectionText.c_str(), ProfilePath(fileName).c_str());
+    for (unsigned n = 1;; ++n) {
+      const std::string digits = std::to_string(n);
+      WString key(keyPrefix);
+      key.append(digits.begin(), digits.end());
+      WString value = profile.Value(key.c_str());
+      if (value.empty()) return values;
+      values.push_back(std::move(value));
+    }
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (...) {
+    return values;  // the list ends where the reading failed, as at an empty value
   }
 }
 

@@ -2,6 +2,8 @@
 #ifndef LOCALEMGR_SUPPORT_PROFILE_H
 #define LOCALEMGR_SUPPORT_PROFILE_H
 
+#include <vector>
+
 #include "support/wstring.h"
 
 namespace lm {
@@ -11,6 +13,14 @@ namespace lm {
 // section or key is missing. Exhausted memory is thrown (std::bad_alloc): an empty value would
 // be taken for a missing one.
 WString ReadProfileString(WStringView section, WStringView key, WStringView fileName);
+
+// The values of the keys `keyPrefix`1, `keyPrefix`2, ... (decimal, no leading zeros) in
+// `section` of the file `fileName` in the module directory, up to the first empty or missing
+// one: each what ReadProfileString gives for its key, the file read once for all of them.
+// Empty when the section or the prefix is empty (no file is read then). Exhausted memory is
+// thrown (std::bad_alloc), like the reader's.
+std::vector<WString> ReadProfileList(WStringView section, WStringView keyPrefix,
+                                     WStringView fileName);
 
 // Writes the value, creating file, section and key as needed. An existing file first loses its
 // read-only, hidden and system marks (they are not restored). False when the section or key is

@@ -269,6 +269,44 @@ TREE_TEST(LanguageConfig, FallbackListIsReadOnlyWhenTheConfigurationYieldsNothin
   RunCases(tree, cases);
 }
 
+// The fallback list is read by the profile rules, the file once for every name: each name is
+// what a reading of its key alone gives.
+TREE_TEST(LanguageConfig, FallbackListFollowsTheProfileRules) {
+  const std::string longName = std::string(250, 'L') + std::string(50, 'M');  // 300 characters
+  std::string twelve = "name10=French\r\nname1=German\r\nname11=Spanish\r\n";
+  for (int n = 2; n <= 9; ++n) twelve += "name" + std::to_string(n) + "=Klingon\r\n";
+  const ConfigCase cases[] = {
+      {.what = "names and section in any letter case",
+       .sysConfig = "[LANGUAGE]\r\nNAME1=French\r\nName2=German\r\n",
+       .listed = {"Deutsch", "Français"}},
+      {.what = "a key given twice: the first one counts",
+       .sysConfig = SysConfig("name1=German\r\nNAME1=French\r\nname2=Spanish\r\n"),
+       .listed = {"Deutsch", "Español"}},
+      {.what = "a key without a value first ends the list there",
+       .sysConfig = SysConfig("name1=German\r\nname2\r\nname2=French\r\n"),
+       .listed = {"Deutsch"}},
+      {.what = "more than nine names, in any order in the file",
+       .sysConfig = SysConfig(twelve),
+       .listed = {"Deutsch", "Español", "Français"}},
+      {.what = "blanks and one pair of quotes taken off",
+       .sysConfig = SysConfig("  name1 \t= \"German\"  \r\nname2='French'\r\n"),
+       .listed = {"Deutsch", "Français"}},
+      {.what = "a value over 259 characters is cut to 259",
+       .sysConfig = SysConfig("name1=" + longName + "\r\n"),
+       .shortForms =
+           ShortForms(ShortForm(longName, "es-es") + ShortForm(longName.substr(0, 259), "fr-fr")),
+       .listed = {"Français"}},
+      {.what = "only the first section of the name is read",
+       .sysConfig = SysConfig("name1=German\r\n[other]\r\nname2=French\r\n[language]\r\n"
+                              "name2=Spanish\r\n"),
+       .listed = {"Deutsch"}},
+      {.what = "a line starting with ; is no name2",
+       .sysConfig = SysConfig("name1=German\r\n;name2=French\r\n"),
+       .listed = {"Deutsch"}},
+  };
+  RunCases(tree, cases);
+}
+
 TREE_TEST(LanguageConfig, ShortFormsComeFromTheFirstExactlyMatchingItem) {
   // A language name is used whole: neither cut to 127 bytes nor ignored.
   std::string longName;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -430,6 +431,61 @@ TEST(Langcheck, MessagesNameWhatWins) {
   EXPECT_NE(shared.find("as _fr-fr"), std::string::npos) << "the file found last wins: " << shared;
   const std::string placeholders = (*FindingOf(report, "placeholders"))["message"].string;
   EXPECT_NE(placeholders.find("%d instead of %s"), std::string::npos) << placeholders;
+}
+
+// Line and column of each item (its '<'), the column in characters from 1: the same file on
+// one line, on one line after a byte-order mark, and over lines, its texts mixing characters
+// of one to four bytes so that the items stand at every kind of byte offset.
+TEST(Langcheck, PositionsOnOneLineAndOverLines) {
+  const char* const kWords[] = {"Neu", "Größe ändern", "5 €", "\xF0\x9F\x98\x80 ok",
+                                "日本語のテキスト"};
+  constexpr int kExtras = 60;
+  const struct {
+    const char* what;
+    const char* start;
+    const char* between;  // between two items
+  } layouts[] = {
+      {"one line", "", ""},
+      {"one line after a byte-order mark", "\xEF\xBB\xBF", ""},
+      {"over lines", "", "\n  \xC3\xA4 "},
+  };
+  for (const auto& layout : layouts) {
+    std::string file = std::string(layout.start) + "<zeltdoc><module>";
+    file += "<item name=\"IDS_A\">%s öffnen</item>";
+    file += layout.between;
+    file += "<item name=\"IDS_B\">Fertig</item>";
+    for (int i = 0; i < kExtras; ++i) {
+      file += layout.between;
+      file += "<item name=\"IDS_X" + std::to_string(i) + "\">" + kWords[i % 5] +
+              std::string(static_cast<std::size_t>(i % 7), 'x') + "</item>";
+    }
+    file += "</module></zeltdoc>";
+    Tree tree("positions");
+    tree.Write("Plugins/Demo/Demo_de-de.lang", file);
+
+    int found = 0;
+    const lmtest::Json report = tree.CheckJson({});
+    for (const auto& finding : report["findings"].array) {
+      if (finding["kind"].string != "extra-id") continue;
+      ++found;
+      const std::string& id = finding["id"].string;
+      const std::size_t at = file.find("<item name=\"" + id + "\"");
+      ASSERT_NE(at, std::string::npos) << id;
+      // Counted here the plain way: line breaks before the item, characters after the last one.
+      const std::string before = file.substr(0, at);
+      const std::size_t lastBreak = before.rfind('\n');
+      const std::string onLine = lastBreak == std::string::npos
+                                     ? before.substr(std::string_view(layout.start).size())
+                                     : before.substr(lastBreak + 1);
+      const auto column = 1 + std::count_if(onLine.begin(), onLine.end(), [](char c) {
+                            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                          });
+      EXPECT_EQ(finding["line"].Int(), 1 + std::count(before.begin(), before.end(), '\n'))
+          << layout.what << " " << id;
+      EXPECT_EQ(finding["column"].Int(), column) << layout.what << " " << id;
+    }
+    EXPECT_EQ(found, kExtras) << layout.what;
+  }
 }
 
 TEST(Langcheck, WarnOnlyAndUsageErrors) {

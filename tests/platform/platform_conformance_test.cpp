@@ -105,6 +105,13 @@ WString WideOf(std::initializer_list<char16_t> units) {
 
 const std::string k259(259, 'v');
 const std::string k300 = std::string(200, 'a') + std::string(100, 'b');
+// 4,000 keys, about 100,000 characters: more than a first buffer for the section would hold.
+const std::string kLongSection = [] {
+  std::string lines;
+  for (int i = 0; i < 4000; ++i)
+    lines += "k" + std::to_string(i) + "=" + std::string(16, 'v') + "\r\n";
+  return lines;
+}();
 
 struct ReadCase {
   const char* name;
@@ -186,6 +193,11 @@ const ReadCase kReadCases[] = {
     // Without a mark, UTF-16 is not recognised: its bytes hold no section "s".
     {"Utf16WithoutMarkIsBytes", Le(u"[s]\r\nkey=v\r\n", Mark::kWithout), "s", "key", ""},
     {"Utf16BigEndianWithoutMarkIsBytes", Be(u"[s]\r\nkey=v\r\n", Mark::kWithout), "s", "key", ""},
+    {"QuotedValue300CutAfterTheQuotes", "[s]\r\nkey=\"" + k300 + "\"\r\n", "s", "key",
+     k300.substr(0, 259)},
+    {"SectionAskedWithBlanks", "[s]\r\nkey=1\r\n", " \ts ", "key", "1"},
+    {"KeyAskedWithBlanks", "[s]\r\nkey=1\r\n", "s", "\tkey ", "1"},
+    {"KeyAfterALongSection", "[s]\r\n" + kLongSection + "key=last\r\n", "s", "key", "last"},
 };
 
 class ConformanceRead : public testing::TestWithParam<ReadCase> {};
@@ -198,6 +210,34 @@ TEST_P(ConformanceRead, ReadProfileValue) {
   EXPECT_EQ(platform::ReadProfileValue(U(c.section).c_str(), U(c.key).c_str(),
                                        dir.Path("test.ini").c_str()),
             U(c.expected));
+}
+
+// A section read once answers every key as a reading of that key alone does: the key of the
+// case, every name the file holds, and each of them in capitals.
+TEST_P(ConformanceRead, SectionReadOnceAnswersAsSingleReads) {
+  const ReadCase& c = GetParam();
+  TempDir dir;
+  if (c.file) dir.Write("test.ini", *c.file);
+  const WString path = dir.Path("test.ini");
+  std::vector<std::string> keys = {c.key, "missing"};
+  std::istringstream lines(c.file.value_or(""));
+  for (std::string line; std::getline(lines, line);) {
+    std::string name = line.substr(0, line.find('='));
+    if (!name.empty() && name.back() == '\r') name.pop_back();
+    if (!name.empty() && name.size() < 40) keys.push_back(name);
+  }
+  for (std::size_t i = 0, count = keys.size(); i < count; ++i) {
+    std::string upper = keys[i];
+    for (char& ch : upper) ch = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 32) : ch;
+    keys.push_back(upper);
+  }
+  const platform::ProfileSection section(U(c.section).c_str(), path.c_str());
+  EXPECT_EQ(section.Value(U(c.key).c_str()), U(c.expected));
+  for (const std::string& key : keys) {
+    EXPECT_EQ(section.Value(U(key).c_str()),
+              platform::ReadProfileValue(U(c.section).c_str(), U(key).c_str(), path.c_str()))
+        << "key " << key;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ConformanceRead, testing::ValuesIn(kReadCases), CaseName());

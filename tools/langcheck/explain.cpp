@@ -4,6 +4,7 @@
 #include <set>
 
 #include "config/language_list.h"
+#include "config/short_codes.h"
 #include "platform/platform.h"
 #include "support/constants.h"
 #include "support/paths.h"
@@ -27,16 +28,15 @@ std::string CodeText(const WString& code) {
 
 class Replay {
  public:
-  Replay(lm::CLocaleMgrImpl& service, Explanation& out, std::vector<Finding>& findings)
-      : service_(service), out_(out), findings_(findings) {}
+  Replay(Explanation& out, std::vector<Finding>& findings) : out_(out), findings_(findings) {}
 
   lm::LanguageCodeSet codes;
 
   void Step(std::string text) { out_.steps.push_back(std::move(text)); }
 
-  // The code of a language name, through the service, with what it tells.
+  // The code of a language name, through the service's table, with what it tells.
   WString Code(const WString& name, const std::string& where) {
-    WString code = service_.LookupShortCode(name);
+    WString code = shortCodes_.CodeOf(name);
     if (code.empty()) {
       Finding finding;
       finding.kind = "no-short-form";
@@ -90,14 +90,14 @@ class Replay {
   }
 
  private:
-  lm::CLocaleMgrImpl& service_;
+  lm::ShortCodeTable shortCodes_;  // LangAreaForShort.xml, read once for every name
   Explanation& out_;
   std::vector<Finding>& findings_;
 };
 
 void ReplayConfiguration(lm::CLocaleMgrImpl& service, Explanation& out,
                          std::vector<Finding>& findings) {
-  Replay replay(service, out, findings);
+  Replay replay(out, findings);
 
   lm::XmlReader shortForms;
   const WString shortFormPath = lm::GetModuleDirectory() + Wide(kShortFormFile);
@@ -130,18 +130,16 @@ void ReplayConfiguration(lm::CLocaleMgrImpl& service, Explanation& out,
     replay.Step("the configuration names languages: SysConfig.dat is not read");
   } else {
     replay.Step("the configuration names no language: SysConfig.dat's list is read");
-    for (unsigned n = 1;; ++n) {
-      const std::string key = "name" + std::to_string(n);
-      const WString name =
-          lm::ReadProfileString(lm::kLanguageSection, Wide(key), lm::kSysConfigFile);
-      if (name.empty()) {
-        replay.Step("  " + key + " is empty: the list ends");
-        break;
-      }
+    const std::vector<WString> names =
+        lm::ReadProfileList(lm::kLanguageSection, lm::kNameKeyPrefix, lm::kSysConfigFile);
+    const auto key = [](std::size_t n) { return Utf8(lm::kNameKeyPrefix) + std::to_string(n); };
+    for (std::size_t n = 1; n <= names.size(); ++n) {
+      const WString& name = names[n - 1];
       WString code = replay.Code(name, "SysConfig.dat");
-      replay.Step("  " + key + "=" + Utf8(name) + " -> " + CodeText(code) + ": added");
+      replay.Step("  " + key(n) + "=" + Utf8(name) + " -> " + CodeText(code) + ": added");
       replay.codes.insert(std::move(code));
     }
+    replay.Step("  " + key(names.size() + 1) + " is empty: the list ends");
   }
   if (replay.codes.empty()) replay.Step("no code at all: every XFramePlugin language file passes");
   for (const WString& code : replay.codes) out.allowed.push_back(Utf8(code));

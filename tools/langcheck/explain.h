@@ -3,9 +3,9 @@
 // The replay walks LocaleMgrConfig.xml with the same XmlReader calls and the same rules as the
 // service's ReadLanguageConfig (the first common list, then every matching device after it,
 // then every matching customize after the last device, an action of exactly "rem" removing,
-// SysConfig.dat when nothing is left), turning names into codes with the service's own
-// LookupShortCode. Its result is compared with ReadLanguageConfig's; the language list and the
-// start-up language are the service's own answers.
+// SysConfig.dat when nothing is left, read with the service's ReadProfileList), turning names
+// into codes with the service's own ShortCodeTable. Its result is compared with
+// ReadLanguageConfig's; the language list and the start-up language are the service's own answers.
 #ifndef LOCALEMGR_TOOLS_LANGCHECK_EXPLAIN_H
 #define LOCALEMGR_TOOLS_LANGCHECK_EXPLAIN_H
 

@@ -12,6 +12,8 @@ namespace {
 
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 
+bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
 // Reads one printf conversion at text[i] == '%'; its length, or 0 when it is none.
 std::size_t PrintfLength(lm::WStringView text, std::size_t i) {
   std::size_t j = i + 1;
@@ -183,9 +185,22 @@ bool IsBlank(std::string_view bytes) {
 
 LineIndex::LineIndex(std::string_view bytes) : bytes_(bytes) {
   lineStarts_.push_back(bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0);
+  charactersBefore_.reserve(bytes.size() / kStride + 1);
+  std::size_t characters = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i % kStride == 0) charactersBefore_.push_back(characters);
     if (bytes[i] == '\n') lineStarts_.push_back(i + 1);
+    if (!IsContinuationByte(bytes[i])) ++characters;
   }
+  if (bytes.size() % kStride == 0) charactersBefore_.push_back(characters);
+}
+
+std::size_t LineIndex::CharactersBefore(std::size_t offset) const {
+  std::size_t characters = charactersBefore_[offset / kStride];
+  for (std::size_t i = offset - offset % kStride; i < offset; ++i) {
+    if (!IsContinuationByte(bytes_[i])) ++characters;
+  }
+  return characters;
 }
 
 Position LineIndex::At(std::ptrdiff_t offset) const {
@@ -194,11 +209,8 @@ Position LineIndex::At(std::ptrdiff_t offset) const {
   const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), at);
   const std::size_t line = static_cast<std::size_t>(next - lineStarts_.begin());
   const std::size_t start = line == 0 ? 0 : lineStarts_[line - 1];
-  int column = 1;
-  for (std::size_t i = start; i < at; ++i) {
-    if ((static_cast<unsigned char>(bytes_[i]) & 0xC0) != 0x80) ++column;
-  }
-  return Position{static_cast<int>(std::max<std::size_t>(line, 1)), column};
+  const std::size_t column = CharactersBefore(at) - CharactersBefore(start) + 1;
+  return Position{static_cast<int>(std::max<std::size_t>(line, 1)), static_cast<int>(column)};
 }
 
 bool IsKnownCodePage(unsigned codePage) { return codePage == 1252 || codePage == 65001; }

@@ -37,15 +37,23 @@ bool StartsAsUtf16(std::string_view bytes);
 // True when the bytes hold nothing but blanks and perhaps a UTF-8 byte-order mark.
 bool IsBlank(std::string_view bytes);
 
-// Line and column (both from 1, the column counted in characters) of byte offsets.
+// Line and column (both from 1, the column counted in characters) of byte offsets. The bytes
+// are indexed once (where each line starts, and how many characters stand before every 64th
+// byte), so that each answer takes a binary search and a count of at most 63 bytes, however
+// long the line. The bytes must outlive the index.
 class LineIndex {
  public:
   explicit LineIndex(std::string_view bytes);
   Position At(std::ptrdiff_t offset) const;
 
  private:
+  static constexpr std::size_t kStride = 64;
+  // The characters (UTF-8 sequences, counted by their first bytes) in bytes [0, offset).
+  std::size_t CharactersBefore(std::size_t offset) const;
+
   std::string_view bytes_;
   std::vector<std::size_t> lineStarts_;
+  std::vector<std::size_t> charactersBefore_;  // [k]: the characters in [0, k * kStride)
 };
 
 // The first character of `text` that the ANSI code page cannot hold, if any. Code pages known:

@@ -1,0 +1,39 @@
+// short_codes.h: the short forms of "LangAreaForShort.xml", read once for many language names.
+//
+//   <zeltdoc><module><item lang="English">en-us</item>...</module></zeltdoc>
+//
+// The file lies in the module directory. Only the first module element counts, and of its items
+// the first one with a given lang attribute: a later item for the same name is never seen, even
+// when the first one's text is empty. Names and short forms are text in the ANSI code page
+// (code page 0). The configuration reader asks one table for every name it meets, so that the
+// file is parsed once however many names there are.
+#ifndef LOCALEMGR_CONFIG_SHORT_CODES_H
+#define LOCALEMGR_CONFIG_SHORT_CODES_H
+
+#include <string>
+#include <unordered_map>
+
+#include "support/wstring.h"
+
+namespace lm {
+
+class ShortCodeTable {
+ public:
+  // Reads nothing yet: the file is read on the first CodeOf, and never again by this table.
+  ShortCodeTable() = default;
+
+  // "_" and the short form of a language name, or empty when the file does not give it one (no
+  // item for the name, an item with an empty text, or a file that is missing, unreadable, not
+  // well-formed, or without its zeltdoc root or module element). Throws std::bad_alloc.
+  WString CodeOf(const WString& languageName);
+
+ private:
+  void Load();
+
+  bool loaded_ = false;
+  std::unordered_map<std::string, std::string> shortForms_;  // lang attribute -> text
+};
+
+}  // namespace lm
+
+#endif  // LOCALEMGR_CONFIG_SHORT_CODES_H
