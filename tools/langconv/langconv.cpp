@@ -139,7 +139,10 @@ bool ReadFile(const fs::path& path, std::string& bytes) {
 bool WriteFile(const fs::path& path, const std::string& bytes) {
   std::error_code error;
   fs::create_directories(path.parent_path(), error);
-  const fs::path temporary = path.string() + ".langconv-new";
+  // Appended as a path: on Windows string() gives UTF-8 but a path made from a string reads it
+  // in the ANSI code page, so a round trip through string() garbles every non-ASCII name.
+  fs::path temporary = path;
+  temporary += ".langconv-new";
   {
     std::ofstream out(temporary, std::ios::binary);
     out << bytes;
@@ -439,7 +442,11 @@ class Tool {
     lineStart = lineStart == std::string::npos ? close : lineStart + 1;
     const std::string indent = bytes.substr(lineStart, close - lineStart);
     const bool ownLine = indent.find_first_not_of(" \t") == std::string::npos;
-    bytes.insert(ownLine ? lineStart : close, ownLine ? indent + "  " + line + "\n" : line);
+    // The new line ends as the file's lines do (CR LF where a Windows editor kept them).
+    const bool crlf =
+        lineStart >= 2 && bytes[lineStart - 1] == '\n' && bytes[lineStart - 2] == '\r';
+    bytes.insert(ownLine ? lineStart : close,
+                 ownLine ? indent + "  " + line + (crlf ? "\r\n" : "\n") : line);
     Write(path, bytes);
   }
 
