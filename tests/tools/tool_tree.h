@@ -51,11 +51,11 @@ inline bool IsUtf8(std::string_view bytes) {
                                : lead >= 0xF0 && lead < 0xF5 ? 4
                                                              : 0;
     if (length == 0 || i + length > bytes.size()) return false;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    char32_t c = lead & (0xFFu >> (length == 1 ? 1 : length + 1));
     for (std::size_t k = 1; k < length; ++k) {
       const auto next = static_cast<unsigned char>(bytes[i + k]);
       if ((next & 0xC0) != 0x80) return false;
-      c = (c << 6) | (next & 0x3F);
+      c = (c << 6) | (next & 0x3Fu);
     }
     const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
     if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return false;
