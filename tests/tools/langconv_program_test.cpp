@@ -243,11 +243,7 @@ TREE_TEST(LangconvProgram, ErrorsGiveTheirExitStatusAndLeaveTheTreeAlone) {
                                                                             << run.output;
   }
 
-#if defined(_WIN32)
-  const std::string kNoSuchFile = ": The system cannot find the file specified";
-#else
   const std::string kNoSuchFile = ": No such file or directory\n";
-#endif
   const std::string german = kSample + "/Plugins/Editor/Editor_de-de.lang";
   const std::string before = tree.Read(german);
   const std::string header =
