@@ -348,39 +348,11 @@ class Tool {
         Fail(name, {"the module has no usable English file to merge from"});
         continue;
       }
-      langconv::Catalog merged = langconv::BuildCatalog(*module, "", customisations_);
-      merged.code = old.code;
-      std::size_t added = 0, fuzzy = 0, obsolete = 0;
-      std::set<WString> current;
-      for (langconv::Entry& entry : merged.entries) {
-        current.insert(entry.id);
-        const langconv::Entry* before = old.Find(entry.id);
-        if (before == nullptr) {
-          ++added;
-          continue;
-        }
-        entry.translated = before->translated;
-        entry.target = before->target;
-        entry.fuzzy = before->fuzzy && !before->obsolete;
-        entry.previousSource = before->previousSource;
-        if (before->translated && before->source != entry.source) {
-          entry.fuzzy = true;
-          entry.previousSource = before->source;
-        }
-        if (!entry.fuzzy) entry.previousSource.clear();
-        fuzzy += entry.fuzzy ? 1 : 0;
-      }
-      for (const langconv::Entry& entry : old.entries) {
-        if (current.contains(entry.id)) continue;
-        langconv::Entry gone = entry;
-        gone.obsolete = true;
-        gone.fuzzy = false;
-        merged.entries.push_back(std::move(gone));
-        obsolete += entry.obsolete ? 0 : 1;
-      }
-      Write(FromUtf8(name), langconv::WritePo(merged, header));
-      std::cout << name << ": " << added << " new, " << fuzzy << " fuzzy, " << obsolete
-                << " newly obsolete\n";
+      const langconv::MergeResult result =
+          langconv::Merge(old, langconv::BuildCatalog(*module, "", customisations_));
+      Write(FromUtf8(name), langconv::WritePo(result.merged, header));
+      std::cout << name << ": " << result.added << " new, " << result.fuzzy << " fuzzy, "
+                << result.obsolete << " newly obsolete\n";
     }
     return status_;
   }
