@@ -1,14 +1,31 @@
 // XLIFF files, as a translator sends them: whatever the bytes, the reader answers (no crash, no
-// stack exhaustion however deep the nesting, messages in UTF-8); a file it reads, written again
-// by the writer, reads back as the same catalogue.
+// stack exhaustion however deep the nesting, messages in UTF-8); what the strict XML check
+// takes, pugixml parses too; a file the reader reads, written again by the writer, reads back
+// as the same catalogue.
+#include <pugixml.hpp>
+
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
 #include "text_util.h"
 #include "xliff.h"
+#include "xml_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const auto fault = langconv::CheckWellFormed(bytes, "unit");
+  if (fault) {
+    lmfuzz::Check(langcheck::IsValidUtf8(fault->reason + fault->record),
+                  "the check's messages are UTF-8");
+  } else {
+    pugi::xml_document document;
+    lmfuzz::Check(
+        document.load_buffer(bytes.data(), bytes.size(),
+                             pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8),
+        "pugixml parses what the check finds well-formed");
+  }
+
   langconv::Catalog first;
   std::vector<std::string> errors;
   const bool read =

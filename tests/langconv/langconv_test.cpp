@@ -316,6 +316,19 @@ TEST_F(Trees, MergeBringsNewIdsMarksChangedFuzzyAndRemovedObsolete) {
   EXPECT_NE(check.err.find("1 translated message, 1 fuzzy translation, 1 untranslated message"),
             std::string::npos)
       << check.err;
+  // A merge of the merged file changes nothing: the fuzzy entry keeps its real previous text.
+  ASSERT_EQ(Langconv({"merge", "--root", Root().string(), po}).status, 0);
+  EXPECT_EQ(ReadAll(po), text);
+  // An id that was only in the translation (obsolete, its English text unknown) comes into the
+  // English file: fuzzy, with no previous text to show.
+  WriteAll(Root() / "Plugins/Stress/Stress_en-us.lang", Lang({{"ONLY_DE", "only German"}}));
+  const std::string stress = (Path("out") / "Stress/Stress_de-de.po").string();
+  ASSERT_EQ(Langconv({"merge", "--root", Root().string(), stress}).status, 0);
+  const std::string stressText = ReadAll(stress);
+  EXPECT_NE(stressText.find("\n\n#, fuzzy\nmsgctxt \"ONLY_DE\"\nmsgid \"only German\"\n"),
+            std::string::npos)
+      << stressText;
+  EXPECT_EQ(stressText.find("#| msgid \"\""), std::string::npos) << stressText;
 }
 
 // The entry blocks of a PO file after its header, each once.

@@ -10,10 +10,13 @@
 //          English to the language); both formats by default.
 // import   writes the language files of PO or XLIFF files (the module and language come from
 //          the file) into the tree: the existing file's ids in their order, then new ones;
-//          untranslated entries left out. Every text is checked to read back exactly before a
-//          file is written; a text that cannot be written is reported and its file left alone.
+//          an untranslated entry keeps the existing text. Every text is checked to read back
+//          exactly before a file is written; a text that cannot be written, or that the file
+//          does not give exactly (NUL, not UTF-8, XML that is not well-formed), is reported and
+//          its file left alone.
 // merge    brings PO files up to date with their module's English file, like msgmerge: new
-//          ids untranslated, changed English texts fuzzy, removed ids obsolete.
+//          ids untranslated, changed English texts fuzzy, removed ids obsolete; comments,
+//          references and flags kept.
 // pseudo   writes the pseudo languages _qps-ploc (accented, a third longer, bracketed) and
 //          _qps-plocm (mirrored, right to left) of every module from its English file;
 //          --register also lists them in LangAreaForShort.xml and LocaleMgrConfig.xml.

@@ -1,5 +1,6 @@
 #include "xliff.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,22 +72,33 @@ pugi::xml_node Next(pugi::xml_node node, const pugi::xml_node& top, bool descend
   return pugi::xml_node();
 }
 
-// Where a problem is: "LINE: unit ID".
+// Where a problem is: "LINE: unit ID". Lines are counted on from the last node asked about, so
+// that asking in document order takes one pass over the bytes.
 class Places {
  public:
-  explicit Places(std::string_view bytes) : lines_(bytes) {}
+  explicit Places(std::string_view bytes) : bytes_(bytes) {}
   std::string At(const pugi::xml_node& node, const std::string& unit) const {
-    const std::ptrdiff_t offset = node.offset_debug();
-    const std::string line = offset < 0 ? std::string("?") : std::to_string(lines_.At(offset).line);
-    return line + ": unit " + PoQuoted(unit);
+    return std::to_string(Line(node)) + ": unit " + PoQuoted(unit);
   }
   int Line(const pugi::xml_node& node) const {
-    const std::ptrdiff_t offset = node.offset_debug();
-    return offset < 0 ? 0 : lines_.At(offset).line;
+    const std::ptrdiff_t found = node.offset_debug();
+    if (found < 0) return 0;
+    const auto offset = std::min(static_cast<std::size_t>(found), bytes_.size());
+    if (offset < offset_) {
+      offset_ = 0;
+      line_ = 1;
+    }
+    line_ +=
+        static_cast<int>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(offset_),
+                                    bytes_.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    offset_ = offset;
+    return line_;
   }
 
  private:
-  langcheck::LineIndex lines_;
+  std::string_view bytes_;
+  mutable std::size_t offset_ = 0;
+  mutable int line_ = 1;
 };
 
 // The text of a <source> or <target>: its character data, inline code points (<cp>) and the
