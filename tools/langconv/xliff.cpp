@@ -73,7 +73,7 @@ pugi::xml_node Next(pugi::xml_node node, const pugi::xml_node& top, bool descend
 }
 
 // Where a problem is: "LINE: unit ID". Lines are counted on from the last node asked about, so
-// that asking in document order takes one pass over the bytes.
+// that asking in document order, as the readers do, takes one pass over the bytes.
 class Places {
  public:
   explicit Places(std::string_view bytes) : bytes_(bytes) {}
@@ -150,6 +150,7 @@ void Unit(const pugi::xml_node& node, Catalog& catalog, std::vector<std::string>
   const std::string id = name ? name.value() : node.attribute("id").value();
   entry.id = Wide(id);
   entry.line = places.Line(node);
+  const std::string where = std::to_string(entry.line) + ": unit " + PoQuoted(id);
   for (pugi::xml_node note : node.child("notes").children("note")) {
     if (std::strcmp(note.attribute("category").value(), kObsoleteCategory) == 0) {
       entry.obsolete = true;
@@ -169,20 +170,21 @@ void Unit(const pugi::xml_node& node, Catalog& catalog, std::vector<std::string>
       errors.push_back(places.At(part, id) + ": a <" + part.name() +
                        "> needs one <source> and at most one <target>");
     }
+    const std::size_t sourceStart = entry.source.size();
     Text(part.child("source"), entry.source, errors, places, id);
     if (const pugi::xml_node target = part.child("target")) {
       Text(target, entry.target, errors, places, id);
     } else if (segment) {
       allTargets = false;
     } else {
-      Text(part.child("source"), entry.target, errors, places, id);
+      entry.target += entry.source.substr(sourceStart);  // an ignorable part stays as it is
     }
   }
-  if (!anySegment) errors.push_back(places.At(node, id) + ": no segment");
+  if (!anySegment) errors.push_back(where + ": no segment");
   entry.translated = allTargets && !entry.target.empty();
   if (!entry.translated) entry.target.clear();
   if (!ids.insert(entry.id).second) {
-    errors.push_back(places.At(node, id) + ": the string id is given twice");
+    errors.push_back(where + ": the string id is given twice");
     return;
   }
   catalog.entries.push_back(std::move(entry));
