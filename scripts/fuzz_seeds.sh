@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Writes the seed corpora of the fuzz targets into DIR/<target>/ (default build/fuzz/seeds),
 # from the sample installation the demo and the tests run on: its language files, its
-# configuration with the short-form file and the fallback list, and its profile files with a
-# section, key and value to write. The corpora are generated, never committed.
+# configuration with the short-form file and the fallback list, its profile files with a
+# section, key and value to write, and its PO and XLIFF files as langconv exports them (with
+# the forms translation tools write beside them). The corpora are generated, never committed.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,7 +12,7 @@ SAMPLE="$ROOT/samples/install"
 SEP=$'\n--\n'
 
 rm -rf "$OUT"
-mkdir -p "$OUT"/{language_file_fuzz,language_config_fuzz,profile_fuzz,text_fuzz}
+mkdir -p "$OUT"/{language_file_fuzz,language_config_fuzz,profile_fuzz,text_fuzz,po_fuzz,xliff_fuzz}
 
 n=0
 while IFS= read -r -d '' file; do
@@ -50,6 +51,57 @@ printf '\5%s%s%s%s%s%s%s' $'[language]\r\nx=\xED\xA0\x80\r\nactive=_de-de\r\ny=\
 printf '\3%s%s%s%s%s%s%s' "$runinfo" "$SEP" language "$SEP" active "$SEP" _ar-kw \
   >"$OUT/profile_fuzz/switch-utf16le-without-mark"
 printf '%s' "$runinfo" >"$OUT/text_fuzz/runinfo"
+
+# PO and XLIFF files: the sample installation exported by the fuzz build's langconv.
+LANGCONV="$ROOT/build/fuzz/bin/langconv"
+if [[ -x "$LANGCONV" ]]; then
+  exported="$(mktemp -d)"
+  "$LANGCONV" export --root "$SAMPLE" --out "$exported" >/dev/null
+  n=0
+  while IFS= read -r -d '' file; do
+    n=$((n + 1))
+    case "$file" in
+      *.xlf) cp "$file" "$OUT/xliff_fuzz/export-$n" ;;
+      *) cp "$file" "$OUT/po_fuzz/export-$n" ;;
+    esac
+  done < <(find "$exported" -type f -print0 | sort -z)
+  rm -rf "$exported"
+else
+  echo "fuzz_seeds: no $LANGCONV (build the fuzz preset): PO and XLIFF seeds only by hand" >&2
+fi
+header=$'msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n"X-Module: Editor\\n"\n"X-Language-Code: _de-de\\n"\n\n'
+printf '%s' "$header" '# translator
+#. extracted
+#: src/editor.c:10 src/menu.c:20
+#, fuzzy, c-format, no-wrap
+#| msgctxt "IDS_MENU_OPEN"
+#| msgid "&Open"
+msgctxt "IDS_MENU_OPEN"
+msgid "&Open..."
+msgstr "" "&Öffnen" "...\n"
+"\t\"\\\101\x42\303\251"
+
+#~
+#~| msgid "old"
+#~ msgctxt "IDS_GONE"
+#~ msgid "Gone"
+#~ msgstr "Weg"
+' >"$OUT/po_fuzz/comments-and-forms"
+xliff_start='<?xml version="1.0" encoding="UTF-8"?>
+<xliff xmlns="urn:oasis:names:tc:xliff:document:2.0" version="2.0" srcLang="en-US" trgLang="de-DE">
+ <file id="Editor" original="Plugins/Editor/Editor_de-de.lang">'
+printf '%s%s' "$xliff_start" '
+  <group id="g1"><group id="g2">
+   <unit id="IDS_TITLE" name="IDS&#9;TITLE"><notes><note category="x">n</note></notes>
+    <segment state="translated"><source>Text <pc id="1">Editor</pc></source>
+     <target>Text<mrk id="m" translate="no"><pc id="2">editor</pc></mrk>&amp;&lt;&#x1F600;<cp hex="000B"/><![CDATA[<b>]]></target></segment>
+    <ignorable><source> </source></ignorable>
+   </unit>
+  </group></group>
+  <!-- comment --><?pi data?>
+ </file>
+</xliff>
+' >"$OUT/xliff_fuzz/groups-and-inline"
 
 for dir in "$OUT"/*/; do
   printf 'fuzz_seeds: %s: %d seeds\n' "$(basename "$dir")" "$(find "$dir" -type f | wc -l)"

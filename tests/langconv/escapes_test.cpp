@@ -1,12 +1,11 @@
 // The file form of a text: exhaustively over short texts, against the library's own escape
-// expansion; and the PO notation read back.
+// expansion.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "escapes.h"
-#include "po.h"
 #include "service/locale_mgr_impl.h"
 #include "text_util.h"
 
@@ -108,73 +107,6 @@ TEST(EncodeEscapes, PrefersEscapesAndRefusesWhatXmlCannotHold) {
   // A surrogate pair is one character XML holds.
   WString file;
   EXPECT_FALSE(EncodeEscapes(langcheck::Wide("\xF0\x9F\x98\x80"), file).has_value());
-}
-
-TEST(Po, TextsReadBackAsWritten) {
-  langconv::Catalog catalog;
-  catalog.module = "Demo";
-  catalog.code = "_de-de";
-  const std::vector<std::string> texts = {
-      "plain",      "two\nlines\n", "\nleading",    "quote \" and \\ backslash",
-      "\t\r\n\v\a", "\\n literal",  "日本語 עברית", "",
-  };
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    langconv::Entry entry;
-    entry.id = langcheck::Wide("ID_" + std::to_string(i));
-    entry.source = langcheck::Wide(texts[i]);
-    entry.target = langcheck::Wide(texts[texts.size() - 1 - i]);
-    entry.translated = !entry.target.empty();
-    entry.obsolete = i == 2;
-    catalog.entries.push_back(entry);
-  }
-  langconv::Catalog read;
-  langconv::PoHeader header;
-  std::vector<std::string> errors;
-  ASSERT_TRUE(langconv::ReadPo(langconv::WritePo(catalog), read, header, errors)) << errors.front();
-  EXPECT_EQ(read.module, "Demo");
-  EXPECT_EQ(read.code, "_de-de");
-  ASSERT_EQ(read.entries.size(), catalog.entries.size());
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    EXPECT_EQ(read.entries[i].id, catalog.entries[i].id);
-    EXPECT_EQ(read.entries[i].source, catalog.entries[i].source) << i;
-    EXPECT_EQ(read.entries[i].target, catalog.entries[i].target) << i;
-    EXPECT_EQ(read.entries[i].translated, catalog.entries[i].translated) << i;
-    EXPECT_EQ(read.entries[i].obsolete, catalog.entries[i].obsolete) << i;
-  }
-}
-
-TEST(Po, ReadsWhatTranslationToolsWriteAndRejectsTheRest) {
-  const std::string header =
-      "msgid \"\"\nmsgstr \"X-Module: Demo\\nX-Language-Code: _de-de\\n\"\n\n";
-  const struct {
-    std::string body;
-    std::string error;  // empty: read, with this target for the id A
-    std::string target;
-  } cases[] = {
-      {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"\"\n\"one \"\n\"two\\101\\x42\"\n", "", "one twoAB"},
-      {"#, fuzzy\nmsgctxt \"A\"\nmsgid \"x\"\nmsgstr \"y\"\n", "", "y"},
-      {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"a\\qb\"\n", "unknown escape \\q", ""},
-      {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"open\n", "expected a string", ""},
-      {"msgid \"x\"\nmsgstr \"y\"\n", "without msgctxt", ""},
-      {"msgctxt \"A\"\nmsgid \"x\"\nmsgid_plural \"xs\"\nmsgstr[0] \"y\"\n", "plural", ""},
-      {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"y\"\n\nmsgctxt \"A\"\nmsgid \"z\"\nmsgstr \"w\"\n",
-       "given twice", ""},
-      {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"\xC3\x28\"\n", "not valid UTF-8", ""},
-  };
-  for (const auto& c : cases) {
-    langconv::Catalog catalog;
-    langconv::PoHeader read;
-    std::vector<std::string> errors;
-    const bool ok = langconv::ReadPo(header + c.body, catalog, read, errors);
-    if (c.error.empty()) {
-      ASSERT_TRUE(ok) << c.body << errors.front();
-      ASSERT_EQ(catalog.entries.size(), 1u);
-      EXPECT_EQ(langcheck::Utf8(catalog.entries[0].target), c.target);
-    } else {
-      ASSERT_FALSE(ok) << c.body;
-      EXPECT_NE(errors.front().find(c.error), std::string::npos) << errors.front();
-    }
-  }
 }
 
 }  // namespace

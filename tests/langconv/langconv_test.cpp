@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "service/locale_mgr_impl.h"
 #include "support/paths.h"
 #include "text_util.h"
+#include "xml_cases.h"
 
 namespace fs = std::filesystem;
 using lmtest::Lang;
@@ -235,7 +237,7 @@ TEST_F(Trees, XliffFilesAreValid) {
   if (schema.empty()) std::cout << "no XLIFF 2.0 schema on this machine: checked well-formedness\n";
 }
 
-TEST_F(Trees, ImportKeepsTheFileOrderAndLeavesUntranslatedOut) {
+TEST_F(Trees, ImportKeepsTheFileOrderAndWhatTheCatalogueLeavesUntranslated) {
   WriteAll(Root() / "Plugins/Demo/Demo_en-us.lang",
            Lang({{"A", "a"}, {"B", "b"}, {"C", "c"}, {"D", "d"}}));
   WriteAll(Root() / "Plugins/Demo/Demo_de-de.lang",
@@ -250,7 +252,8 @@ TEST_F(Trees, ImportKeepsTheFileOrderAndLeavesUntranslatedOut) {
   const Outcome imported =
       Langconv({"import", "--root", Root().string(), Path("demo.po").string()});
   ASSERT_EQ(imported.status, 0) << imported.err;
-  // C and X kept (fuzzy, not named), B left out (untranslated), A and E appended in PO order.
+  // B (untranslated: an empty msgstr), C (fuzzy) and X (not named) kept as they were, D (fuzzy)
+  // not added, A and E appended in PO order.
   lm::SetModuleDirectoryForTools(langcheck::WidePath(Root()) + LM_TEXT("/"));
   lm::CLocaleMgrImpl service;
   const auto file = langcheck::ReadLanguageFile(service, "Demo", LM_TEXT("Demo_de-de.lang"));
@@ -258,7 +261,7 @@ TEST_F(Trees, ImportKeepsTheFileOrderAndLeavesUntranslatedOut) {
   for (const auto& item : file.items)
     items.emplace_back(langcheck::Utf8(item.id), langcheck::Utf8(item.text));
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"C", "c-alt"}, {"X", "x"}, {"A", "neu\\n\t"}, {"E", "&<>\\"}};
+      {"C", "c-alt"}, {"B", "b-alt"}, {"X", "x"}, {"A", "neu\\n\t"}, {"E", "&<>\\"}};
   EXPECT_EQ(items, expected);
 }
 
@@ -304,8 +307,8 @@ TEST_F(Trees, MergeBringsNewIdsMarksChangedFuzzyAndRemovedObsolete) {
   const std::string text = ReadAll(po);
   for (const std::string part :
        {"msgctxt \"IDS_TITLE\"\nmsgid \"Text Editor\"\nmsgstr \"Texteditor\"",
-        "#, fuzzy\n#| msgid \"&Save\"\nmsgctxt \"IDS_MENU_SAVE\"\nmsgid \"&Save now\"\nmsgstr "
-        "\"&Speichern\"",
+        "#, fuzzy\n#| msgctxt \"IDS_MENU_SAVE\"\n#| msgid \"&Save\"\nmsgctxt \"IDS_MENU_SAVE\"\n"
+        "msgid \"&Save now\"\nmsgstr \"&Speichern\"",
         "msgctxt \"IDS_NEW\"\nmsgid \"New\"\nmsgstr \"\"",
         "#~ msgctxt \"IDS_STATUS_READY\"\n#~ msgid \"Ready\"\n#~ msgstr \"Bereit\""}) {
     EXPECT_NE(text.find(part), std::string::npos) << part << "\nin\n" << text;
@@ -315,6 +318,192 @@ TEST_F(Trees, MergeBringsNewIdsMarksChangedFuzzyAndRemovedObsolete) {
   EXPECT_NE(check.err.find("1 translated message, 1 fuzzy translation, 1 untranslated message"),
             std::string::npos)
       << check.err;
+  // A merge of the merged file changes nothing: the fuzzy entry keeps its real previous text.
+  ASSERT_EQ(Langconv({"merge", "--root", Root().string(), po}).status, 0);
+  EXPECT_EQ(ReadAll(po), text);
+  // An id that was only in the translation (obsolete, its English text unknown) comes into the
+  // English file: fuzzy, with no previous text to show.
+  WriteAll(Root() / "Plugins/Stress/Stress_en-us.lang", Lang({{"ONLY_DE", "only German"}}));
+  const std::string stress = (Path("out") / "Stress/Stress_de-de.po").string();
+  ASSERT_EQ(Langconv({"merge", "--root", Root().string(), stress}).status, 0);
+  const std::string stressText = ReadAll(stress);
+  EXPECT_NE(stressText.find("\n\n#, fuzzy\nmsgctxt \"ONLY_DE\"\nmsgid \"only German\"\n"),
+            std::string::npos)
+      << stressText;
+  EXPECT_EQ(stressText.find("#| msgid \"\""), std::string::npos) << stressText;
+}
+
+// The entry blocks of a PO file after its header, each once.
+std::multiset<std::string> EntryBlocks(const std::string& po) {
+  std::multiset<std::string> blocks;
+  std::size_t start = po.find("\n\n");
+  while (start != std::string::npos) {
+    start += 2;
+    const std::size_t end = po.find("\n\n", start);
+    blocks.insert(po.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    start = end;
+  }
+  return blocks;
+}
+
+TEST_F(Trees, MergeKeepsWhatMsgmergeKeeps) {
+  if (!HasTool("msgmerge") || !HasTool("msgfmt")) GTEST_SKIP() << "gettext is not installed";
+  // The English file now: one text changed a little (IDS_CHANGED), translations fuzzy before,
+  // one back from obsolete, one new id; two ids gone.
+  WriteAll(Root() / "Plugins/Demo/Demo_en-us.lang",
+           Lang({{"IDS_SAME", "Open the file %s"},
+                 {"IDS_CHANGED", "Save the files"},
+                 {"IDS_FUZZY_CHANGED", "Close all windows"},
+                 {"IDS_FUZZY_SAME", "Print the page"},
+                 {"IDS_FUZZY_NOPREV", "Find the next match"},
+                 {"IDS_UNTRANSLATED", "Replace everything"},
+                 {"IDS_REVIVED", "Go to line"},
+                 {"IDS_NEW", "Zebra crossing"}}));
+  const std::string old = R"(# Demo in German.
+msgid ""
+msgstr ""
+"Content-Type: text/plain; charset=UTF-8\n"
+"X-Module: Demo\n"
+"X-Language-Code: _de-de\n"
+
+# checked by Anna
+#. the file menu
+#: src/file.c:10 src/menu.c:20
+#, c-format
+msgctxt "IDS_SAME"
+msgid "Open the file %s"
+msgstr "Die Datei %s öffnen"
+
+# short
+#: src/file.c:30
+msgctxt "IDS_CHANGED"
+msgid "Save the file"
+msgstr "Die Datei speichern"
+
+#, fuzzy
+#| msgid "Close the window"
+msgctxt "IDS_FUZZY_CHANGED"
+msgid "Close windows"
+msgstr "Das Fenster schließen"
+
+#, fuzzy
+#| msgid "Print page"
+msgctxt "IDS_FUZZY_SAME"
+msgid "Print the page"
+msgstr "Seite drucken"
+
+#, fuzzy
+msgctxt "IDS_FUZZY_NOPREV"
+msgid "Find next match"
+msgstr "Nächsten Treffer suchen"
+
+# still to do
+msgctxt "IDS_UNTRANSLATED"
+msgid "Replace everything"
+msgstr ""
+
+# brought back
+#, fuzzy
+#~ msgctxt "IDS_REVIVED"
+#~ msgid "Go to line"
+#~ msgstr "Gehe zu Zeile"
+
+# removed soon
+#. the edit menu
+#: src/edit.c:5
+#, c-format
+msgctxt "IDS_GONE"
+msgid "Delete %d items"
+msgstr "%d Einträge löschen"
+
+msgctxt "IDS_GONE_EMPTY"
+msgid "Insert picture"
+msgstr ""
+)";
+  // msgmerge takes places, extracted comments and format flags from the template, which
+  // xgettext makes from sources; an English file holds none, so langconv keeps the PO file's.
+  // The template msgmerge is given carries the same.
+  std::string pot = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+  for (const auto& [id, english, extra] :
+       std::vector<std::tuple<std::string, std::string, std::string>>{
+           {"IDS_SAME", "Open the file %s",
+            "#. the file menu\n#: src/file.c:10 src/menu.c:20\n#, c-format\n"},
+           {"IDS_CHANGED", "Save the files", "#: src/file.c:30\n"},
+           {"IDS_FUZZY_CHANGED", "Close all windows", ""},
+           {"IDS_FUZZY_SAME", "Print the page", ""},
+           {"IDS_FUZZY_NOPREV", "Find the next match", ""},
+           {"IDS_UNTRANSLATED", "Replace everything", ""},
+           {"IDS_REVIVED", "Go to line", ""},
+           {"IDS_NEW", "Zebra crossing", ""}}) {
+    pot += "\n" + extra + "msgctxt \"" + id + "\"\nmsgid \"" + english + "\"\nmsgstr \"\"\n";
+  }
+  WriteAll(Path("ours.po"), old);
+  WriteAll(Path("old.po"), old);
+  WriteAll(Path("new.pot"), pot);
+  const Outcome merged = Langconv({"merge", "--root", Root().string(), Path("ours.po").string()});
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  EXPECT_NE(merged.out.find("1 new, 5 fuzzy, 1 newly obsolete"), std::string::npos) << merged.out;
+  const Outcome reference =
+      Shell("msgmerge --previous -q -o " + Quote(Path("theirs.po").string()) + " " +
+            Quote(Path("old.po").string()) + " " + Quote(Path("new.pot").string()));
+  ASSERT_EQ(reference.status, 0) << reference.err;
+  const std::string ours = ReadAll(Path("ours.po"));
+  const std::string theirs = ReadAll(Path("theirs.po"));
+  EXPECT_EQ(EntryBlocks(ours), EntryBlocks(theirs)) << "langconv:\n"
+                                                    << ours << "\nmsgmerge:\n"
+                                                    << theirs;
+  EXPECT_TRUE(ours.starts_with("# Demo in German.\n")) << "the header's comments are kept";
+  const Outcome check = Shell("msgfmt --check -o /dev/null " + Quote(Path("ours.po").string()));
+  EXPECT_EQ(check.status, 0) << check.err;
+}
+
+TEST_F(Trees, ImportRefusesATextItWouldChangeAndWritesNothing) {
+  const std::string before = ReadAll(Root() / "Plugins/Editor/Editor_de-de.lang");
+  const std::string po = "msgid \"\"\nmsgstr \"X-Module: Editor\\nX-Language-Code: _de-de\\n\"\n\n";
+  const struct {
+    std::string file;
+    std::string bytes;
+    std::string message;  // standard error holds it
+  } cases[] = {
+      {"id.po", po + "msgctxt \"IDS_MENU_EXIT\\000_HIDDEN\"\nmsgid \"E&xit\"\nmsgstr \"B\"\n",
+       "id.po: 4: the string id \"IDS_MENU_EXIT\\000_HIDDEN\" holds a NUL character"},
+      {"text.po",
+       po + "msgctxt \"IDS_TITLE\"\nmsgid \"Text Editor\"\nmsgstr \"Text\\000 Editor\"\n",
+       "text.po: 6: the msgstr of \"IDS_TITLE\" holds a NUL character"},
+      {"bytes.po", po + "msgctxt \"IDS_TITLE\"\nmsgid \"Text Editor\"\nmsgstr \"\\377\"\n",
+       "bytes.po: 6: the msgstr of \"IDS_TITLE\" is not valid UTF-8"},
+      {"escape.po",
+       po + "msgctxt \"IDS_TITLE\"\nmsgid \"Text Editor\"\nmsgstr \"\\xffffffffffffffff41\"\n",
+       "escape.po: 6: the escape \\xffffffffffffffff41 stands for more than one byte"},
+      {"nul.xlf", lmtest::XliffWith("Text&#0;editor"),
+       "nul.xlf: 5: unit \"IDS_TITLE\": not well-formed XML: the character reference &#0;"},
+      {"surrogate.xlf", lmtest::XliffWith("&#xD800;"),
+       "surrogate.xlf: 5: unit \"IDS_TITLE\": not well-formed XML: the character reference "
+       "&#xD800;"},
+      {"entity.xlf", lmtest::XliffWith("Text&nbsp;editor"),
+       "entity.xlf: 5: unit \"IDS_TITLE\": not well-formed XML: the entity &nbsp;"},
+      {"ampersand.xlf", lmtest::XliffWith("&amp editor"),
+       "ampersand.xlf: 5: unit \"IDS_TITLE\": not well-formed XML: a '&' that begins no reference"},
+  };
+  for (const auto& c : cases) {
+    WriteAll(Path(c.file), c.bytes);
+    const Outcome imported = Shell("cd " + Quote(base_.string()) + " && " + Quote(LANGCONV_EXE) +
+                                   " import --root " + Quote(Root().string()) + " " + c.file);
+    EXPECT_EQ(imported.status, 1) << c.file;
+    EXPECT_NE(imported.err.find(c.message), std::string::npos) << c.file << ": " << imported.err;
+    EXPECT_EQ(ReadAll(Root() / "Plugins/Editor/Editor_de-de.lang"), before) << c.file;
+  }
+}
+
+TEST(XmlCases, XmllintAgreesWithTheTable) {
+  if (!HasTool("xmllint")) GTEST_SKIP() << "xmllint is not installed";
+  const fs::path file = fs::temp_directory_path() / ("xml-case-" + std::to_string(getpid()));
+  for (const lmtest::XmlCase& c : lmtest::XmlCases()) {
+    WriteAll(file, c.document);
+    const Outcome lint = Shell("xmllint --noout --nonet " + Quote(file.string()));
+    EXPECT_EQ(lint.status == 0, *c.reason == '\0' || c.xmlAllows) << c.name << "\n" << lint.err;
+  }
+  fs::remove(file);
 }
 
 TEST_F(Trees, AHostSwitchesToThePseudoLanguages) {
@@ -408,7 +597,7 @@ TEST_F(Trees, HostileCataloguesAreRefusedAndChangeNothing) {
        "X-Language-Code \"/../../../../outside/important.conf\" refused: does not start with "
        "'_'"},
       {"a NUL cutting the suffix", "b.po", Po("Editor", "/../../../outside/important.conf\\000"),
-       "X-Language-Code \"/../../../outside/important.conf\\x00\" refused"},
+       "1: the header holds a NUL character"},
       {"a code with an underscore climbing out", "c.po", Po("Editor", "_/../../../outside/x"),
        "X-Language-Code \"_/../../../outside/x\" refused: holds a character other than"},
       {"a code without its underscore", "d.po", Po("Editor", "de-de"),
@@ -450,7 +639,10 @@ TEST_F(Trees, HostileCataloguesAreRefusedAndChangeNothing) {
       EXPECT_NE(imported.err.find(catalogue.string() + ": " + c.message), std::string::npos)
           << c.name << ":\n"
           << imported.err;
-      EXPECT_NE(imported.err.find("nothing written"), std::string::npos) << imported.err;
+      // The PO reader refuses a NUL before any name is looked at.
+      if (c.message.find("NUL") == std::string::npos) {
+        EXPECT_NE(imported.err.find("nothing written"), std::string::npos) << imported.err;
+      }
       EXPECT_EQ(imported.out, "") << c.name;
     }
     EXPECT_EQ(Snapshot(Path("outside")), outsideBefore) << c.name;

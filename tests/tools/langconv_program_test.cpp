@@ -149,7 +149,8 @@ TREE_TEST(LangconvProgram, MergeBringsAWindowsEditedPoUpToDate) {
   const std::string text = tree.Read(po);
   for (const std::string& part : std::vector<std::string>{
            "msgctxt \"IDS_TITLE\"\nmsgid \"Text Editor\"\nmsgstr \"Texteditor\"\n",
-           "#, fuzzy\n#| msgid \"&Save\"\nmsgctxt \"IDS_MENU_SAVE\"\nmsgid \"&Save now\"\n"
+           "#, fuzzy\n#| msgctxt \"IDS_MENU_SAVE\"\n#| msgid \"&Save\"\nmsgctxt "
+           "\"IDS_MENU_SAVE\"\nmsgid \"&Save now\"\n"
            "msgstr \"&Speichern\"\n",
            "msgctxt \"IDS_NEW\"\nmsgid \"New\"\nmsgstr \"\"\n",
            "#~ msgctxt \"IDS_STATUS_READY\"\n#~ msgid \"Ready\"\n#~ msgstr \"Bereit\"\n"}) {
@@ -266,7 +267,7 @@ TREE_TEST(LangconvProgram, ErrorsGiveTheirExitStatusAndLeaveTheTreeAlone) {
       {"a text without a file form", "klingel.po",
        header + "msgctxt \"IDS_TITLE\"\nmsgid \"Text Editor\"\nmsgstr \"bell\\a\"\n", "U+0007"},
       {"XLIFF that is not well-formed", "kaputt.xlf", "<xliff version=\"2.0\"><file id=\"Editor\">",
-       ": not well-formed: "},
+       ": 1: not well-formed XML: "},
   };
   for (const auto& r : refused) {
     SCOPED_TRACE(r.what);

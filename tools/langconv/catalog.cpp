@@ -1,6 +1,7 @@
 #include "catalog.h"
 
 #include <cctype>
+#include <map>
 
 #include "checks.h"
 #include "text_util.h"
@@ -62,6 +63,57 @@ Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
     }
   }
   return catalog;
+}
+
+MergeResult Merge(const Catalog& old, Catalog current) {
+  MergeResult result;
+  current.code = old.code;
+  std::map<WString, const Entry*> before;
+  for (const Entry& entry : old.entries) before.emplace(entry.id, &entry);
+  std::set<WString> ids;
+  for (Entry& entry : current.entries) {
+    ids.insert(entry.id);
+    const auto found = before.find(entry.id);
+    if (found == before.end()) {
+      ++result.added;
+      continue;
+    }
+    const Entry& was = *found->second;
+    entry.translated = was.translated;
+    entry.target = was.target;
+    entry.comments = was.comments;
+    entry.extracted = was.extracted;
+    entry.references = was.references;
+    entry.flags = was.flags;
+    entry.fuzzy = was.fuzzy && was.translated;
+    if (entry.fuzzy) {
+      // A fuzzy translation was made for its previous text, when the file names one.
+      entry.previousId = was.previousId;
+      entry.previousSource = was.previousSource;
+    } else if (was.translated && was.source != entry.source) {
+      entry.fuzzy = true;
+      // An obsolete entry of an id only in the translation never had an English text.
+      if (!was.obsolete || !was.source.empty()) {
+        entry.previousId = was.id;
+        entry.previousSource = was.source;
+      }
+    }
+    result.fuzzy += entry.fuzzy ? 1 : 0;
+  }
+  for (const Entry& entry : old.entries) {
+    if (ids.contains(entry.id) || !entry.translated) continue;
+    Entry gone = entry;
+    // As msgmerge: the places and the extracted comments of a text no longer in use go.
+    gone.extracted.clear();
+    gone.references.clear();
+    gone.customisation.clear();
+    gone.variantOf.clear();
+    result.obsolete += gone.obsolete ? 0 : 1;
+    gone.obsolete = true;
+    current.entries.push_back(std::move(gone));
+  }
+  result.merged = std::move(current);
+  return result;
 }
 
 std::string LanguageTag(const std::string& code, char separator) {

@@ -7,6 +7,8 @@
 #ifndef LOCALEMGR_TOOLS_LANGCONV_CATALOG_H
 #define LOCALEMGR_TOOLS_LANGCONV_CATALOG_H
 
+#include <cstddef>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,8 +28,17 @@ struct Entry {
   bool obsolete = false;  // the English file no longer has the id (or never had it)
   std::string variantOf;  // for a customised id: its plain id (UTF-8)
   std::string customisation;
-  WString previousSource;  // for a fuzzy entry: the English text it was translated from
-  int line = 0;            // where it was read, for messages
+  // For a fuzzy entry, when known: the id and the English text it was translated from.
+  std::optional<WString> previousId;
+  std::optional<WString> previousSource;
+  // What a PO file says about the entry besides its texts (UTF-8, one element per comment line,
+  // place or flag, the comment marks left off). The customisation note a PO file carries as an
+  // extracted comment is read into `customisation` and `variantOf`.
+  std::vector<std::string> comments;    // the translator's ("# ")
+  std::vector<std::string> extracted;   // "#."
+  std::vector<std::string> references;  // "#:", one per place
+  std::vector<std::string> flags;       // "#,", other than fuzzy
+  int line = 0;                         // where it was read, for messages
 };
 
 struct Catalog {
@@ -44,6 +55,18 @@ std::vector<std::pair<WString, WString>> DistinctItems(const langcheck::Language
 // The catalogue of `module` for `code` (empty code: a template with no translations).
 Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
                      const std::set<std::string>& customisations);
+
+// A PO file brought up to date with its module's English texts, as msgmerge does with the
+// string id as the key: an entry of `old` whose id `current` has keeps its translation, comments
+// and flags (fuzzy when the English text changed, with the previous text); an id `current`
+// lacks becomes an obsolete entry (dropped when untranslated); new ids come untranslated.
+struct MergeResult {
+  Catalog merged;
+  std::size_t added = 0;
+  std::size_t fuzzy = 0;
+  std::size_t obsolete = 0;  // newly obsolete
+};
+MergeResult Merge(const Catalog& old, Catalog current);
 
 // "_de-de" as a language tag: "de-DE" (separator '-') or "de_DE" (separator '_').
 std::string LanguageTag(const std::string& code, char separator);

@@ -43,12 +43,11 @@ Items ImportedItems(const langcheck::LanguageFile* existing, const Catalog& cata
   if (existing != nullptr && existing->usable) {
     for (const auto& [id, text] : DistinctItems(*existing)) {
       written.insert(id);
+      // Untranslated (an empty msgstr, no target) and fuzzy say nothing new about the text.
       const auto found = byId.find(id);
-      if (found == byId.end() || found->second->fuzzy) {
-        items.emplace_back(id, text);
-      } else if (found->second->translated) {
-        items.emplace_back(id, found->second->target);
-      }
+      const bool replaced =
+          found != byId.end() && found->second->translated && !found->second->fuzzy;
+      items.emplace_back(id, replaced ? found->second->target : text);
     }
   }
   for (const Entry& entry : catalog.entries) {

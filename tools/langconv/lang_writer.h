@@ -22,10 +22,9 @@ using Items = std::vector<std::pair<WString, WString>>;  // id and text, in file
 std::optional<std::string> LanguageFileText(const Items& items, std::vector<std::string>& problems);
 
 // The items of an imported catalogue on top of an existing file (null: none): the existing ids
-// in their order, each with the catalogue's translation, left out when the catalogue has it
-// untranslated, kept as it was when the catalogue does not name it (or has it fuzzy); then the
-// catalogue's other translated ids in its order. Untranslated ids are never written as empty
-// texts.
+// in their order, each with the catalogue's translation, kept as it was when the catalogue has
+// it untranslated or fuzzy or does not name it; then the catalogue's other translated ids in its
+// order. Untranslated ids are never written as empty texts, and never remove a text.
 Items ImportedItems(const langcheck::LanguageFile* existing, const Catalog& catalog);
 
 }  // namespace langconv

@@ -10,13 +10,16 @@
 //          English to the language); both formats by default.
 // import   writes the language files of PO or XLIFF files (the module and language come from
 //          the file) into the tree: the existing file's ids in their order, then new ones;
-//          untranslated entries left out. Every text is checked to read back exactly before a
-//          file is written; a text that cannot be written is reported and its file left alone.
+//          an untranslated entry keeps the existing text. Every text is checked to read back
+//          exactly before a file is written; a text that cannot be written, or that the file
+//          does not give exactly (NUL, not UTF-8, XML that is not well-formed), is reported and
+//          its file left alone.
 //          A catalogue is outside input: its module must be a plain folder name under Plugins/
 //          and its language a code ('_', then letters, digits and '-'), and the file they name,
 //          links followed, must lie inside the tree; otherwise it is refused (tree_paths.h).
 // merge    brings PO files up to date with their module's English file, like msgmerge: new
-//          ids untranslated, changed English texts fuzzy, removed ids obsolete.
+//          ids untranslated, changed English texts fuzzy, removed ids obsolete; comments,
+//          references and flags kept.
 // pseudo   writes the pseudo languages _qps-ploc (accented, a third longer, bracketed) and
 //          _qps-plocm (mirrored, right to left) of every module from its English file;
 //          --register also lists them in LangAreaForShort.xml and in the common list of
@@ -388,39 +391,11 @@ class Tool {
         Fail(name, {"the module has no usable English file to merge from"});
         continue;
       }
-      langconv::Catalog merged = langconv::BuildCatalog(*module, "", customisations_);
-      merged.code = old.code;
-      std::size_t added = 0, fuzzy = 0, obsolete = 0;
-      std::set<WString> current;
-      for (langconv::Entry& entry : merged.entries) {
-        current.insert(entry.id);
-        const langconv::Entry* before = old.Find(entry.id);
-        if (before == nullptr) {
-          ++added;
-          continue;
-        }
-        entry.translated = before->translated;
-        entry.target = before->target;
-        entry.fuzzy = before->fuzzy && !before->obsolete;
-        entry.previousSource = before->previousSource;
-        if (before->translated && before->source != entry.source) {
-          entry.fuzzy = true;
-          entry.previousSource = before->source;
-        }
-        if (!entry.fuzzy) entry.previousSource.clear();
-        fuzzy += entry.fuzzy ? 1 : 0;
-      }
-      for (const langconv::Entry& entry : old.entries) {
-        if (current.contains(entry.id)) continue;
-        langconv::Entry gone = entry;
-        gone.obsolete = true;
-        gone.fuzzy = false;
-        merged.entries.push_back(std::move(gone));
-        obsolete += entry.obsolete ? 0 : 1;
-      }
-      if (!Write(FromUtf8(name), langconv::WritePo(merged, header))) continue;
-      std::cout << toolsupport::Printable(name) << ": " << added << " new, " << fuzzy << " fuzzy, "
-                << obsolete << " newly obsolete\n";
+      const langconv::MergeResult result =
+          langconv::Merge(old, langconv::BuildCatalog(*module, "", customisations_));
+      if (!Write(FromUtf8(name), langconv::WritePo(result.merged, header))) continue;
+      std::cout << toolsupport::Printable(name) << ": " << result.added << " new, " << result.fuzzy
+                << " fuzzy, " << result.obsolete << " newly obsolete\n";
     }
     return status_;
   }

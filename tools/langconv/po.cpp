@@ -50,15 +50,32 @@ void WriteField(std::string& out, const char* prefix, const char* keyword,
   for (const std::string& piece : pieces) out += prefix + PoQuoted(piece) + '\n';
 }
 
-// Undoes PoQuoted for the text between the quotes of one string; nullopt when malformed.
+constexpr char kCustomisationStart[] = "customisation \"";
+constexpr char kCustomisationMiddle[] = "\" of ";
+constexpr char kCustomisationEnd[] = ": shown instead of it while the host runs that customisation";
+
+// The text of a PO comment line after its mark ("#", "#.", ...): one blank after the mark is
+// the writer's, the rest is the comment's.
+std::string CommentText(std::string_view afterMark) {
+  if (afterMark.starts_with(' ')) afterMark.remove_prefix(1);
+  return std::string(afterMark);
+}
+
+void WriteComment(std::string& out, const char* mark, const std::string& text) {
+  out += mark;
+  if (!text.empty()) out += ' ' + text;
+  out += '\n';
+}
+
+// Undoes PoQuoted for the text between the quotes of one string; nullopt when malformed. As
+// msgfmt reads them, an octal escape has up to three digits and a hexadecimal one every digit
+// that follows; either stands for one byte, and one beyond a byte is refused (msgfmt keeps its
+// last byte, which is not what the translator wrote).
 std::optional<std::string> Unescape(std::string_view text, std::string& problem) {
   std::string out;
+  out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '"') {
-      problem = "a quotation mark inside a string must be written \\\"";
-      return std::nullopt;
-    }
     if (c != '\\') {
       out += c;
       continue;
@@ -73,33 +90,40 @@ std::optional<std::string> Unescape(std::string_view text, std::string& problem)
         {'v', '\v'}, {'\\', '\\'}, {'"', '"'},  {'\'', '\''}, {'?', '?'}};
     if (const auto simple = kSimple.find(e); simple != kSimple.end()) {
       out += simple->second;
-    } else if (e >= '0' && e <= '7') {
-      int value = 0;
-      std::size_t digits = 0;
-      while (digits < 3 && i < text.size() && text[i] >= '0' && text[i] <= '7') {
-        value = value * 8 + (text[i] - '0');
-        ++i;
-        ++digits;
-      }
-      --i;
-      out += static_cast<char>(value & 0xFF);
-    } else if (e == 'x') {
-      int value = 0;
-      std::size_t digits = 0;
-      while (i + 1 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1]))) {
-        const char h = text[++i];
-        value = value * 16 + (h <= '9' ? h - '0' : (h | 0x20) - 'a' + 10);
-        ++digits;
-      }
-      if (digits == 0) {
-        problem = "\\x without hexadecimal digits";
-        return std::nullopt;
-      }
-      out += static_cast<char>(value & 0xFF);
-    } else {
-      problem = std::string("unknown escape \\") + e;
+      continue;
+    }
+    const bool octal = e >= '0' && e <= '7';
+    if (!octal && e != 'x') {
+      problem = e > ' ' && e < 0x7F ? std::string("unknown escape \\") + e
+                                    : "a backslash before a character no escape begins with";
       return std::nullopt;
     }
+    const std::size_t begin = octal ? i : i + 1;
+    std::size_t end = begin;
+    unsigned value = 0;
+    bool beyondByte = false;
+    while (end < text.size() && (octal ? end - begin < 3 && text[end] >= '0' && text[end] <= '7'
+                                       : std::isxdigit(static_cast<unsigned char>(text[end])))) {
+      const char d = text[end++];
+      value = value * (octal ? 8u : 16u) +
+              static_cast<unsigned>(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
+      if (value > 0xFF) {
+        beyondByte = true;
+        value = 0;  // the digits still count, the value no longer matters
+      }
+    }
+    const std::string escape = "\\" + std::string(text.substr(i, end - i));
+    if (end == begin) {
+      problem = "\\x without hexadecimal digits";
+      return std::nullopt;
+    }
+    if (beyondByte) {
+      problem = "the escape " + (escape.size() > 24 ? escape.substr(0, 20) + "..." : escape) +
+                " stands for more than one byte (at most " + (octal ? "\\377" : "\\xff") + ")";
+      return std::nullopt;
+    }
+    out += static_cast<char>(value);
+    i = end - 1;
   }
   return out;
 }
@@ -114,14 +138,127 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
+// A text from a PO file as messages show it: in PO notation, bytes that are not UTF-8 as
+// octal escapes, so that the message itself stays UTF-8.
+std::string Shown(std::string_view bytes) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (i + length <= bytes.size() && langcheck::IsValidUtf8(bytes.substr(i, length))) {
+      const std::string quoted = PoQuoted(bytes.substr(i, length));
+      out.append(quoted, 1, quoted.size() - 2);
+      i += length;
+    } else {
+      char octal[8];
+      std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned>(lead));
+      out += octal;
+      ++i;
+    }
+  }
+  return out + '"';
+}
+
+bool IsKeyword(const std::string& keyword) {
+  if (keyword == "msgctxt" || keyword == "msgid" || keyword == "msgid_plural" ||
+      keyword == "msgstr") {
+    return true;
+  }
+  // msgstr[N]
+  if (!keyword.starts_with("msgstr[") || !keyword.ends_with(']') || keyword.size() < 9) {
+    return false;
+  }
+  for (std::size_t i = 7; i + 1 < keyword.size(); ++i) {
+    if (keyword[i] < '0' || keyword[i] > '9') return false;
+  }
+  return true;
+}
+
+// One line of strings with perhaps a keyword before them: `keyword "a" "b"` or `"a"`. The
+// strings go to `text`, one after the other; false, with `problem`, when the line is malformed.
+bool ReadFieldLine(std::string_view line, std::string& keyword, std::string& text,
+                   std::string& problem) {
+  std::size_t at = 0;
+  while (at < line.size() && (std::isalnum(static_cast<unsigned char>(line[at])) ||
+                              line[at] == '_' || line[at] == '[' || line[at] == ']')) {
+    ++at;
+  }
+  keyword = std::string(line.substr(0, at));
+  if (!keyword.empty() && !IsKeyword(keyword)) {
+    problem = "unknown keyword " + keyword;
+    return false;
+  }
+  std::size_t strings = 0;
+  for (;;) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    if (at == line.size()) break;
+    if (line[at] != '"') {
+      problem = strings == 0 && keyword.empty()
+                    ? "neither a keyword, a string nor a comment: " + Shown(line.substr(0, 40))
+                    : "expected a string in quotation marks";
+      return false;
+    }
+    std::size_t close = at + 1;
+    while (close < line.size() && line[close] != '"') close += line[close] == '\\' ? 2u : 1u;
+    if (close >= line.size()) {
+      problem = "expected a string in quotation marks (it has no closing one)";
+      return false;
+    }
+    const auto piece = Unescape(line.substr(at + 1, close - at - 1), problem);
+    if (!piece) return false;
+    text += *piece;
+    ++strings;
+    at = close + 1;
+  }
+  return true;
+}
+
+// Why a string of an entry cannot become a language file's text, if it cannot.
+std::optional<std::string> TextProblem(const std::string& text) {
+  if (text.find('\0') != std::string::npos) {
+    return "holds a NUL character (\\000 or a NUL byte), which would end the text there";
+  }
+  if (!langcheck::IsValidUtf8(text)) {
+    return "is not valid UTF-8 (bytes such as \\377, raw or as escapes, are no characters)";
+  }
+  return std::nullopt;
+}
+
+// The customisation note WritePo writes, read back into the entry's fields.
+bool ReadCustomisationNote(std::string_view comment, Entry& entry) {
+  const std::string_view start = kCustomisationStart;
+  const std::string_view end = kCustomisationEnd;
+  if (comment.size() < start.size() + end.size() || !comment.starts_with(start) ||
+      !comment.ends_with(end)) {
+    return false;
+  }
+  const std::string_view inner =
+      comment.substr(start.size(), comment.size() - start.size() - end.size());
+  const std::size_t middle = inner.find(kCustomisationMiddle);
+  if (middle == std::string_view::npos || middle == 0) return false;
+  entry.customisation = inner.substr(0, middle);
+  entry.variantOf = inner.substr(middle + std::string_view(kCustomisationMiddle).size());
+  return true;
+}
+
+struct Field {
+  std::string text;
+  int line = 0;
+};
+
 // One entry as read, strings still UTF-8.
 struct RawEntry {
-  std::map<std::string, std::string> fields;  // msgctxt, msgid, msgstr, msgid_plural, ...
+  std::map<std::string, Field> fields;    // msgctxt, msgid, msgstr, msgid_plural, ...
+  std::map<std::string, Field> previous;  // "#|" msgctxt, msgid
   bool fuzzy = false;
   bool obsolete = false;
-  std::string extracted;
+  std::vector<std::string> comments;
+  std::vector<std::string> extracted;
+  std::vector<std::string> references;
+  std::vector<std::string> flags;
   int line = 0;
-  bool Empty() const { return fields.empty(); }
+  bool broken = false;  // a line of it was refused (and reported)
+  bool Empty() const { return fields.empty() && previous.empty(); }
 };
 
 }  // namespace
@@ -129,10 +266,13 @@ struct RawEntry {
 std::string WritePo(const Catalog& catalog, const PoHeader& header) {
   const bool isTemplate = catalog.code.empty();
   std::string out;
-  out += "# " + catalog.module + (isTemplate ? ": template" : ": language " + catalog.code) +
-         ", from Plugins/" + catalog.module + "/" + catalog.module +
-         (isTemplate ? std::string(kEnglish) : catalog.code) + ".lang.\n";
-  out += "# The string id is the context (msgctxt) of each entry.\n";
+  if (header.comments.empty()) {
+    out += "# " + catalog.module + (isTemplate ? ": template" : ": language " + catalog.code) +
+           ", from Plugins/" + catalog.module + "/" + catalog.module +
+           (isTemplate ? std::string(kEnglish) : catalog.code) + ".lang.\n";
+    out += "# The string id is the context (msgctxt) of each entry.\n";
+  }
+  for (const std::string& comment : header.comments) WriteComment(out, "#", comment);
   const std::string now = Now();
   std::string fields;
   fields += "Project-Id-Version: " + catalog.module + "\n";
@@ -153,19 +293,35 @@ std::string WritePo(const Catalog& catalog, const PoHeader& header) {
   fields += "X-Generator: langconv\n";
   fields += "X-Module: " + catalog.module + "\n";
   if (!isTemplate) fields += "X-Language-Code: " + catalog.code + "\n";
-  if (isTemplate) out += "#, fuzzy\n";
+  if (isTemplate || header.fuzzy) out += "#, fuzzy\n";
   WriteField(out, "", "msgid", "");
   WriteField(out, "", "msgstr", fields);
 
   for (const Entry& entry : catalog.entries) {
     out += '\n';
-    const char* prefix = entry.obsolete ? "#~ " : "";
-    if (!entry.customisation.empty() && !entry.obsolete) {
-      out += "#. customisation \"" + entry.customisation + "\" of " + entry.variantOf +
-             ": shown instead of it while the host runs that customisation\n";
+    // In the order gettext writes them.
+    for (const std::string& comment : entry.comments) WriteComment(out, "#", comment);
+    if (!entry.customisation.empty()) {
+      out += "#. " + std::string(kCustomisationStart) + entry.customisation + kCustomisationMiddle +
+             entry.variantOf + kCustomisationEnd + "\n";
     }
-    if (entry.fuzzy) out += "#, fuzzy\n";
-    if (entry.fuzzy && !entry.obsolete) WriteField(out, "#| ", "msgid", Utf8(entry.previousSource));
+    for (const std::string& comment : entry.extracted) WriteComment(out, "#.", comment);
+    std::string places;
+    for (const std::string& place : entry.references) {
+      if (!places.empty() && places.size() + 1 + place.size() > 79) {
+        out += places + '\n';
+        places.clear();
+      }
+      places += (places.empty() ? "#: " : " ") + place;
+    }
+    if (!places.empty()) out += places + '\n';
+    std::string flags = entry.fuzzy ? "fuzzy" : "";
+    for (const std::string& flag : entry.flags) flags += (flags.empty() ? "" : ", ") + flag;
+    if (!flags.empty()) out += "#, " + flags + "\n";
+    const char* previous = entry.obsolete ? "#~| " : "#| ";
+    if (entry.previousId) WriteField(out, previous, "msgctxt", Utf8(*entry.previousId));
+    if (entry.previousSource) WriteField(out, previous, "msgid", Utf8(*entry.previousSource));
+    const char* prefix = entry.obsolete ? "#~ " : "";
     WriteField(out, prefix, "msgctxt", Utf8(entry.id));
     WriteField(out, prefix, "msgid", Utf8(entry.source));
     WriteField(out, prefix, "msgstr",
@@ -178,90 +334,143 @@ bool ReadPo(const std::string& bytes, Catalog& catalog, PoHeader& header,
             std::vector<std::string>& errors) {
   std::vector<RawEntry> raw;
   RawEntry current;
-  std::string lastField;
-  bool sawString = false;  // the entry has a msgstr: a new keyword starts the next entry
+  Field* text = nullptr;      // where a line of strings alone goes
+  Field* previous = nullptr;  // where a "#|" line of strings alone goes
+  bool sawString = false;     // the entry has a msgstr: a new keyword starts the next entry
   auto finish = [&] {
     if (!current.Empty()) raw.push_back(std::move(current));
     current = RawEntry{};
-    lastField.clear();
+    text = previous = nullptr;
     sawString = false;
   };
   auto error = [&](int line, const std::string& message) {
     errors.push_back(std::to_string(line) + ": " + message);
   };
+  // A refused line: its entry is not looked at further, so that one fault gives one message.
+  auto lineError = [&](int line, const std::string& message) {
+    error(line, message);
+    current.broken = true;
+  };
 
-  if (!langcheck::IsValidUtf8(bytes)) errors.push_back("1: the file is not valid UTF-8");
   int lineNumber = 0;
   std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (start <= bytes.size()) {
     std::size_t end = bytes.find('\n', start);
     if (end == std::string::npos) end = bytes.size();
-    std::string line = Trimmed(std::string_view(bytes).substr(start, end - start));
+    const std::string line = Trimmed(std::string_view(bytes).substr(start, end - start));
     start = end + 1;
     ++lineNumber;
-    if (line.empty()) {
-      finish();
-      continue;
-    }
-    bool obsolete = false;
-    if (line.starts_with("#~")) {
-      obsolete = true;
-      line = Trimmed(std::string_view(line).substr(2));
-      if (line.starts_with("|")) continue;  // a previous msgid of an obsolete entry
-    } else if (line[0] == '#') {
-      if (sawString) finish();
-      if (line.starts_with("#,")) {
-        if (line.find("fuzzy") != std::string::npos) current.fuzzy = true;
-      } else if (line.starts_with("#.")) {
-        current.extracted += Trimmed(std::string_view(line).substr(2)) + "\n";
-      }
-      if (current.line == 0) current.line = lineNumber;
-      continue;
-    }
-    std::string keyword;
+    if (line.empty()) continue;
     std::string_view rest = line;
-    if (line[0] != '"') {
-      const std::size_t space = line.find_first_of(" \t");
-      keyword = line.substr(0, space);
-      rest = space == std::string::npos ? std::string_view() : std::string_view(line).substr(space);
-      rest = std::string_view(rest).substr(std::min(rest.find('"'), rest.size()));
-      if (keyword != "msgctxt" && keyword != "msgid" && keyword != "msgid_plural" &&
-          !keyword.starts_with("msgstr")) {
-        error(lineNumber, "unknown keyword " + keyword);
-        continue;
+    bool obsolete = false;
+    bool isPrevious = false;
+    if (rest.starts_with("#~")) {
+      obsolete = true;
+      rest.remove_prefix(2);
+      if (rest.starts_with('|')) {
+        isPrevious = true;
+        rest.remove_prefix(1);
       }
-      if (sawString && (keyword == "msgctxt" || keyword == "msgid")) finish();
-      if (current.fields.contains(keyword)) {
-        error(lineNumber, keyword + " given twice in one entry");
+    } else if (rest.starts_with("#|")) {
+      isPrevious = true;
+      rest.remove_prefix(2);
+    } else if (rest[0] == '#') {
+      // Comments come before their entry's keywords: one after a msgstr starts the next entry.
+      if (sawString) finish();
+      if (const auto problem = TextProblem(line)) {
+        lineError(lineNumber, "a comment that " + *problem);
         continue;
       }
       if (current.line == 0) current.line = lineNumber;
-      current.obsolete = current.obsolete || obsolete;
-      if (keyword.starts_with("msgstr")) sawString = true;
-      lastField = keyword;
-      current.fields[keyword];
-    } else if (lastField.empty()) {
-      error(lineNumber, "a string without a keyword before it");
+      const char mark = rest.size() > 1 ? rest[1] : '\0';
+      if (mark == ',') {
+        std::string_view flags = rest.substr(2);
+        while (!flags.empty()) {
+          const std::size_t comma = std::min(flags.find(','), flags.size());
+          const std::string flag = Trimmed(flags.substr(0, comma));
+          flags.remove_prefix(std::min(comma + 1, flags.size()));
+          if (flag == "fuzzy") {
+            current.fuzzy = true;
+          } else if (!flag.empty()) {
+            current.flags.push_back(flag);
+          }
+        }
+      } else if (mark == '.') {
+        current.extracted.push_back(CommentText(rest.substr(2)));
+      } else if (mark == ':') {
+        std::string_view places = rest.substr(2);
+        while (!places.empty()) {
+          const std::size_t blank = std::min(places.find_first_of(" \t"), places.size());
+          if (blank > 0) current.references.emplace_back(places.substr(0, blank));
+          places.remove_prefix(std::min(blank + 1, places.size()));
+        }
+      } else {
+        current.comments.push_back(CommentText(rest.substr(1)));
+      }
       continue;
     }
-    const std::string quoted = Trimmed(rest);
-    if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') {
-      error(lineNumber, "expected a string in quotation marks");
-      continue;
-    }
+    const std::string fieldLine = Trimmed(rest);
+    if (fieldLine.empty()) continue;  // a bare "#~" or "#|"
+    std::string keyword;
+    std::string strings;
     std::string problem;
-    const auto text = Unescape(std::string_view(quoted).substr(1, quoted.size() - 2), problem);
-    if (!text) {
-      error(lineNumber, problem);
+    if (!ReadFieldLine(fieldLine, keyword, strings, problem)) {
+      lineError(lineNumber, problem);
+      // A keyword still begins its field, so that the entries after it stay apart.
+      if (keyword.empty() || !IsKeyword(keyword)) continue;
+    }
+    if (isPrevious && keyword.empty()) {
+      if (previous == nullptr) {
+        lineError(lineNumber, "a string without a keyword before it");
+      } else {
+        previous->text += strings;
+      }
       continue;
     }
-    current.fields[lastField] += *text;
+    if (isPrevious) {
+      if (sawString) finish();
+      if (keyword != "msgctxt" && keyword != "msgid" && keyword != "msgid_plural") {
+        lineError(lineNumber, "a previous text (#|) of " + keyword);
+        continue;
+      }
+      if (current.previous.contains(keyword)) {
+        lineError(lineNumber, "#| " + keyword + " given twice in one entry");
+        continue;
+      }
+      if (current.line == 0) current.line = lineNumber;
+      previous = &current.previous[keyword];
+      *previous = Field{strings, lineNumber};
+      continue;
+    }
+    if (keyword.empty()) {
+      if (text == nullptr) {
+        lineError(lineNumber, "a string without a keyword before it");
+      } else {
+        text->text += strings;
+      }
+      continue;
+    }
+    if (sawString && (keyword == "msgctxt" || keyword == "msgid")) finish();
+    if (current.fields.contains(keyword)) {
+      lineError(lineNumber, keyword + " given twice in one entry");
+      continue;
+    }
+    if (keyword == "msgctxt" && !current.fields.empty()) {
+      lineError(lineNumber, "msgctxt after msgid: the context comes first");
+      continue;
+    }
+    if (current.line == 0) current.line = lineNumber;
+    current.obsolete = current.obsolete || obsolete;
+    if (keyword.starts_with("msgstr")) sawString = true;
+    text = &current.fields[keyword];
+    *text = Field{strings, lineNumber};
   }
   finish();
 
   std::set<WString> ids;
   bool sawHeader = false;
-  for (const RawEntry& entry : raw) {
+  for (RawEntry& entry : raw) {
+    if (entry.broken) continue;
     if (!entry.fields.contains("msgid")) {
       error(entry.line, "an entry without msgid");
       continue;
@@ -272,15 +481,22 @@ bool ReadPo(const std::string& bytes, Catalog& catalog, PoHeader& header,
     }
     const auto context = entry.fields.find("msgctxt");
     if (context == entry.fields.end()) {
-      if (entry.fields.at("msgid").empty() && !entry.obsolete && !sawHeader) {
+      if (entry.fields.at("msgid").text.empty() && !entry.obsolete && !sawHeader) {
         sawHeader = true;
-        const std::string& text = entry.fields.count("msgstr") ? entry.fields.at("msgstr") : "";
+        const auto found = entry.fields.find("msgstr");
+        const std::string fields = found != entry.fields.end() ? found->second.text : "";
+        if (const auto problem = TextProblem(fields)) {
+          error(entry.line, "the header " + *problem);
+          continue;
+        }
+        header.comments = entry.comments;
+        header.fuzzy = entry.fuzzy;
         std::size_t at = 0;
-        while (at < text.size()) {
-          const std::size_t feed = text.find('\n', at);
+        while (at < fields.size()) {
+          const std::size_t feed = fields.find('\n', at);
           const std::string field =
-              text.substr(at, (feed == std::string::npos ? text.size() : feed) - at);
-          at = feed == std::string::npos ? text.size() : feed + 1;
+              fields.substr(at, (feed == std::string::npos ? fields.size() : feed) - at);
+          at = feed == std::string::npos ? fields.size() : feed + 1;
           const std::size_t colon = field.find(':');
           if (colon == std::string::npos) continue;
           const std::string key = field.substr(0, colon);
@@ -294,7 +510,7 @@ bool ReadPo(const std::string& bytes, Catalog& catalog, PoHeader& header,
           if (key == "Content-Type" && value.find("charset=") != std::string::npos &&
               value.find("charset=UTF-8") == std::string::npos &&
               value.find("charset=utf-8") == std::string::npos) {
-            error(entry.line, "only UTF-8 PO files can be read (" + value + ")");
+            error(entry.line, "only UTF-8 PO files can be read (" + Shown(value) + ")");
           }
         }
         continue;
@@ -307,16 +523,47 @@ bool ReadPo(const std::string& bytes, Catalog& catalog, PoHeader& header,
       error(entry.line, "an entry without msgstr");
       continue;
     }
+    // Every string of the entry must be the translator's text exactly.
+    const std::string& id = context->second.text;
+    bool usable = true;
+    for (const auto& [keyword, field] : entry.fields) {
+      if (const auto problem = TextProblem(field.text)) {
+        error(field.line, (keyword == "msgctxt" ? "the string id " + Shown(id)
+                                                : "the " + keyword + " of " + Shown(id)) +
+                              " " + *problem);
+        usable = false;
+      }
+    }
+    for (const auto& [keyword, field] : entry.previous) {
+      if (const auto problem = TextProblem(field.text)) {
+        error(field.line, "the previous " + keyword + " (#|) of " + Shown(id) + " " + *problem);
+        usable = false;
+      }
+    }
+    if (!usable) continue;
     Entry out;
-    out.id = Wide(context->second);
-    out.source = Wide(entry.fields.at("msgid"));
-    out.target = Wide(translation->second);
-    out.translated = !translation->second.empty();
+    out.id = Wide(id);
+    out.source = Wide(entry.fields.at("msgid").text);
+    out.target = Wide(translation->second.text);
+    out.translated = !translation->second.text.empty();
     out.fuzzy = entry.fuzzy;
     out.obsolete = entry.obsolete;
     out.line = entry.line;
+    if (const auto found = entry.previous.find("msgctxt"); found != entry.previous.end()) {
+      out.previousId = Wide(found->second.text);
+    }
+    if (const auto found = entry.previous.find("msgid"); found != entry.previous.end()) {
+      out.previousSource = Wide(found->second.text);
+    }
+    out.comments = std::move(entry.comments);
+    out.references = std::move(entry.references);
+    out.flags = std::move(entry.flags);
+    for (std::string& comment : entry.extracted) {
+      if (out.customisation.empty() && ReadCustomisationNote(comment, out)) continue;
+      out.extracted.push_back(std::move(comment));
+    }
     if (!ids.insert(out.id).second) {
-      error(entry.line, "the string id " + PoQuoted(context->second) + " is given twice");
+      error(entry.line, "the string id " + Shown(id) + " is given twice");
       continue;
     }
     catalog.entries.push_back(std::move(out));

@@ -1,8 +1,10 @@
 #include "xliff.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <set>
 
 #include <pugixml.hpp>
@@ -10,6 +12,7 @@
 #include "escapes.h"
 #include "po.h"
 #include "text_util.h"
+#include "xml_check.h"
 
 namespace langconv {
 
@@ -58,19 +61,69 @@ std::string Content(const WString& text) {
   return out;
 }
 
-void Text(const pugi::xml_node& node, WString& out, std::vector<std::string>& errors,
-          const std::string& where) {
-  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-      out += Wide(child.value());
-    } else if (child.type() == pugi::node_element) {
-      const std::string name = child.name();
+// The next node after `node` in document order within the subtree of `top`, descending into
+// children when `descend`: a walk without recursion, whatever the depth.
+pugi::xml_node Next(pugi::xml_node node, const pugi::xml_node& top, bool descend) {
+  if (descend && node.first_child()) return node.first_child();
+  while (node != top) {
+    if (node.next_sibling()) return node.next_sibling();
+    node = node.parent();
+  }
+  return pugi::xml_node();
+}
+
+// Where a problem is: "LINE: unit ID". Lines are counted on from the last node asked about, so
+// that asking in document order, as the readers do, takes one pass over the bytes.
+class Places {
+ public:
+  explicit Places(std::string_view bytes) : bytes_(bytes) {}
+  std::string At(const pugi::xml_node& node, const std::string& unit) const {
+    return std::to_string(Line(node)) + ": unit " + PoQuoted(unit);
+  }
+  int Line(const pugi::xml_node& node) const {
+    const std::ptrdiff_t found = node.offset_debug();
+    if (found < 0) return 0;
+    const auto offset = std::min(static_cast<std::size_t>(found), bytes_.size());
+    if (offset < offset_) {
+      offset_ = 0;
+      line_ = 1;
+    }
+    line_ +=
+        static_cast<int>(std::count(bytes_.begin() + static_cast<std::ptrdiff_t>(offset_),
+                                    bytes_.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    offset_ = offset;
+    return line_;
+  }
+
+ private:
+  std::string_view bytes_;
+  mutable std::size_t offset_ = 0;
+  mutable int line_ = 1;
+};
+
+// The text of a <source> or <target>: its character data, inline code points (<cp>) and the
+// text of annotations and paired codes (<mrk>, <pc>) at any depth.
+void Text(const pugi::xml_node& top, WString& out, std::vector<std::string>& errors,
+          const Places& places, const std::string& unit) {
+  if (!top) return;
+  for (pugi::xml_node node = top.first_child(); node;) {
+    bool descend = false;
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+      out += Wide(node.value());
+    } else if (node.type() == pugi::node_element) {
+      const std::string name = node.name();
       if (name == "cp") {
-        const char* hex = child.attribute("hex").value();
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(hex, &end, 16);
-        if (*hex == '\0' || *end != '\0' || value > 0x10FFFF) {
-          errors.push_back(where + ": <cp> with a bad hex value");
+        // hex: the code point in 1 to 6 hexadecimal digits, as XLIFF writes it.
+        const std::string hex = node.attribute("hex").value();
+        const bool digits = !hex.empty() && hex.size() <= 6 &&
+                            hex.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+        const unsigned long value = digits ? std::strtoul(hex.c_str(), nullptr, 16) : 0;
+        if (!digits || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+          errors.push_back(places.At(node, unit) + ": <cp> with a bad hex value" +
+                           (hex.size() <= 16 ? " " + PoQuoted(hex) : std::string()));
+        } else if (value == 0) {
+          errors.push_back(places.At(node, unit) +
+                           ": <cp hex=\"0000\"/> is a NUL character, which would end the text");
         } else if (value >= 0x10000) {
           out += static_cast<LMChar>(0xD800 + ((value - 0x10000) >> 10));
           out += static_cast<LMChar>(0xDC00 + ((value - 0x10000) & 0x3FF));
@@ -78,58 +131,74 @@ void Text(const pugi::xml_node& node, WString& out, std::vector<std::string>& er
           out += static_cast<LMChar>(value);
         }
       } else if (name == "mrk" || name == "pc") {
-        Text(child, out, errors, where);
+        descend = true;
       } else if (name == "sm" || name == "em") {
         // markers of an annotation: no text of their own
       } else {
-        errors.push_back(where + ": the inline element <" + name +
+        errors.push_back(places.At(node, unit) + ": the inline element <" + name +
                          "> has no place in a language file's text");
       }
     }
+    node = Next(node, top, descend);
   }
 }
 
-void Units(const pugi::xml_node& parent, Catalog& catalog, std::vector<std::string>& errors,
-           std::set<WString>& ids) {
-  for (pugi::xml_node node = parent.first_child(); node; node = node.next_sibling()) {
-    if (node.type() != pugi::node_element) continue;
-    if (std::strcmp(node.name(), "group") == 0) {
-      Units(node, catalog, errors, ids);
-      continue;
+void Unit(const pugi::xml_node& node, Catalog& catalog, std::vector<std::string>& errors,
+          std::set<WString>& ids, const Places& places) {
+  Entry entry;
+  const pugi::xml_attribute name = node.attribute("name");
+  const std::string id = name ? name.value() : node.attribute("id").value();
+  entry.id = Wide(id);
+  entry.line = places.Line(node);
+  const std::string where = std::to_string(entry.line) + ": unit " + PoQuoted(id);
+  for (pugi::xml_node note : node.child("notes").children("note")) {
+    if (std::strcmp(note.attribute("category").value(), kObsoleteCategory) == 0) {
+      entry.obsolete = true;
     }
-    if (std::strcmp(node.name(), "unit") != 0) continue;
-    Entry entry;
-    const pugi::xml_attribute name = node.attribute("name");
-    entry.id = Wide(name ? name.value() : node.attribute("id").value());
-    const std::string where = "unit " + std::string(node.attribute("id").value());
-    for (pugi::xml_node note : node.child("notes").children("note")) {
-      if (std::strcmp(note.attribute("category").value(), kObsoleteCategory) == 0) {
-        entry.obsolete = true;
-      }
+  }
+  bool allTargets = true;
+  bool anySegment = false;
+  for (pugi::xml_node part = node.first_child(); part; part = part.next_sibling()) {
+    const bool segment = std::strcmp(part.name(), "segment") == 0;
+    if (!segment && std::strcmp(part.name(), "ignorable") != 0) continue;
+    anySegment = anySegment || segment;
+    const auto count = [&part](const char* child) {
+      const auto children = part.children(child);
+      return std::distance(children.begin(), children.end());
+    };
+    if (count("source") != 1 || count("target") > 1) {
+      errors.push_back(places.At(part, id) + ": a <" + part.name() +
+                       "> needs one <source> and at most one <target>");
     }
-    bool allTargets = true;
-    bool anySegment = false;
-    for (pugi::xml_node part = node.first_child(); part; part = part.next_sibling()) {
-      const bool segment = std::strcmp(part.name(), "segment") == 0;
-      if (!segment && std::strcmp(part.name(), "ignorable") != 0) continue;
-      anySegment = anySegment || segment;
-      Text(part.child("source"), entry.source, errors, where);
-      if (const pugi::xml_node target = part.child("target")) {
-        Text(target, entry.target, errors, where);
-      } else if (segment) {
-        allTargets = false;
-      } else {
-        Text(part.child("source"), entry.target, errors, where);
-      }
+    const std::size_t sourceStart = entry.source.size();
+    Text(part.child("source"), entry.source, errors, places, id);
+    if (const pugi::xml_node target = part.child("target")) {
+      Text(target, entry.target, errors, places, id);
+    } else if (segment) {
+      allTargets = false;
+    } else {
+      entry.target += entry.source.substr(sourceStart);  // an ignorable part stays as it is
     }
-    if (!anySegment) errors.push_back(where + ": no segment");
-    entry.translated = allTargets && !entry.target.empty();
-    if (!entry.translated) entry.target.clear();
-    if (!ids.insert(entry.id).second) {
-      errors.push_back(where + ": the string id " + Utf8(entry.id) + " is given twice");
-      continue;
+  }
+  if (!anySegment) errors.push_back(where + ": no segment");
+  entry.translated = allTargets && !entry.target.empty();
+  if (!entry.translated) entry.target.clear();
+  if (!ids.insert(entry.id).second) {
+    errors.push_back(where + ": the string id is given twice");
+    return;
+  }
+  catalog.entries.push_back(std::move(entry));
+}
+
+// The units of a <file>, in groups at any depth.
+void Units(const pugi::xml_node& file, Catalog& catalog, std::vector<std::string>& errors,
+           std::set<WString>& ids, const Places& places) {
+  for (pugi::xml_node node = file.first_child(); node;) {
+    const bool group = node.type() == pugi::node_element && std::strcmp(node.name(), "group") == 0;
+    if (node.type() == pugi::node_element && std::strcmp(node.name(), "unit") == 0) {
+      Unit(node, catalog, errors, ids, places);
     }
-    catalog.entries.push_back(std::move(entry));
+    node = Next(node, file, group);
   }
 }
 
@@ -185,12 +254,22 @@ bool WriteXliff(const Catalog& catalog, std::string& out, std::string& error) {
 }
 
 bool ReadXliff(std::string bytes, Catalog& catalog, std::vector<std::string>& errors) {
+  // pugixml takes much that is not XML; what it is given here is.
+  if (const auto problem = CheckWellFormed(bytes, "unit")) {
+    errors.push_back(std::to_string(problem->line) + ": " +
+                     (problem->record.empty() ? "" : "unit " + PoQuoted(problem->record) + ": ") +
+                     "not well-formed XML: " + problem->reason);
+    return false;
+  }
+  const Places places(bytes);
   pugi::xml_document document;
-  // A conforming reading: line ends normalised, references decoded, blanks kept.
-  const pugi::xml_parse_result parsed = document.load_buffer(
-      bytes.data(), bytes.size(),
-      pugi::parse_escapes | pugi::parse_eol | pugi::parse_cdata | pugi::parse_ws_pcdata,
-      pugi::encoding_utf8);
+  // A conforming reading: line ends normalised, references decoded, blanks kept, blanks in
+  // attribute values made spaces.
+  const pugi::xml_parse_result parsed =
+      document.load_buffer(bytes.data(), bytes.size(),
+                           pugi::parse_escapes | pugi::parse_eol | pugi::parse_cdata |
+                               pugi::parse_ws_pcdata | pugi::parse_wconv_attribute,
+                           pugi::encoding_utf8);
   if (!parsed) {
     errors.push_back("offset " + std::to_string(parsed.offset) +
                      ": not well-formed: " + parsed.description());
@@ -219,7 +298,7 @@ bool ReadXliff(std::string bytes, Catalog& catalog, std::vector<std::string>& er
       for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       catalog.code = "_" + tag;
     }
-    Units(file, catalog, errors, ids);
+    Units(file, catalog, errors, ids, places);
   }
   if (files == 0) errors.push_back("no <file>");
   return errors.empty();
