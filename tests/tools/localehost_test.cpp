@@ -237,7 +237,7 @@ TREE_TEST(LocaleHost, ASwitchTakesACodeOrANameInAnyLetterCaseAndWidth) {
       {"deutsch", "_de-de"},
       {"\xef\xbc\xa4\xef\xbd\x85\xef\xbd\x95\xef\xbd\x94\xef\xbd\x93\xef\xbd\x83\xef\xbd\x88",
        "_de-de"},  // Ｄｅｕｔｓｃｈ, full width
-      // ｄｅｕｔｓｃｈ（ｓｃｈｗｅｉｚ） after an ideographic space
+      // DEUTSCH, an ideographic space, and SCHWEIZ in full-width brackets
       {"DEUTSCH\xe3\x80\x80\xef\xbc\x88SCHWEIZ\xef\xbc\x89", "_de-ch"},
       {"FRANÇAIS", "_fr-fr"},
       {"ČEŠTINA", "_cs-cz"},
@@ -321,8 +321,10 @@ TREE_TEST(LocaleHost, TheCurrentLanguageIsNotSwitchedToAgain) {
   ASSERT_EQ(tree.RunProgram(kHost, {"switch", "Deutsch"}).status, 0);
   const std::string stored = "[language]\nactive=_de-de\n";
   tree.Write("RunInfo.ini", stored);
-  const auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
-  std::filesystem::last_write_time(tree.Path("RunInfo.ini"), past);
+  std::filesystem::last_write_time(
+      tree.Path("RunInfo.ini"),
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
+  const auto past = std::filesystem::last_write_time(tree.Path("RunInfo.ini"));  // as stored
   const struct {
     std::vector<std::string> args;
     std::string expected;
