@@ -272,8 +272,12 @@ TREE_TEST(LocaleHost, AnUnknownOrAmbiguousNameListsTheCandidatesAndSwitchesToNon
         "  Deutsch (Schweiz)  (_de-ch)\nother languages:\n  Dansk  (_da-dk)\n  ENGLISH  (_en-gb)\n",
         "  Svenska  (_sv-se)\n" + more},
        "Čeština"},
-      // The closest first, not in the list's order.
+      // The closest first, not in the list's order: the fewest slips, or the longest shared
+      // beginning (five slips from either).
       {{"switch", "deutsch (schweitz)"},
+       {"close matches:\n  Deutsch (Schweiz)  (_de-ch)\n  Deutsch  (_de-de)\nother languages:\n"},
+       ""},
+      {{"switch", "deutsch (ch)"},
        {"close matches:\n  Deutsch (Schweiz)  (_de-ch)\n  Deutsch  (_de-de)\nother languages:\n"},
        ""},
       {{"switch", "中文"},

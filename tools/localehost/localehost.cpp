@@ -378,35 +378,41 @@ Choice Choose(const std::vector<Language>& languages, const std::string& typed) 
   if (!choice.matches.empty()) return choice;
 
   // Close: what was typed begins the name or code, shares its first three characters with it,
-  // or is one slip in three characters away from it. Ranked by that distance (a beginning
-  // counts as none), then in the list's order.
+  // or is one slip in three characters away from it. The longest shared beginning comes first
+  // ("english (uk)": English (United Kingdom) before English), then the fewest slips, then the
+  // list's order.
+  struct Closeness {
+    std::size_t shared = 0, distance = std::u32string::npos;
+    bool operator<(const Closeness& other) const {
+      return shared != other.shared ? shared > other.shared : distance < other.distance;
+    }
+  };
   const std::u32string folded = Folded(typed);
   const std::size_t slips = std::max<std::size_t>(1, folded.size() / 3);
-  std::vector<std::pair<std::size_t, std::size_t>> ranked;  // (distance, index)
+  std::vector<std::pair<Closeness, std::size_t>> ranked;  // and the index
   for (std::size_t i = 0; i < languages.size(); ++i) {
-    std::size_t best = std::u32string::npos;
+    std::optional<Closeness> best;
     for (const auto& key : keys(languages[i])) {
       const std::u32string other = Folded(key);
       if (other == folded) {
         choice.matches.push_back(i);
         break;
       }
-      const auto shared = static_cast<std::size_t>(
-          std::mismatch(folded.begin(), folded.end(), other.begin(), other.end()).first -
-          folded.begin());
-      const std::size_t distance = EditDistance(folded, other);
-      if (!folded.empty() && shared == folded.size()) {
-        best = 0;
-      } else if (shared >= 3 || distance <= slips) {
-        best = std::min(best, distance);
-      }
+      const Closeness closeness{
+          static_cast<std::size_t>(
+              std::mismatch(folded.begin(), folded.end(), other.begin(), other.end()).first -
+              folded.begin()),
+          EditDistance(folded, other)};
+      const bool close = (!folded.empty() && closeness.shared == folded.size()) ||
+                         closeness.shared >= 3 || closeness.distance <= slips;
+      if (close && (!best || closeness < *best)) best = closeness;
     }
-    if (best != std::u32string::npos) ranked.push_back({best, i});
+    if (best) ranked.push_back({*best, i});
   }
   if (!choice.matches.empty()) return choice;
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [distance, index] : ranked) choice.close.push_back(index);
+  for (const auto& entry : ranked) choice.close.push_back(entry.second);
   return choice;
 }
 
