@@ -532,8 +532,8 @@ TEST_F(Trees, AHostSwitchesToThePseudoLanguages) {
     ASSERT_EQ(text.status, 0);
     const std::string answer = text.out.substr(0, text.out.size() - 1);
     EXPECT_NE(answer.find("%s"), std::string::npos) << answer;
-    // localehost shows a line feed as \n.
-    EXPECT_NE(answer.find("\\n"), std::string::npos) << "the line feed is kept: " << answer;
+    // localehost shows a line feed of a text as a line break.
+    EXPECT_NE(answer.find('\n'), std::string::npos) << "the line feed is kept: " << answer;
     EXPECT_GE(langcheck::Wide(answer).size(), langcheck::Wide(english).size() * 4 / 3) << answer;
     EXPECT_EQ(answer.find("document"), std::string::npos) << "letters are accented: " << answer;
     const std::string caption = Shell(host + " get IDS_CANCEL").out;

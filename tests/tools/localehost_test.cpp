@@ -2,11 +2,17 @@
 // installation.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "install_tree.h"
 #include "scripted_message_box.h"
+#if !defined(_WIN32)
+#include "shell_run.h"
+#endif
 
 using namespace lmtest;
 
@@ -28,6 +34,45 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// Fails unless every part is in `text`, in this order.
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& parts,
+                   const std::string& what) {
+  std::size_t at = 0;
+  for (const auto& part : parts) {
+    const auto found = text.find(part, at);
+    EXPECT_NE(found, std::string::npos) << what << ": no \"" << part << "\" in order in\n" << text;
+    if (found != std::string::npos) at = found + part.size();
+  }
+}
+
+std::string LanguageFile(const std::vector<std::pair<std::string, std::string>>& items) {
+  std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<zeltdoc>\n  <module>\n";
+  for (const auto& [id, value] : items) {
+    text += "    <item name=\"" + id + "\">" + value + "</item>\n";
+  }
+  return text + "  </module>\n</zeltdoc>\n";
+}
+
+// The sample installation with eighteen languages: without LocaleMgrConfig.xml and
+// SysConfig.dat every XFramePlugin file counts. ENGLISH and English differ only in letter case.
+void InstallManyLanguages(const InstallTree& tree) {
+  InstallSample(tree);
+  tree.Remove("Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml");
+  tree.Remove("SysConfig.dat");
+  const std::pair<const char*, const char*> more[] = {
+      {"_en-gb", "ENGLISH"},      {"_de-ch", "Deutsch (Schweiz)"},
+      {"_el-gr", "Ελληνικά"},     {"_ru-ru", "Русский"},
+      {"_cs-cz", "Čeština"},      {"_da-dk", "Dansk"},
+      {"_nl-nl", "Nederlands"},   {"_pl-pl", "Polski"},
+      {"_sv-se", "Svenska"},      {"_zh-hk", "中文（香港）"},
+      {"_zh-tw", "中文（台灣）"},
+  };
+  for (const auto& [code, name] : more) {
+    tree.Write(std::string("Plugins/XFramePlugin/XFramePlugin") + code + ".lang",
+               LanguageFile({{"IDS_LANGUAGE_NAME", name}}));
+  }
+}
+
 }  // namespace
 
 TREE_TEST(LocaleHost, AnswersEachCommandFromTheSampleInstallation) {
@@ -47,25 +92,17 @@ TREE_TEST(LocaleHost, AnswersEachCommandFromTheSampleInstallation) {
        {"Deutsch", "English", "Français", "Português", "العربية"}},
       {{"get", "IDS_CANCEL"}, {"Cancel\n"}},
       {{"get", "IDS_UNSAVED_CHANGES", "--module", "Editor"},
-       {"The document \"%s\" has unsaved changes.\\nSave them before closing?"}},
+       {"The document \"%s\" has unsaved changes.\nSave them before closing?\n"}},
       {{"--json", "get", "IDS_UNSAVED_CHANGES", "--module", "Editor"},
        {R"({"id": "IDS_UNSAVED_CHANGES", "text": "The document \"%s\" has unsaved changes.)"
         R"(\nSave them before closing?"})"}},
       {{"--customize", "kiosk", "get", "IDS_TITLE", "--module", "Editor"}, {"Text Viewer\n"}},
-      {{"get", "IDS_NOT_THERE"}, {"\n"}},
-      {{"--help"}, {"usage: localehost", "switch NAME"}},
   };
   for (const auto& c : cases) {
     const ProgramResult result = tree.RunProgram(kHost, c.args);
     const std::string what = c.args.back() + " (" + std::to_string(c.args.size()) + " args)";
     EXPECT_EQ(result.status, 0) << what << "\n" << result.output;
-    std::size_t at = 0;
-    for (const auto& part : c.expected) {
-      const auto found = result.output.find(part, at);
-      EXPECT_NE(found, std::string::npos) << what << ": no \"" << part << "\" in order in\n"
-                                          << result.output;
-      if (found != std::string::npos) at = found + part.size();
-    }
+    ExpectInOrder(result.output, c.expected, what);
   }
   const ProgramResult kiosk = tree.RunProgram(kHost, {"--device", "kiosk-small", "list"});
   EXPECT_FALSE(Contains(kiosk.output, "日本語")) << kiosk.output;
@@ -106,11 +143,14 @@ TREE_TEST(LocaleHost, ErrorsGiveAMessageAndANonZeroStatus) {
       {{"translate"}, 2, "unknown command translate"},
       {{"get"}, 2, "get takes one argument"},
       {{"info", "extra"}, 2, "info takes no argument"},
-      {{"--colour", "info"}, 2, "unknown option --colour"},
-      {{"--device"}, 2, "--device needs a value"},
+      {{"--colour", "info"}, 2, "localehost: unknown option --colour (try --help)"},
+      {{"-x", "info"}, 2, "localehost: unknown option -x (try --help)"},
+      {{"--json", "info", "-v"}, 2, "localehost: unknown option -v (try --help)"},
+      {{"--", "--json"}, 2, "unknown command --json"},
+      {{"--device"}, 2, "--device needs a value (try --help)"},
       {{"get", "IDS_OK", "--module", "Editor", "--file", "x.lang"}, 2, "not both"},
-      {{"switch", "Klingon"}, 1, "unknown language \"Klingon\" (available: Deutsch, English"},
-      {{"--json", "switch", "Klingon"}, 1, "{\"error\": \"unknown language"},
+      {{"switch", "Klingon"}, 1, "unknown language \"Klingon\"\nlanguages:\n  Deutsch  (_de-de)\n"},
+      {{"--json", "switch", "Klingon"}, 1, "{\"error\": \"unknown language \\\"Klingon\\\"\""},
   };
   for (const auto& c : cases) {
     const ProgramResult result = tree.RunProgram(kHost, c.args);
@@ -164,4 +204,203 @@ TREE_TEST(LocaleHost, AChoiceThatRunInfoDoesNotKeepIsAFailure) {
     EXPECT_FALSE(Contains(result.output, "not stored")) << result.output;
   }
   EXPECT_TRUE(Contains(tree.Read("RunInfo.ini"), "active=_ar-kw"));
+}
+
+TREE_TEST(LocaleHost, ExplainsEveryOptionAndTellsItsVersion) {
+  InstallSample(tree);
+  const ProgramResult help = tree.RunProgram(kHost, {"--help"});
+  EXPECT_EQ(help.status, 0) << help.output;
+  ExpectInOrder(help.output,
+                {"usage: localehost", "info", "list", "get ID", "switch LANGUAGE", "--module NAME",
+                 "--file PATH", "--device NAME", "--customize NAME", "--json", "-h, --help",
+                 "--version", "--  ", "Exit status: 0"},
+                "--help");
+  const ProgramResult shortHelp = tree.RunProgram(kHost, {"info", "-h"});
+  EXPECT_EQ(shortHelp.status, 0);
+  EXPECT_EQ(shortHelp.output, help.output);
+
+  const ProgramResult version = tree.RunProgram(kHost, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "localehost " LOCALEMGR_VERSION "\n");
+}
+
+// Each name switches from English to the language given; the tree is reset between them.
+TREE_TEST(LocaleHost, ASwitchTakesACodeOrANameInAnyLetterCaseAndWidth) {
+  InstallManyLanguages(tree);
+  const struct {
+    std::string typed;
+    std::string code;
+  } cases[] = {
+      {"_de-de", "_de-de"},
+      {"de-de", "_de-de"},
+      {"_DE-DE", "_de-de"},
+      {"deutsch", "_de-de"},
+      {"\xef\xbc\xa4\xef\xbd\x85\xef\xbd\x95\xef\xbd\x94\xef\xbd\x93\xef\xbd\x83\xef\xbd\x88",
+       "_de-de"},  // Ｄｅｕｔｓｃｈ, full width
+      // DEUTSCH, an ideographic space, and SCHWEIZ in full-width brackets
+      {"DEUTSCH\xe3\x80\x80\xef\xbc\x88SCHWEIZ\xef\xbc\x89", "_de-ch"},
+      {"FRANÇAIS", "_fr-fr"},
+      {"ČEŠTINA", "_cs-cz"},
+      {"ΕΛΛΗΝΙΚΆ", "_el-gr"},
+      {"РУССКИЙ", "_ru-ru"},
+      {"中文(香港)", "_zh-hk"},  // ASCII brackets for the full-width ones of the name
+      {"ENGLISH", "_en-gb"},     // an exact name wins over English, which folds alike
+  };
+  for (const auto& c : cases) {
+    tree.Remove("RunInfo.ini");
+    const ProgramResult result = tree.RunProgram(kHost, {"switch", c.typed});
+    EXPECT_EQ(result.status, 0) << c.typed << "\n" << result.output;
+    EXPECT_TRUE(Contains(result.output, "switched from _en-us to " + c.code + "\n"))
+        << c.typed << "\n"
+        << result.output;
+    EXPECT_TRUE(Contains(tree.Read("RunInfo.ini"), "active=" + c.code)) << c.typed;
+  }
+}
+
+// A name that fits none lists the close ones first, one per line, and at most ten in all; one
+// that fits several lists them. Neither switches.
+TREE_TEST(LocaleHost, AnUnknownOrAmbiguousNameListsTheCandidatesAndSwitchesToNone) {
+  InstallManyLanguages(tree);
+  const std::string more = "  and 8 more (localehost list shows every language)\n";
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> expected;  // in this order
+    std::string absent;
+  } cases[] = {
+      {{"switch", "deutch"},
+       {"localehost: unknown language \"deutch\"\nclose matches:\n  Deutsch  (_de-de)\n"
+        "  Deutsch (Schweiz)  (_de-ch)\nother languages:\n  Dansk  (_da-dk)\n  ENGLISH  (_en-gb)\n",
+        "  Svenska  (_sv-se)\n" + more},
+       "Čeština"},
+      // The closest first, not in the list's order: the fewest slips, or the longest shared
+      // beginning (five slips from either).
+      {{"switch", "deutsch (schweitz)"},
+       {"close matches:\n  Deutsch (Schweiz)  (_de-ch)\n  Deutsch  (_de-de)\nother languages:\n"},
+       ""},
+      {{"switch", "deutsch (ch)"},
+       {"close matches:\n  Deutsch (Schweiz)  (_de-ch)\n  Deutsch  (_de-de)\nother languages:\n"},
+       ""},
+      {{"switch", "中文"},
+       {"close matches:\n  中文（台灣）  (_zh-tw)\n  中文（香港）  (_zh-hk)\n"
+        "other languages:\n  Dansk  (_da-dk)\n"},
+       ""},
+      {{"switch", "_zh"},
+       {"close matches:\n  中文（台灣）  (_zh-tw)\n  中文（香港）  (_zh-hk)\n"},
+       ""},
+      {{"switch", "Klingon"},
+       {"unknown language \"Klingon\"\nlanguages:\n  Dansk  (_da-dk)\n  Deutsch  (_de-de)\n",
+        "  Svenska  (_sv-se)\n" + more},
+       "close matches"},
+      {{"--json", "switch", "deutch"},
+       {R"({"error": "unknown language \"deutch\"", "closeMatches": [{"name": "Deutsch", )"
+        R"x("code": "_de-de"}, {"name": "Deutsch (Schweiz)", "code": "_de-ch"}], )x"
+        R"("otherLanguages": [{"name": "Dansk", "code": "_da-dk"}, )",
+        R"({"name": "日本語", "code": "_ja-jp"}]})"},
+       ""},
+      {{"switch", "english"},
+       {"localehost: \"english\" fits more than one language; give one of them exactly:\n"
+        "  ENGLISH  (_en-gb)\n  English  (_en-us)\n"},
+       "Deutsch"},
+      {{"switch", "\xef\xbd\x85nglish"}, {"fits more than one language"}, ""},  // ｅnglish
+      {{"--json", "switch", "english"},
+       {R"({"error": "\"english\" fits more than one language", "candidates": [)"
+        R"({"name": "ENGLISH", "code": "_en-gb"}, {"name": "English", "code": "_en-us"}]})"},
+       ""},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = tree.RunProgram(kHost, c.args);
+    EXPECT_EQ(result.status, 1) << c.args.back() << "\n" << result.output;
+    ExpectInOrder(result.output, c.expected, c.args.back());
+    if (!c.absent.empty()) {
+      EXPECT_FALSE(Contains(result.output, c.absent)) << c.args.back() << "\n" << result.output;
+    }
+  }
+  EXPECT_EQ(tree.Read("RunInfo.ini"), "<missing>") << "a refused name switched";
+}
+
+// The current language, however named, is not switched to again: no notification, and
+// RunInfo.ini is neither written nor replaced.
+TREE_TEST(LocaleHost, TheCurrentLanguageIsNotSwitchedToAgain) {
+  InstallSample(tree);
+  ASSERT_EQ(tree.RunProgram(kHost, {"switch", "Deutsch"}).status, 0);
+  const std::string stored = "[language]\nactive=_de-de\n";
+  tree.Write("RunInfo.ini", stored);
+  std::filesystem::last_write_time(
+      tree.Path("RunInfo.ini"),
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
+  const auto past = std::filesystem::last_write_time(tree.Path("RunInfo.ini"));  // as stored
+  const struct {
+    std::vector<std::string> args;
+    std::string expected;
+  } cases[] = {
+      {{"switch", "Deutsch"}, "already current: Deutsch (_de-de); nothing was switched\n"},
+      {{"switch", "deutsch"}, "already current: Deutsch (_de-de)"},
+      {{"switch", "_de-de"}, "already current: Deutsch (_de-de)"},
+      {{"--json", "switch", "Deutsch"},
+       R"({"switched": false, "alreadyCurrent": true, "language": "_de-de", "name": "Deutsch", )"
+       R"("notifications": []})"
+       "\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = tree.RunProgram(kHost, c.args);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(Contains(result.output, c.expected)) << result.output;
+    EXPECT_FALSE(Contains(result.output, "notification:")) << result.output;
+    EXPECT_FALSE(Contains(result.output, "switched from")) << result.output;
+    EXPECT_EQ(tree.Read("RunInfo.ini"), stored);
+    EXPECT_TRUE(std::filesystem::last_write_time(tree.Path("RunInfo.ini")) == past)
+        << c.args.back() << ": RunInfo.ini was written";
+  }
+}
+
+// In text mode a line feed of a text is a line break, and a literal backslash-n of it stays
+// \n, so the two differ; every other control character stays an escape. JSON is exact.
+TREE_TEST(LocaleHost, GetShowsLineBreaksAsLinesAndWarnsOfAnEmptyAnswer) {
+  InstallSample(tree);
+  tree.Write("Plugins/Demo/Demo_en-us.lang", LanguageFile({{"IDS_ESCAPED", "one\\ntwo"},
+                                                           {"IDS_WRITTEN", "one\ntwo"},
+                                                           {"IDS_LITERAL", "one\\\\ntwo"},
+                                                           {"IDS_CONTROLS", "a\\r\\nb\\tc&#27;[2J"},
+                                                           {"IDS_EMPTY", ""}}));
+  const std::string empty = " (the id is missing or its text is empty)\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string output;  // all of it
+  } cases[] = {
+      {{"get", "IDS_ESCAPED", "--module", "Demo"}, "one\ntwo\n"},
+      {{"get", "IDS_WRITTEN", "--module", "Demo"}, "one\ntwo\n"},
+      {{"get", "IDS_LITERAL", "--module", "Demo"}, "one\\ntwo\n"},
+      {{"get", "IDS_CONTROLS", "--module", "Demo"}, "a\\r\nb\\tc\\x1b[2J\n"},
+      {{"--json", "get", "IDS_ESCAPED", "--module", "Demo"},
+       R"({"id": "IDS_ESCAPED", "text": "one\ntwo"})"
+       "\n"},
+      {{"--json", "get", "IDS_LITERAL", "--module", "Demo"},
+       R"({"id": "IDS_LITERAL", "text": "one\\ntwo"})"
+       "\n"},
+      {{"--json", "get", "IDS_CONTROLS", "--module", "Demo"},
+       R"({"id": "IDS_CONTROLS", "text": "a\r\nb\tc\u001b[2J"})"
+       "\n"},
+      // An empty answer: an empty line, and a warning (on standard error) that names the id.
+      {{"get", "IDS_EMPTY", "--module", "Demo"},
+       "localehost: IDS_EMPTY: no text in module Demo" + empty + "\n"},
+      {{"get", "IDS_NOT_THERE"},
+       "localehost: IDS_NOT_THERE: no text in module XFramePlugin" + empty + "\n"},
+      {{"get", "IDS_OK", "--file", "Plugins/Demo/Demo_en-us.lang"},
+       "localehost: IDS_OK: no text in file Plugins/Demo/Demo_en-us.lang" + empty + "\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramResult result = tree.RunProgram(kHost, c.args);
+    EXPECT_EQ(result.status, 0) << c.args[c.args.size() - 3];
+    EXPECT_EQ(result.output, c.output) << c.args[c.args.size() - 3];
+  }
+
+#if !defined(_WIN32)
+  // What a script reads stays the answer alone: the warning goes to standard error.
+  for (const bool json : {false, true}) {
+    const lmtest::Outcome run = lmtest::Shell(lmtest::Quote(tree.Path(kHost).string()) +
+                                              (json ? " --json" : "") + " get IDS_NOT_THERE");
+    EXPECT_EQ(run.out, json ? "{\"id\": \"IDS_NOT_THERE\", \"text\": \"\"}\n" : "\n");
+    EXPECT_EQ(run.err, "localehost: IDS_NOT_THERE: no text in module XFramePlugin" + empty);
+  }
+#endif
 }
