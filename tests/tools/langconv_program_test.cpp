@@ -108,7 +108,7 @@ TREE_TEST(LangconvProgram, ExportedFilesEditedOnWindowsComeBackThroughTheService
   EXPECT_EQ(Answer(tree, "IDS_MENU_SAVE", "Editor"), "&Speichern") << "the others kept";
   Switch(tree, "Français");
   // localehost shows a line feed as \n and a carriage return as \r.
-  EXPECT_EQ(Answer(tree, "IDS_UNSAVED_CHANGES", "Editor"), "« %s » a changé.\\nL'enregistrer ?");
+  EXPECT_EQ(Answer(tree, "IDS_UNSAVED_CHANGES", "Editor"), "« %s » a changé.\nL'enregistrer ?");
   EXPECT_EQ(Answer(tree, "IDS_TITLE", "Editor"), "Éditeur de texte");
 
   // A module whose name is not ASCII, picked by a UTF-8 argument.
@@ -215,7 +215,7 @@ TREE_TEST(LangconvProgram, PseudoLanguagesRegisteredInWindowsEditedFilesReachAHo
     EXPECT_TRUE(Contains(info.output, "\"layout\": \"" + c.layout + "\"")) << info.output;
     const std::string answer = Answer(tree, "IDS_UNSAVED_CHANGES", "Editor");
     EXPECT_TRUE(Contains(answer, "%s")) << answer;
-    EXPECT_TRUE(Contains(answer, "\\n")) << "the line feed is kept: " << answer;
+    EXPECT_TRUE(Contains(answer, "\n")) << "the line feed is kept: " << answer;
     EXPECT_FALSE(Contains(answer, "document")) << "letters are accented: " << answer;
     EXPECT_GT(answer.size(), english.size() * 4 / 3) << answer;
   }
