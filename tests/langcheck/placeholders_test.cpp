@@ -1,7 +1,9 @@
 // The placeholder check's reading of texts: printf conversions by the C grammar, numbered and
-// plain arguments, numbered braces, and what it says when a translation's differ. Where gettext
-// has an answer, the expected one is msgfmt's (checked with `msgfmt --check-format` on the same
-// pairs marked c-format).
+// plain arguments, numbered braces, and what it says when a translation's differ. The expected
+// answers are msgfmt's (`msgfmt --check-format` on the same pairs marked c-format) except where
+// gettext itself would not check the pair: texts xgettext would not mark c-format (only
+// blank-flag conversions, strftime directives), and Microsoft's I64 length, which msgfmt does
+// not know.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,8 +42,14 @@ TEST(Placeholders, ReadByTheGrammar) {
       // A text whose only conversions have the blank flag is no printf format...
       {"50% Complete", {}},
       {"50% done, 20% of all", {}},
+      // A strftime format is none either.
+      {"%H:%M:%S", {}},
+      {"%a %b %e %Y", {}},
+      // glibc's flag 'I' (the locale's digits) is no length.
+      {"%Id %I.1f", {"%Id", "%I.1f"}},
       // ...but one that has another conversion is, and then they count.
       {"%s: 50% Complete", {"%s", "% C"}},
+      {"%s: 50% Hotter", {"%s"}},
       {"{0}: 50% Complete", {"{0}"}},
   };
   for (const auto& c : cases) {
@@ -69,6 +77,9 @@ TEST(Placeholders, DifferencesFromTheEnglishText) {
       {"%C is %lc, %S is %ls", "%C %S", "%lc %ls", {}},
       {"long long however spelt", "%lld %qd %Ld", "%I64d %lld %lld", {}},
       {"%% is text", "100%% done: %d", "%d fertig", {}},
+      {"glibc's digits flag", "%.1f MB, %d", "%I.1f MB, %Id", {}},
+      {"a strftime format", "%H:%M:%S", "%T", {}},
+      {"a strftime format translated with printf letters", "%m/%d/%y", "%F", {}},
       {"blank-flag text in both", "50% Complete", "50 % abgeschlossen", {}},
       {"blank-flag text dropped", "50% Complete", "Halb fertig", {}},
       {"a printf format gained", "50% Complete", "%d fertig", {"argument 1 (%d) extra"}},

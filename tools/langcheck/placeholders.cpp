@@ -10,6 +10,31 @@ namespace langcheck {
 
 namespace {
 
+// One placeholder as the text holds it.
+struct Placeholder {
+  enum class Form { kPrintf, kBrace };
+  // One argument a printf conversion reads.
+  struct Argument {
+    std::size_t number = 0;  // from "n$" or "*m$"; 0: the next argument in order
+    std::string type;        // the C type it is read as: "int", "unsigned long", "char*", ...
+    const char* role = "";   // "width" or "precision" for a '*'; empty for the value
+  };
+
+  Form form = Form::kPrintf;
+  std::string text;                 // as written, UTF-8: "%-5s", "%2$d", "{0:N2}"
+  bool blankFlag = false;           // printf: has the ' ' flag, as "% C" in "50% Complete"
+  std::vector<Argument> arguments;  // printf: in the order the conversion reads them
+  std::size_t number = 0;           // brace: its number
+};
+
+// The placeholders of a text in the order they stand, printf conversions with the blank flag
+// included. `foreign`: a '%' without the blank flag runs into a letter that ends no conversion,
+// as the directives of strftime ("%H", "%Y") do.
+struct Scan {
+  std::vector<Placeholder> placeholders;
+  bool foreign = false;
+};
+
 // A number in a conversion is capped here, so that a long run of digits cannot overflow.
 constexpr std::size_t kMaxNumber = 100000;
 
@@ -49,7 +74,7 @@ std::string ReadLength(lm::WStringView text, std::size_t& j) {
     j += 3;
     return "I32";
   }
-  if (OneOf(c, "hlLqjzZtI")) {
+  if (OneOf(c, "hlLqjzZt")) {
     ++j;
     return std::string(1, static_cast<char>(c));
   }
@@ -57,8 +82,8 @@ std::string ReadLength(lm::WStringView text, std::size_t& j) {
 }
 
 // The C type a conversion letter with a length reads; empty when the letter is no conversion.
-// Lengths that mean the same type give the same name ("ll", "q", "L" and "I64"; "z", "Z" and
-// "I"); a length without effect on the letter is dropped ("%lf" reads a double as "%f" does).
+// Lengths that mean the same type give the same name ("ll", "q", "L" and "I64"; "z" and "Z");
+// a length without effect on the letter is dropped ("%lf" reads a double as "%f" does).
 std::string ArgumentType(const std::string& length, char32_t conversion) {
   if (OneOf(conversion, "diouxX")) {
     std::string size = "int";
@@ -67,7 +92,7 @@ std::string ArgumentType(const std::string& length, char32_t conversion) {
     if (length == "l") size = "long";
     if (length == "ll" || length == "q" || length == "L" || length == "I64") size = "long long";
     if (length == "j") size = "intmax_t";
-    if (length == "z" || length == "Z" || length == "I") size = "size_t";
+    if (length == "z" || length == "Z") size = "size_t";
     if (length == "t") size = "ptrdiff_t";
     return (OneOf(conversion, "di") ? "" : "unsigned ") + size;
   }
@@ -96,11 +121,22 @@ void ReadField(lm::WStringView text, std::size_t& j, const char* role, Placehold
   while (IsDigit(At(text, j))) ++j;
 }
 
-// Reads one printf conversion at text[i] == '%'; its length, or 0 when there is none.
-std::size_t ReadConversion(lm::WStringView text, std::size_t i, Placeholder& out) {
+bool IsFlag(lm::WStringView text, std::size_t j) {
+  if (At(text, j) == 'I') {  // glibc's flag, unless it begins I64 or I32
+    return !((At(text, j + 1) == '6' && At(text, j + 2) == '4') ||
+             (At(text, j + 1) == '3' && At(text, j + 2) == '2'));
+  }
+  return OneOf(At(text, j), " +-#0'");
+}
+
+bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Reads one printf conversion at text[i] == '%'; its length, or 0 when there is none (and then
+// `foreign` is set when it ran into a letter without the blank flag).
+std::size_t ReadConversion(lm::WStringView text, std::size_t i, Placeholder& out, bool& foreign) {
   std::size_t j = i + 1;
   const std::size_t number = ReadArgumentNumber(text, j);
-  while (OneOf(At(text, j), " +-#0'")) {
+  while (IsFlag(text, j)) {
     if (At(text, j) == ' ') out.blankFlag = true;
     ++j;
   }
@@ -111,7 +147,10 @@ std::size_t ReadConversion(lm::WStringView text, std::size_t i, Placeholder& out
   }
   const std::string length = ReadLength(text, j);
   std::string type = ArgumentType(length, At(text, j));
-  if (type.empty()) return 0;
+  if (type.empty()) {
+    if (!out.blankFlag && IsAsciiLetter(At(text, j))) foreign = true;
+    return 0;
+  }
   out.arguments.push_back({number, std::move(type), ""});
   return j + 1 - i;
 }
@@ -128,10 +167,11 @@ std::size_t ReadBrace(lm::WStringView text, std::size_t i, Placeholder& out) {
   return At(text, j) == '}' ? j + 1 - i : 0;
 }
 
-bool IsPrintfFormat(const std::vector<Placeholder>& placeholders) {
-  return std::any_of(placeholders.begin(), placeholders.end(), [](const Placeholder& p) {
-    return p.form == Placeholder::Form::kPrintf && !p.blankFlag;
-  });
+bool IsPrintfFormat(const Scan& scan) {
+  return !scan.foreign &&
+         std::any_of(scan.placeholders.begin(), scan.placeholders.end(), [](const Placeholder& p) {
+           return p.form == Placeholder::Form::kPrintf && !p.blankFlag;
+         });
 }
 
 // One argument of a text, by its number, with the conversion that reads it.
@@ -189,10 +229,8 @@ bool MayHold(lm::WStringView text) {
   return std::any_of(text.begin(), text.end(), [](auto c) { return c == '%' || c == '{'; });
 }
 
-}  // namespace
-
-std::vector<Placeholder> ScanPlaceholders(lm::WStringView text) {
-  std::vector<Placeholder> found;
+Scan ScanPlaceholders(lm::WStringView text) {
+  Scan found;
   if (!MayHold(text)) return found;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char32_t c = At(text, i);
@@ -203,45 +241,49 @@ std::vector<Placeholder> ScanPlaceholders(lm::WStringView text) {
     Placeholder p;
     std::size_t length = 0;
     if (c == '%') {
-      length = ReadConversion(text, i, p);
+      length = ReadConversion(text, i, p, found.foreign);
     } else if (c == '{') {
       p.form = Placeholder::Form::kBrace;
       length = ReadBrace(text, i, p);
     }
     if (length == 0) continue;
     p.text = Utf8(text.substr(i, length));
-    found.push_back(std::move(p));
+    found.placeholders.push_back(std::move(p));
     i += length - 1;
   }
   return found;
 }
 
+}  // namespace
+
 std::vector<std::string> Placeholders(lm::WStringView text) {
-  const std::vector<Placeholder> all = ScanPlaceholders(text);
+  const Scan all = ScanPlaceholders(text);
   const bool printf = IsPrintfFormat(all);
   std::vector<std::string> kept;
-  for (const Placeholder& p : all) {
+  for (const Placeholder& p : all.placeholders) {
     if (p.form == Placeholder::Form::kBrace || printf) kept.push_back(p.text);
   }
   return kept;
 }
 
 std::string MixedPrintfForms(lm::WStringView text) {
-  const std::vector<Placeholder> all = ScanPlaceholders(text);
-  return IsPrintfFormat(all) ? ArgumentsOf(all).mixed : std::string();
+  const Scan all = ScanPlaceholders(text);
+  return IsPrintfFormat(all) ? ArgumentsOf(all.placeholders).mixed : std::string();
 }
 
 std::vector<std::string> PlaceholderDifferences(lm::WStringView english,
                                                 lm::WStringView translation) {
   std::vector<std::string> differences;
   if (!MayHold(english) && !MayHold(translation)) return differences;
-  const std::vector<Placeholder> source = ScanPlaceholders(english);
-  const std::vector<Placeholder> target = ScanPlaceholders(translation);
+  const Scan source = ScanPlaceholders(english);
+  const Scan target = ScanPlaceholders(translation);
 
   const bool sourcePrintf = IsPrintfFormat(source);
-  const bool targetPrintf = sourcePrintf || IsPrintfFormat(target);
-  const Arguments expected = sourcePrintf ? ArgumentsOf(source) : Arguments{};
-  const Arguments found = targetPrintf ? ArgumentsOf(target) : Arguments{};
+  // English in another format's terms (strftime's, say) makes its translation no printf format
+  // either; a plain English text reads none of the translation's arguments.
+  const bool targetPrintf = sourcePrintf || (!source.foreign && IsPrintfFormat(target));
+  const Arguments expected = sourcePrintf ? ArgumentsOf(source.placeholders) : Arguments{};
+  const Arguments found = targetPrintf ? ArgumentsOf(target.placeholders) : Arguments{};
   bool blank = false;  // a difference involves a conversion with the blank flag
   if (expected.mixed.empty() && found.mixed.empty()) {
     std::size_t last = 0;
@@ -268,8 +310,8 @@ std::vector<std::string> PlaceholderDifferences(lm::WStringView english,
     }
   }
 
-  const auto expectedBraces = BraceCounts(source);
-  const auto foundBraces = BraceCounts(target);
+  const auto expectedBraces = BraceCounts(source.placeholders);
+  const auto foundBraces = BraceCounts(target.placeholders);
   std::map<std::size_t, std::pair<std::size_t, std::size_t>> braces;  // number: English, here
   for (const auto& [number, count] : expectedBraces) braces[number].first = count;
   for (const auto& [number, count] : foundBraces) braces[number].second = count;
