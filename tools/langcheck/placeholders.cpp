@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "text_util.h"
 
@@ -286,10 +287,10 @@ std::vector<std::string> PlaceholderDifferences(lm::WStringView english,
   const Arguments found = targetPrintf ? ArgumentsOf(target.placeholders) : Arguments{};
   bool blank = false;  // a difference involves a conversion with the blank flag
   if (expected.mixed.empty() && found.mixed.empty()) {
-    std::size_t last = 0;
-    if (!expected.byNumber.empty()) last = expected.byNumber.rbegin()->first;
-    if (!found.byNumber.empty()) last = std::max(last, found.byNumber.rbegin()->first);
-    for (std::size_t number = 1; number <= last; ++number) {
+    std::set<std::size_t> numbers;
+    for (const auto& [number, read] : expected.byNumber) numbers.insert(number);
+    for (const auto& [number, read] : found.byNumber) numbers.insert(number);
+    for (const std::size_t number : numbers) {
       const auto e = expected.byNumber.find(number);
       const auto f = found.byNumber.find(number);
       const bool inEnglish = e != expected.byNumber.end();
@@ -299,7 +300,7 @@ std::vector<std::string> PlaceholderDifferences(lm::WStringView english,
         differences.push_back(argument + " (" + Described(e->second) + ") missing");
       } else if (!inEnglish && inTranslation) {
         differences.push_back(argument + " (" + Described(f->second) + ") extra");
-      } else if (inEnglish && e->second.argument->type != f->second.argument->type) {
+      } else if (e->second.argument->type != f->second.argument->type) {
         differences.push_back(argument + ": " + Described(f->second) + " instead of " +
                               Described(e->second));
       } else {
