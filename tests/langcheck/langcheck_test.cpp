@@ -237,6 +237,16 @@ TEST(Langcheck, EachKindOfFinding) {
        4,
        "IDS_A",
        0},
+      {"numbered and plain printf conversions in one text",
+       {{kDemoDe, Lang({{"IDS_A", "%1$s: %s öffnen"}, {"IDS_B", "Fertig"}})}},
+       {},
+       {"placeholder-mix"},
+       "placeholder-mix",
+       "warning",
+       kDemoDe,
+       4,
+       "IDS_A",
+       0},
       {"escape kept literally",
        {{kDemoDe, Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig\\a"}})}},
        {},
@@ -431,6 +441,38 @@ TEST(Langcheck, MessagesNameWhatWins) {
   EXPECT_NE(shared.find("as _fr-fr"), std::string::npos) << "the file found last wins: " << shared;
   const std::string placeholders = (*FindingOf(report, "placeholders"))["message"].string;
   EXPECT_NE(placeholders.find("%d instead of %s"), std::string::npos) << placeholders;
+}
+
+// The placeholder check reads printf as printf does: reordered numbered arguments and a
+// percent sign before a word are no findings; a different length is, and so is a text that
+// mixes numbered and plain conversions; each message says what differs.
+TEST(Langcheck, PlaceholdersAsPrintfReadsThem) {
+  Tree tree("printf");
+  tree.Write("Plugins/Demo/Demo_en-us.lang", Lang({{"IDS_A", "Open %s"},
+                                                   {"IDS_B", "Done"},
+                                                   {"IDS_ORDER", "Copy %s to %s?"},
+                                                   {"IDS_PROGRESS", "50% Complete, 100%% soon"},
+                                                   {"IDS_COUNT", "%ld files in %s"},
+                                                   {"IDS_MIX", "%s in %s"},
+                                                   {"IDS_NAMES", "{0} and {1}"}}));
+  tree.Write("Plugins/Demo/Demo_de-de.lang", Lang({{"IDS_A", "%s öffnen"},
+                                                   {"IDS_B", "Fertig"},
+                                                   {"IDS_ORDER", "%2$s durch %1$s ersetzen?"},
+                                                   {"IDS_PROGRESS", "Zu 50 % fertig"},
+                                                   {"IDS_COUNT", "%d Dateien"},
+                                                   {"IDS_MIX", "%2$s: %s"},
+                                                   {"IDS_NAMES", "{1} und {0}"}}));
+  const lmtest::Json report = tree.CheckJson({});
+  ASSERT_EQ(Kinds(report), (std::vector<std::string>{"placeholder-mix", "placeholders"}));
+  const lmtest::Json& differ = *FindingOf(report, "placeholders");
+  EXPECT_EQ(differ["id"].string, "IDS_COUNT");
+  EXPECT_EQ(differ["message"].string,
+            "placeholders differ from the English text: argument 1: %d instead of %ld; "
+            "argument 2 (%s) missing");
+  const lmtest::Json& mixed = *FindingOf(report, "placeholder-mix");
+  EXPECT_EQ(mixed["id"].string, "IDS_MIX");
+  EXPECT_NE(mixed["message"].string.find("(%2$s and %s)"), std::string::npos)
+      << mixed["message"].string;
 }
 
 // Line and column of each item (its '<'), the column in characters from 1: the same file on

@@ -129,7 +129,7 @@ TREE_TEST(LangcheckProgram, ErrorsGiveTheirExitStatus) {
     std::vector<std::string> args;
     std::string message;
   } usage[] = {
-      {{"--frobnicate"}, "langcheck: unknown argument --frobnicate\n"},
+      {{"--frobnicate"}, "langcheck: unknown option --frobnicate\n"},
       {{"--root", native, "--device"}, "langcheck: --device needs a value\n"},
       {{"--codepage", "437"}, "langcheck: unknown code page 437\n"},
       {{"--root", nowhere}, "langcheck: no directory " + nowhere + "\n"},

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "placeholders.h"
 #include "support/constants.h"
 #include "text_util.h"
 #include "tools/common/tool_support.h"
@@ -151,6 +152,13 @@ class Checker {
             "not valid UTF-8: the service shows replacement characters", item.line, item.column)
             .id = Utf8(item.id);
       }
+      if (const std::string mixed = MixedPrintfForms(item.text); !mixed.empty()) {
+        Add(Severity::kWarning, "placeholder-mix", &file,
+            "numbered and plain printf conversions in one text (" + mixed +
+                "): printf cannot tell which argument each one reads; number them all",
+            item.line, item.column)
+            .id = Utf8(item.id);
+      }
       const std::vector<std::string> escapes = LiteralEscapes(item.rawText);
       if (!escapes.empty()) {
         Add(Severity::kWarning, "literal-escape", &file,
@@ -247,15 +255,13 @@ class Checker {
         } else {
           ++cell.translated;
         }
-        if (code == kEnglish) continue;
-        const auto expected = Placeholders(source->text);
-        const auto found = Placeholders(item->text);
-        if (!item->text.empty() && !SamePlaceholders(expected, found)) {
+        if (code == kEnglish || item->text.empty()) continue;
+        const std::vector<std::string> differences =
+            PlaceholderDifferences(source->text, item->text);
+        if (!differences.empty()) {
           Add(Severity::kWarning, "placeholders", file,
-              "placeholders differ from the English text: " +
-                  (found.empty() ? std::string("none") : Joined(found, " ")) + " instead of " +
-                  (expected.empty() ? std::string("none") : Joined(expected, " ")),
-              item->line, item->column)
+              "placeholders differ from the English text: " + Joined(differences, "; "), item->line,
+              item->column)
               .id = id;
         }
       }

@@ -3,23 +3,7 @@
 // code (the same reader, conversions, escape expansion, file search and configuration rules as
 // the running service), so what it reports is what the service will do.
 //
-//   langcheck [--root DIR] [--device NAME] [--customize NAME] [--explain] [--json]
-//             [--html FILE] [--codepage N] [--warn-only]
-//
-//   --root DIR        the install tree (the host's executable directory); default: the tree
-//                     langcheck itself is installed in (its own directory)
-//   --device NAME     the device and customisation the host runs with, as its multi-device
-//   --customize NAME  manager would report them (default: none)
-//   --explain         replay the language configuration step by step, then the language list
-//                     and the start-up language
-//   --json            the report as JSON on standard output instead of text
-//   --html FILE       also write the report as one self-contained HTML page
-//   --codepage N      the Windows ANSI code page install paths must fit: 1252 (default) or 65001
-//   --warn-only       exit 0 even when there are errors
-//
-// Exit status: 0 nothing would fail at run time (warnings only), 1 errors (an unusable file, an
-// id missing from a shipped language, a shipped language without its display name, ...),
-// 2 usage error, a report that could not be written, or exhausted memory.
+// Its options and exit status are in kHelp below, which `langcheck --help` prints.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -91,19 +75,51 @@ struct Options {
   bool json = false;
   bool explain = false;
   bool warnOnly = false;
+  bool help = false;
+  bool version = false;
   unsigned codePage = 1252;
 };
 
 constexpr char kUsage[] =
     "usage: langcheck [--root DIR] [--device NAME] [--customize NAME] [--explain] [--json]\n"
-    "                 [--html FILE] [--codepage 1252|65001] [--warn-only]\n";
+    "                 [--html FILE] [--codepage 1252|65001] [--warn-only]\n"
+    "       langcheck --help | --version\n";
+
+constexpr char kHelp[] =
+    "\n"
+    "Tells what the locale manager will make of an install tree's language files: files it\n"
+    "cannot use, ids missing or only in a translation, placeholders that differ from English,\n"
+    "customised ids, display names, the configuration's languages, install paths Windows cannot\n"
+    "open, and the share of each module translated. It reads them with the library's own code.\n"
+    "\n"
+    "options:\n"
+    "  --root DIR         the install tree (the host's executable directory); default: the tree\n"
+    "                     langcheck is installed in (its own directory)\n"
+    "  --device NAME      the device name the host reports, as its multi-device manager would\n"
+    "                     (default: none): the configuration's rules for it apply\n"
+    "  --customize NAME   the customisation name the host reports (default: none): the\n"
+    "                     configuration's rules for it apply, and IDS_X_NAME overrides IDS_X\n"
+    "  --explain          also replay the language configuration step by step, then the\n"
+    "                     language list and the start-up language\n"
+    "  --json             the report as JSON on standard output instead of text\n"
+    "  --html FILE        also write the report as one self-contained HTML page\n"
+    "  --codepage N       the Windows ANSI code page install paths must fit: 1252 (default) or\n"
+    "                     65001 (UTF-8)\n"
+    "  --warn-only        exit 0 even when there are errors\n"
+    "  -h, --help         this text\n"
+    "  --version          langcheck's version\n"
+    "\n"
+    "exit status: 0 nothing would fail at run time (warnings only), 1 errors (an unusable file,\n"
+    "an id missing from a shipped language, ...), 2 a usage error, a report that could not be\n"
+    "written, or exhausted memory.\n";
 
 int Usage(const std::string& problem) {
-  std::cerr << "langcheck: " << toolsupport::Printable(problem) << '\n' << kUsage;
+  std::cerr << "langcheck: " << toolsupport::Printable(problem) << '\n'
+            << kUsage << "Try 'langcheck --help' for more information.\n";
   return 2;
 }
 
-// Parses the command line; an error text when it is wrong.
+// Parses the command line; an error text when it is wrong. --help and --version end it.
 std::optional<std::string> Parse(const std::vector<std::string>& args, Options& options) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -113,7 +129,13 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       return true;
     };
     std::string text;
-    if (arg == "--json") {
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return std::nullopt;
+    } else if (arg == "--version") {
+      options.version = true;
+      return std::nullopt;
+    } else if (arg == "--json") {
       options.json = true;
     } else if (arg == "--explain") {
       options.explain = true;
@@ -135,8 +157,10 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
         }
         options.codePage = static_cast<unsigned>(page);
       }
+    } else if (arg.starts_with("-")) {
+      return "unknown option " + arg;
     } else {
-      return "unknown argument " + arg;
+      return "unexpected argument " + arg;
     }
   }
   return std::nullopt;
@@ -158,6 +182,11 @@ int Run(int argc, char** argv) {
   Options options;
   if (const auto problem = Parse(toolsupport::Utf8Arguments(argc, argv), options))
     return Usage(*problem);
+  if (options.help || options.version) {
+    if (options.help) std::cout << kUsage << kHelp;
+    if (options.version) std::cout << "langcheck " << LOCALEMGR_VERSION << '\n';
+    return toolsupport::StandardOutputWritten("langcheck") ? 0 : 2;
+  }
 
   fs::path root;
   std::error_code error;

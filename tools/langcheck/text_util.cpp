@@ -10,54 +10,7 @@ namespace langcheck {
 
 namespace {
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-
 bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
-// Reads one printf conversion at text[i] == '%'; its length, or 0 when it is none.
-std::size_t PrintfLength(lm::WStringView text, std::size_t i) {
-  std::size_t j = i + 1;
-  auto at = [&](std::size_t k) -> char32_t { return k < text.size() ? text[k] : 0; };
-  std::size_t digits = j;
-  while (IsDigit(at(digits))) ++digits;
-  if (digits > j && at(digits) == '$') j = digits + 1;  // %1$s
-  while (std::strchr("-+ #0'", static_cast<int>(at(j))) != nullptr && at(j) != 0) ++j;
-  if (at(j) == '*') {
-    ++j;
-  } else {
-    while (IsDigit(at(j))) ++j;
-  }
-  if (at(j) == '.') {
-    ++j;
-    if (at(j) == '*') {
-      ++j;
-    } else {
-      while (IsDigit(at(j))) ++j;
-    }
-  }
-  while (std::strchr("hlLqjzt", static_cast<int>(at(j))) != nullptr && at(j) != 0) ++j;
-  const char32_t conversion = at(j);
-  if (conversion == 0 ||
-      std::strchr("diouxXeEfFgGaAcspnSC", static_cast<int>(conversion)) == nullptr) {
-    return 0;
-  }
-  return j + 1 - i;
-}
-
-// Reads one numbered brace at text[i] == '{'; its length, or 0.
-std::size_t BraceLength(lm::WStringView text, std::size_t i) {
-  std::size_t j = i + 1;
-  while (j < text.size() && IsDigit(text[j])) ++j;
-  if (j == i + 1) return 0;
-  if (j < text.size() && (text[j] == ',' || text[j] == ':')) {
-    while (j < text.size() && text[j] != '}' && text[j] != '{') ++j;
-  }
-  return j < text.size() && text[j] == '}' ? j + 1 - i : 0;
-}
-
-bool IsNumbered(const std::string& placeholder) {
-  return placeholder[0] == '{' || placeholder.find('$') != std::string::npos;
-}
 
 // The 27 characters code page 1252 puts at 0x80..0x9F, and the five it leaves as they are.
 constexpr char16_t kCp1252High[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
@@ -111,36 +64,6 @@ bool IsValidUtf8(std::string_view bytes) {
     i += length;
   }
   return true;
-}
-
-std::vector<std::string> Placeholders(lm::WStringView text) {
-  std::vector<std::string> found;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::size_t length = 0;
-    if (text[i] == '%') {
-      if (i + 1 < text.size() && text[i + 1] == '%') {
-        ++i;
-        continue;
-      }
-      length = PrintfLength(text, i);
-    } else if (text[i] == '{') {
-      length = BraceLength(text, i);
-    }
-    if (length == 0) continue;
-    found.push_back(Utf8(text.substr(i, length)));
-    i += length - 1;
-  }
-  return found;
-}
-
-bool SamePlaceholders(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  auto split = [](const std::vector<std::string>& all) {
-    std::pair<std::vector<std::string>, std::vector<std::string>> parts;
-    for (const std::string& p : all) (IsNumbered(p) ? parts.second : parts.first).push_back(p);
-    std::sort(parts.second.begin(), parts.second.end());
-    return parts;
-  };
-  return split(a) == split(b);
 }
 
 std::vector<std::string> LiteralEscapes(std::string_view raw) {

@@ -19,13 +19,6 @@ WString Wide(const std::string& utf8);
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view bytes);
 
-// The placeholders of a text in the order they stand: printf style (%s, %5.2f, %1$s; "%%" is
-// none) and numbered braces ({0}, {1:N2}).
-std::vector<std::string> Placeholders(lm::WStringView text);
-// True when two texts' placeholders agree: the unnumbered printf ones in the same order, the
-// numbered ones ({0}, %1$s) in any order.
-bool SamePlaceholders(const std::vector<std::string>& a, const std::vector<std::string>& b);
-
 // The backslash sequences of a raw item text that the reader keeps as written: a backslash
 // before a letter other than n, r, t and v. Each sequence once, in order of appearance.
 std::vector<std::string> LiteralEscapes(std::string_view raw);

@@ -4,6 +4,7 @@
 //   langconv import --root DIR [--dry-run] FILE...
 //   langconv merge  --root DIR FILE.po...
 //   langconv pseudo --root DIR [--register]
+//   langconv --help | -h | --version        (kHelp below explains every option)
 //
 // export   writes, for every module and language of the tree, OUT/<Module>/<Module><code>.po
 //          (and <Module>.pot, the template) and OUT/<Module>/<Module><code>.xlf (XLIFF 2.0,
@@ -77,7 +78,39 @@ constexpr char kUsage[] =
     "                       [--customize NAME]\n"
     "       langconv import --root DIR [--dry-run] FILE...\n"
     "       langconv merge  --root DIR FILE.po...\n"
-    "       langconv pseudo --root DIR [--register]\n";
+    "       langconv pseudo --root DIR [--register]\n"
+    "       langconv --help | --version\n";
+
+constexpr char kHelp[] =
+    "\n"
+    "Carries a module's language files to gettext PO and XLIFF 2.0 files and back, and makes\n"
+    "pseudo languages, with the library's own reading and escape rules.\n"
+    "\n"
+    "commands:\n"
+    "  export   write OUT/<Module>/<Module>.pot, and <Module><code>.po and <Module><code>.xlf\n"
+    "           for every language of the tree\n"
+    "  import   write the language files of PO or XLIFF files into the tree (the module and\n"
+    "           the language come from the file; untranslated entries are left out)\n"
+    "  merge    bring PO files up to date with their module's English file, as msgmerge does\n"
+    "  pseudo   write the pseudo languages _qps-ploc and _qps-plocm of every module\n"
+    "\n"
+    "options:\n"
+    "  --root DIR         the install tree (every command)\n"
+    "  --out DIR          export: the folder the files go to\n"
+    "  --po               export: PO files (and the template) only\n"
+    "  --xliff            export: XLIFF files only (with --po too: both, the default)\n"
+    "  --module NAME      export: this module only (given again: each one named)\n"
+    "  --customize NAME   export: a customisation whose variants (IDS_X_NAME) are entries of\n"
+    "                     their own, besides those the configuration names\n"
+    "  --dry-run          import: read and check every catalogue, write nothing\n"
+    "  --register         pseudo: also list both languages in LangAreaForShort.xml and\n"
+    "                     LocaleMgrConfig.xml, then check that the service offers them\n"
+    "  -h, --help         this text\n"
+    "  --version          langconv's version\n"
+    "\n"
+    "exit status: 0 done, 1 a file could not be read or written, a catalogue was refused, or\n"
+    "the service does not offer a registered pseudo language, 2 a usage error or exhausted\n"
+    "memory.\n";
 
 struct Options {
   std::string command;
@@ -89,24 +122,38 @@ struct Options {
   bool xliff = false;
   bool dryRun = false;
   bool registerLanguages = false;
+  bool help = false;
+  bool version = false;
   std::vector<std::string> files;
 };
 
 int Usage(const std::string& problem) {
-  std::cerr << "langconv: " << toolsupport::Printable(problem) << '\n' << kUsage;
+  std::cerr << "langconv: " << toolsupport::Printable(problem) << '\n'
+            << kUsage << "Try 'langconv --help' for more information.\n";
   return 2;
 }
 
+// True for --help, -h and --version, which end the command line.
+bool HelpOrVersion(const std::string& arg, Options& options) {
+  options.help = arg == "--help" || arg == "-h";
+  options.version = arg == "--version";
+  return options.help || options.version;
+}
+
+// Parses the command line; an error text when it is wrong.
 std::optional<std::string> Parse(const std::vector<std::string>& args, Options& options) {
   if (args.empty()) return "no command given";
+  if (HelpOrVersion(args[0], options)) return std::nullopt;
   options.command = args[0];
   static const std::set<std::string> kCommands = {"export", "import", "merge", "pseudo"};
+  if (options.command.starts_with("-")) return "unknown option " + options.command;
   if (!kCommands.contains(options.command)) return "unknown command " + options.command;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool takesValue =
         arg == "--root" || arg == "--out" || arg == "--module" || arg == "--customize";
     if (takesValue && i + 1 >= args.size()) return arg + " needs a value";
+    if (HelpOrVersion(arg, options)) return std::nullopt;
     if (arg == "--root") {
       options.root = args[++i];
     } else if (arg == "--out" && options.command == "export") {
@@ -542,6 +589,11 @@ int main(int argc, char** argv) {
     Options options;
     if (const auto problem = Parse(toolsupport::Utf8Arguments(argc, argv), options))
       return Usage(*problem);
+    if (options.help || options.version) {
+      if (options.help) std::cout << kUsage << kHelp;
+      if (options.version) std::cout << "langconv " << LOCALEMGR_VERSION << '\n';
+      return toolsupport::StandardOutputWritten("langconv") ? 0 : 2;
+    }
     const int status = Tool(options).Run();
     if (!toolsupport::StandardOutputWritten("langconv")) return std::max(status, 1);
     return status;

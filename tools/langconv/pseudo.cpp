@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "placeholders.h"
 #include "text_util.h"
 
 namespace langconv {
