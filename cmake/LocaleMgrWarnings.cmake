@@ -9,3 +9,9 @@ target_compile_options(localemgr_warnings INTERFACE
 if(LOCALEMGR_WERROR)
   target_compile_options(localemgr_warnings INTERFACE -Werror)
 endif()
+# GCC 12 at -O3 reports -Wrestrict inside libstdc++ for ordinary string concatenation (a literal
+# plus a temporary std::string), a false positive fixed in GCC 13; it is new at nearly every such
+# line, so it is turned off there rather than worked around line by line.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(localemgr_warnings INTERFACE -Wno-restrict)
+endif()
