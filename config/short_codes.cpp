@@ -1,22 +1,19 @@
 #include "config/short_codes.h"
 
+#include <utility>
+
 #include "platform/platform.h"
-#include "support/paths.h"
 #include "support/text.h"
 #include "support/xml_reader.h"
 
 namespace lm {
 
-namespace {
-constexpr WStringView kShortFormFile = LM_TEXT("LangAreaForShort.xml");
-}  // namespace
-
 void ShortCodeTable::Load() {
   std::unordered_map<std::string, std::string> shortForms;
-  WString path = GetModuleDirectory();
-  path += kShortFormFile;
+  std::string bytes;
   XmlReader xml;
-  if (xml.Load(path) && xml.HasRoot() && xml.FindElem("zeltdoc")) {
+  if (sources_.ReadShortForms(bytes) && xml.LoadBytes(std::move(bytes)) && xml.HasRoot() &&
+      xml.FindElem("zeltdoc")) {
     xml.IntoElem();
     if (xml.FindElem("module")) {
       xml.IntoElem();
@@ -26,6 +23,8 @@ void ShortCodeTable::Load() {
         if (added) entry->second = xml.GetData();
       }
     }
+  } else if (trace_ != nullptr) {
+    trace_->Step({ConfigStep::Kind::kShortFormsUnusable, {}, {}, {}});
   }
   shortForms_.swap(shortForms);
   loaded_ = true;

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <set>
 
-#include "config/language_list.h"
+#include "config/language_config.h"
 #include "config/short_codes.h"
 #include "platform/platform.h"
 #include "support/constants.h"
-#include "support/paths.h"
 #include "support/profile.h"
 #include "support/text.h"
 #include "support/xml_reader.h"
@@ -28,7 +27,8 @@ std::string CodeText(const WString& code) {
 
 class Replay {
  public:
-  Replay(Explanation& out, std::vector<Finding>& findings) : out_(out), findings_(findings) {}
+  Replay(const lm::InstallPaths& paths, Explanation& out, std::vector<Finding>& findings)
+      : sources_(paths), out_(out), findings_(findings) {}
 
   lm::LanguageCodeSet codes;
 
@@ -90,23 +90,24 @@ class Replay {
   }
 
  private:
-  lm::ShortCodeTable shortCodes_;  // LangAreaForShort.xml, read once for every name
+  lm::InstalledConfigSources sources_;
+  lm::ShortCodeTable shortCodes_{sources_};  // LangAreaForShort.xml, read once for every name
   Explanation& out_;
   std::vector<Finding>& findings_;
 };
 
-void ReplayConfiguration(lm::CLocaleMgrImpl& service, Explanation& out,
+void ReplayConfiguration(const lm::InstallPaths& paths, Explanation& out,
                          std::vector<Finding>& findings) {
-  Replay replay(out, findings);
+  Replay replay(paths, out, findings);
 
   lm::XmlReader shortForms;
-  const WString shortFormPath = lm::GetModuleDirectory() + Wide(kShortFormFile);
+  const WString shortFormPath = paths.ModuleFile(Wide(kShortFormFile));
   if (!shortForms.Load(shortFormPath) || !shortForms.HasRoot() || !shortForms.FindElem("zeltdoc")) {
     replay.Step(std::string(kShortFormFile) +
                 ": missing or unusable, every language name gives the empty code");
   }
 
-  WString path = lm::GetPluginDirectory(WString(lm::kOwnModule).c_str());
+  WString path = paths.PluginDirectory(WString(lm::kOwnModule).c_str());
   path += LM_TEXT("LocaleMgrConfig.xml");
   lm::XmlReader xml;
   if (!xml.Load(path)) {
@@ -131,7 +132,7 @@ void ReplayConfiguration(lm::CLocaleMgrImpl& service, Explanation& out,
   } else {
     replay.Step("the configuration names no language: SysConfig.dat's list is read");
     const std::vector<WString> names =
-        lm::ReadProfileList(lm::kLanguageSection, lm::kNameKeyPrefix, lm::kSysConfigFile);
+        lm::ReadProfileList(lm::kLanguageSection, lm::kNameKeyPrefix, lm::kSysConfigFile, paths);
     const auto key = [](std::size_t n) { return Utf8(lm::kNameKeyPrefix) + std::to_string(n); };
     for (std::size_t n = 1; n <= names.size(); ++n) {
       const WString& name = names[n - 1];
@@ -144,19 +145,21 @@ void ReplayConfiguration(lm::CLocaleMgrImpl& service, Explanation& out,
   if (replay.codes.empty()) replay.Step("no code at all: every XFramePlugin language file passes");
   for (const WString& code : replay.codes) out.allowed.push_back(Utf8(code));
 
+  lm::InstalledConfigSources sources(paths);
   lm::LanguageCodeSet own;
-  service.ReadLanguageConfig(own);
+  lm::ReadLanguageConfig(sources, out.device, out.customize, own);
   out.traceMatchesService = own == replay.codes;
 }
 
 }  // namespace
 
-Explanation Explain(lm::CLocaleMgrImpl& service, const Tree& tree, const std::string& device,
-                    const std::string& customize, std::vector<Finding>& findings) {
+Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, const Tree& tree,
+                    const std::string& device, const std::string& customize,
+                    std::vector<Finding>& findings) {
   Explanation out;
   out.device = device;
   out.customize = customize;
-  ReplayConfiguration(service, out, findings);
+  ReplayConfiguration(paths, out, findings);
 
   // The files of the language list, in the service's order and by its rules.
   const std::set<std::string> allowed(out.allowed.begin(), out.allowed.end());
@@ -220,7 +223,7 @@ Explanation Explain(lm::CLocaleMgrImpl& service, const Tree& tree, const std::st
     findings.push_back(std::move(finding));
   }
   out.storedLanguage =
-      Utf8(lm::ReadProfileString(lm::kLanguageSection, lm::kActiveKey, lm::kRunInfoFile));
+      Utf8(lm::ReadProfileString(lm::kLanguageSection, lm::kActiveKey, lm::kRunInfoFile, paths));
   out.startLanguage = Utf8(lm::ViewOf(service.GetCurrentLanguage()));
   return out;
 }

@@ -12,15 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "LocaleMgr/ILocaleMgrService.h"
 #include "model.h"
-#include "service/locale_mgr_impl.h"
+#include "support/paths.h"
 
 namespace langcheck {
 
-// `service` must have been created for `device` and `customize` (the tool's host framework
-// answers with them). Findings about the configuration go to `findings`.
-Explanation Explain(lm::CLocaleMgrImpl& service, const Tree& tree, const std::string& device,
-                    const std::string& customize, std::vector<Finding>& findings);
+// `service` must have been created on the install `paths` for `device` and `customize` (the
+// tool's host framework answers with them). Findings about the configuration go to `findings`.
+Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, const Tree& tree,
+                    const std::string& device, const std::string& customize,
+                    std::vector<Finding>& findings);
 
 }  // namespace langcheck
 

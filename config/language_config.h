@@ -1,0 +1,93 @@
+// language_config.h: the configuration reader, the rules that narrow the languages offered.
+//
+// The reader is a pure function of what its sources give: the bytes of "LocaleMgrConfig.xml"
+// and "LangAreaForShort.xml", the list of "SysConfig.dat", and the host's device and
+// customisation names. InstalledConfigSources reads them from an install (the plug-in's own or a
+// tool's --root); tests and fuzzers hand bytes over directly. The rules are in
+// language_config.cpp. An optional trace is told every step the reader takes, for tools that
+// explain a configuration; without one nothing is recorded.
+#ifndef LOCALEMGR_CONFIG_LANGUAGE_CONFIG_H
+#define LOCALEMGR_CONFIG_LANGUAGE_CONFIG_H
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/wstring.h"
+#include "support/paths.h"
+
+namespace lm {
+
+// Language codes a configuration lets through, ordered by UTF-16 code units.
+using LanguageCodeSet = std::set<WString, std::less<>>;
+
+// Where the reader's inputs come from. Each is asked for at most once per reading, and only
+// when the reading needs it (the short forms with the first name, SysConfig.dat when the
+// configuration names nothing). A source throws nothing but std::bad_alloc.
+class ConfigSources {
+ public:
+  virtual ~ConfigSources() = default;
+  // The bytes of "LocaleMgrConfig.xml"; false when it cannot be read.
+  virtual bool ReadConfigFile(std::string& bytes) = 0;
+  // The bytes of "LangAreaForShort.xml"; false when it cannot be read.
+  virtual bool ReadShortForms(std::string& bytes) = 0;
+  // The names "name1", "name2"... of the language section of "SysConfig.dat", up to the first
+  // empty one.
+  virtual std::vector<WString> ReadSysConfigNames() = 0;
+};
+
+// The sources of an install: the configuration in the plug-in directory of "LocaleMgrPlugin",
+// the short forms and "SysConfig.dat" in the module directory. `paths` must outlive them.
+class InstalledConfigSources final : public ConfigSources {
+ public:
+  explicit InstalledConfigSources(const InstallPaths& paths) noexcept : paths_(paths) {}
+  bool ReadConfigFile(std::string& bytes) override;
+  bool ReadShortForms(std::string& bytes) override;
+  std::vector<WString> ReadSysConfigNames() override;
+
+ private:
+  const InstallPaths& paths_;
+};
+
+// One step of a reading, as a trace is told it.
+struct ConfigStep {
+  enum class Kind {
+    kShortFormsUnusable,  // LangAreaForShort.xml missing or unusable: every name gives ""
+    kConfigUnreadable,    // LocaleMgrConfig.xml missing or not well-formed
+    kConfigWrongRoot,     // its root element is not <zeltdoc>
+    kConfigRead,          // the configuration is read
+    kNoCommon,            // it has no common entry
+    kSection,             // a common, device or customize entry applies (`section`, `name`)
+    kSectionPassedOver,   // a device or customize entry of another name (`section`, `name`)
+    kAdded,               // `name` gives `code`, added
+    kRemoved,             // `name` gives `code`, removed
+    kSysConfigSkipped,    // the configuration names languages: SysConfig.dat is not read
+    kSysConfigRead,       // it names none: SysConfig.dat's list is read
+    kSysConfigName,       // the list's `name` gives `code`, added
+  };
+  Kind kind;
+  std::string_view section;  // "common", "device", "customize"; else empty
+  std::string name;          // the name attribute of an entry or item (UTF-8), a list's name
+  WString code;              // the code a name gives
+};
+
+class ConfigTrace {
+ public:
+  virtual ~ConfigTrace() = default;
+  virtual void Step(const ConfigStep& step) = 0;
+};
+
+// Fills `allowedCodes` (emptied first) by the rules, with the host's names `deviceName` and
+// `customizeName`; throws on exhausted memory. An unreadable or unusable file counts as absent.
+void ReadLanguageConfig(ConfigSources& sources, const std::string& deviceName,
+                        const std::string& customizeName, LanguageCodeSet& allowedCodes,
+                        ConfigTrace* trace = nullptr);
+
+// "_" and the short form of a language name, or empty. Reads the short forms anew on every
+// call; ReadLanguageConfig reads them once for all its names (short_codes.h).
+WString LookupShortCode(ConfigSources& sources, const WString& languageName);
+
+}  // namespace lm
+
+#endif  // LOCALEMGR_CONFIG_LANGUAGE_CONFIG_H
