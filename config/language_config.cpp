@@ -47,9 +47,12 @@ struct Reading {
   LanguageCodeSet& codes;
   ConfigTrace* trace;
 
-  void Step(ConfigStep::Kind kind, std::string_view section = {}, std::string name = {},
-            WString code = {}) const {
-    if (trace != nullptr) trace->Step({kind, section, std::move(name), std::move(code)});
+  void Step(ConfigStep::Kind kind, std::string_view section = {}, std::string entry = {}) const {
+    if (trace != nullptr) trace->Step({kind, section, std::move(entry), {}, {}, false});
+  }
+  void Language(ConfigStep::Kind kind, const WString& name, const WString& code,
+                bool changed) const {
+    trace->Step({kind, {}, {}, name, code, changed});
   }
 };
 
@@ -60,21 +63,23 @@ void ApplySection(const Reading& reading, XmlReader& xml, Entries entries) {
   if (xml.FindElem("LanguageList")) {
     xml.IntoElem();
     while (xml.FindElem("item")) {
-      WString code =
-          reading.shortCodes.CodeOf(ToWide(xml.GetAttrib("name"), platform::kUtf8CodePage));
+      const WString name = ToWide(xml.GetAttrib("name"), platform::kUtf8CodePage);
+      WString code = reading.shortCodes.CodeOf(name);
       if (entries == Entries::kChanges && xml.GetAttrib("action") == kRemoveAction) {
+        const bool removed = reading.codes.erase(code) > 0;
         if (reading.trace != nullptr) {
-          reading.Step(ConfigStep::Kind::kRemoved, {}, xml.GetAttrib("name"), code);
+          reading.Language(ConfigStep::Kind::kRemoved, name, code, removed);
         }
-        reading.codes.erase(code);
       } else {
         if (reading.trace != nullptr) {
-          reading.Step(ConfigStep::Kind::kAdded, {}, xml.GetAttrib("name"), code);
+          reading.Language(ConfigStep::Kind::kAdded, name, code, !reading.codes.contains(code));
         }
         reading.codes.insert(std::move(code));
       }
     }
     xml.OutOfElem();
+  } else {
+    reading.Step(ConfigStep::Kind::kNoLanguageList);
   }
   xml.OutOfElem();
 }
@@ -82,7 +87,9 @@ void ApplySection(const Reading& reading, XmlReader& xml, Entries entries) {
 // Applies every following sibling element `tag` whose name attribute is exactly `name`.
 void ApplyMatching(const Reading& reading, XmlReader& xml, std::string_view tag,
                    const std::string& name) {
+  bool any = false;
   while (xml.FindElem(tag)) {
+    any = true;
     const bool matches = xml.GetAttrib("name") == name;
     if (reading.trace != nullptr) {
       reading.Step(matches ? ConfigStep::Kind::kSection : ConfigStep::Kind::kSectionPassedOver, tag,
@@ -90,6 +97,7 @@ void ApplyMatching(const Reading& reading, XmlReader& xml, std::string_view tag,
     }
     if (matches) ApplySection(reading, xml, Entries::kChanges);
   }
+  if (!any) reading.Step(ConfigStep::Kind::kNoEntries, tag);
 }
 
 // Applies the entries of the configuration document in `bytes`.
@@ -140,6 +148,7 @@ void ReadLanguageConfig(ConfigSources& sources, const std::string& deviceName,
   allowedCodes.clear();
   ShortCodeTable shortCodes(sources, trace);
   const Reading reading{shortCodes, allowedCodes, trace};
+  if (trace != nullptr) shortCodes.Load();
   std::string bytes;
   if (sources.ReadConfigFile(bytes)) {
     ApplyDocument(reading, std::move(bytes), deviceName, customizeName);
@@ -154,8 +163,7 @@ void ReadLanguageConfig(ConfigSources& sources, const std::string& deviceName,
   for (const WString& name : sources.ReadSysConfigNames()) {
     WString code = shortCodes.CodeOf(name);
     if (trace != nullptr) {
-      reading.Step(ConfigStep::Kind::kSysConfigName, {}, ToNarrow(name, platform::kUtf8CodePage),
-                   code);
+      reading.Language(ConfigStep::Kind::kSysConfigName, name, code, !allowedCodes.contains(code));
     }
     allowedCodes.insert(std::move(code));
   }

@@ -5,7 +5,8 @@
 // customisation names. InstalledConfigSources reads them from an install (the plug-in's own or a
 // tool's --root); tests and fuzzers hand bytes over directly. The rules are in
 // language_config.cpp. An optional trace is told every step the reader takes, for tools that
-// explain a configuration; without one nothing is recorded.
+// explain a configuration; without one nothing is recorded. With a trace the short forms are
+// read first, so that it hears whether they are usable even when no name needs them.
 #ifndef LOCALEMGR_CONFIG_LANGUAGE_CONFIG_H
 #define LOCALEMGR_CONFIG_LANGUAGE_CONFIG_H
 
@@ -58,18 +59,22 @@ struct ConfigStep {
     kConfigWrongRoot,     // its root element is not <zeltdoc>
     kConfigRead,          // the configuration is read
     kNoCommon,            // it has no common entry
-    kSection,             // a common, device or customize entry applies (`section`, `name`)
-    kSectionPassedOver,   // a device or customize entry of another name (`section`, `name`)
-    kAdded,               // `name` gives `code`, added
-    kRemoved,             // `name` gives `code`, removed
+    kSection,             // an entry applies: `section`, and `entry` for a device or customize
+    kSectionPassedOver,   // a device or customize entry of another name (`section`, `entry`)
+    kNoEntries,           // no `section` entry at all after the point reached
+    kNoLanguageList,      // an entry that applies has no LanguageList
+    kAdded,               // the language `name` gives `code`, added (`changed`: it was not there)
+    kRemoved,             // `name` gives `code`, removed (`changed`: it was there)
     kSysConfigSkipped,    // the configuration names languages: SysConfig.dat is not read
     kSysConfigRead,       // it names none: SysConfig.dat's list is read
-    kSysConfigName,       // the list's `name` gives `code`, added
+    kSysConfigName,       // the list's next `name` gives `code`, added
   };
   Kind kind;
-  std::string_view section;  // "common", "device", "customize"; else empty
-  std::string name;          // the name attribute of an entry or item (UTF-8), a list's name
-  WString code;              // the code a name gives
+  std::string_view section;  // "common", "device" or "customize"; else empty
+  std::string entry;         // the name attribute of a device or customize entry, as read
+  WString name;              // a language name, as the reader converted it
+  WString code;              // the code that name gives
+  bool changed = false;      // kAdded, kRemoved, kSysConfigName: the set changed
 };
 
 class ConfigTrace {

@@ -9,6 +9,7 @@
 namespace lm {
 
 void ShortCodeTable::Load() {
+  if (loaded_) return;
   std::unordered_map<std::string, std::string> shortForms;
   std::string bytes;
   XmlReader xml;
@@ -24,14 +25,14 @@ void ShortCodeTable::Load() {
       }
     }
   } else if (trace_ != nullptr) {
-    trace_->Step({ConfigStep::Kind::kShortFormsUnusable, {}, {}, {}});
+    trace_->Step({ConfigStep::Kind::kShortFormsUnusable, {}, {}, {}, {}, false});
   }
   shortForms_.swap(shortForms);
   loaded_ = true;
 }
 
 WString ShortCodeTable::CodeOf(const WString& languageName) {
-  if (!loaded_) Load();
+  Load();
   const auto found = shortForms_.find(ToNarrow(languageName, platform::kAnsiCodePage));
   if (found == shortForms_.end() || found->second.empty()) return WString();
   return ToWide("_" + found->second, platform::kAnsiCodePage);

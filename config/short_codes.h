@@ -29,10 +29,10 @@ class ShortCodeTable {
   // item for the name, an item with an empty text, or a file that is missing, unreadable, not
   // well-formed, or without its zeltdoc root or module element). Throws std::bad_alloc.
   WString CodeOf(const WString& languageName);
-
- private:
+  // Reads the file now, when it has not been read yet (a trace is told its verdict first).
   void Load();
 
+ private:
   ConfigSources& sources_;
   ConfigTrace* trace_;
   bool loaded_ = false;

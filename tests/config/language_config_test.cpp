@@ -39,7 +39,10 @@ class MemorySources final : public ConfigSources {
   }
 };
 
-// The steps of a reading, one line each: kind, then section, name and code when given.
+std::string Ascii(const WString& text) { return std::string(text.begin(), text.end()); }
+
+// The steps of a reading, one line each: kind, then section, entry, name and code when given,
+// and "+" or "=" for a language step that did or did not change the set.
 class Recorder final : public ConfigTrace {
  public:
   std::vector<std::string> steps;
@@ -51,6 +54,8 @@ class Recorder final : public ConfigTrace {
                                          "no-common",
                                          "section",
                                          "passed-over",
+                                         "no-entries",
+                                         "no-list",
                                          "added",
                                          "removed",
                                          "sysconfig-skipped",
@@ -58,10 +63,9 @@ class Recorder final : public ConfigTrace {
                                          "sysconfig-name"};
     std::string line = kNames[static_cast<int>(step.kind)];
     if (!step.section.empty()) line += " " + std::string(step.section);
-    if (!step.name.empty()) line += " " + step.name;
-    if (step.kind == ConfigStep::Kind::kAdded || step.kind == ConfigStep::Kind::kRemoved ||
-        step.kind == ConfigStep::Kind::kSysConfigName) {
-      line += " =" + std::string(step.code.begin(), step.code.end());
+    if (!step.entry.empty()) line += " " + step.entry;
+    if (!step.name.empty()) {
+      line += " " + Ascii(step.name) + (step.changed ? " +" : " =") + Ascii(step.code);
     }
     steps.push_back(line);
   }
@@ -158,10 +162,11 @@ TEST(LanguageConfig, ReadsTheShortFormsOnlyForANameAndLookupShortCodeEveryTime) 
 
 TEST(LanguageConfig, TraceTellsEveryStepAndChangesNothing) {
   MemorySources sources;
-  sources.config = "<zeltdoc>" + Section("common", "", Item("English") + Item("German")) +
+  sources.config = "<zeltdoc>" +
+                   Section("common", "", Item("English") + Item("German") + Item("German")) +
                    Section("device", "D0", Item("French")) +
-                   Section("device", "D1", Item("German", "rem")) +
-                   Section("customize", "C1", Item("Hebrew")) + "</zeltdoc>";
+                   Section("device", "D1", Item("German", "rem") + Item("French", "rem")) +
+                   "<customize name=\"C1\"/></zeltdoc>";
   Recorder recorder;
   LanguageCodeSet traced, plain;
   ReadLanguageConfig(sources, "D1", "C1", traced, &recorder);
@@ -169,17 +174,19 @@ TEST(LanguageConfig, TraceTellsEveryStepAndChangesNothing) {
   EXPECT_EQ(traced, plain);
   const std::vector<std::string> expected = {"config-read",
                                              "section common",
-                                             "added English =_en-us",
+                                             "added English +_en-us",
+                                             "added German +_de-de",
                                              "added German =_de-de",
                                              "passed-over device D0",
                                              "section device D1",
-                                             "removed German =_de-de",
+                                             "removed German +_de-de",
+                                             "removed French =_fr-fr",
                                              "section customize C1",
-                                             "added Hebrew =_he-il",
+                                             "no-list",
                                              "sysconfig-skipped"};
   EXPECT_EQ(recorder.steps, expected);
 
-  // Nothing configured, no short forms: the fallback list and the empty codes it gives.
+  // Nothing configured, no short forms (told first): the fallback list and the empty code.
   MemorySources bare;
   bare.shortForms = std::nullopt;
   bare.sysConfig = {LM_TEXT("German")};
@@ -187,9 +194,19 @@ TEST(LanguageConfig, TraceTellsEveryStepAndChangesNothing) {
   LanguageCodeSet codes;
   ReadLanguageConfig(bare, "", "", codes, &fallback);
   EXPECT_EQ(codes, Codes({LM_TEXT("")}));
-  const std::vector<std::string> expectedFallback = {
-      "config-unreadable", "sysconfig-read", "short-forms-unusable", "sysconfig-name German ="};
+  const std::vector<std::string> expectedFallback = {"short-forms-unusable", "config-unreadable",
+                                                     "sysconfig-read", "sysconfig-name German +"};
   EXPECT_EQ(fallback.steps, expectedFallback);
+
+  // A document without device entries, read with the short forms unused.
+  MemorySources plainList;
+  plainList.config = "<zeltdoc><common/></zeltdoc>";
+  Recorder noEntries;
+  ReadLanguageConfig(plainList, "D1", "C1", codes, &noEntries);
+  const std::vector<std::string> expectedNoEntries = {
+      "config-read",       "section common",       "no-list",
+      "no-entries device", "no-entries customize", "sysconfig-read"};
+  EXPECT_EQ(noEntries.steps, expectedNoEntries);
 }
 
 }  // namespace
