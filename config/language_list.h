@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "LocaleMgr/ILocaleMgrService.h"
-#include "support/wstring.h"
+#include "platform/wstring.h"
 
 namespace lm {
 

@@ -1,22 +1,20 @@
 #include "config/short_codes.h"
 
+#include <utility>
+
 #include "platform/platform.h"
-#include "support/paths.h"
 #include "support/text.h"
 #include "support/xml_reader.h"
 
 namespace lm {
 
-namespace {
-constexpr WStringView kShortFormFile = LM_TEXT("LangAreaForShort.xml");
-}  // namespace
-
 void ShortCodeTable::Load() {
+  if (loaded_) return;
   std::unordered_map<std::string, std::string> shortForms;
-  WString path = GetModuleDirectory();
-  path += kShortFormFile;
+  std::string bytes;
   XmlReader xml;
-  if (xml.Load(path) && xml.HasRoot() && xml.FindElem("zeltdoc")) {
+  if (sources_.ReadShortForms(bytes) && xml.LoadBytes(std::move(bytes)) && xml.HasRoot() &&
+      xml.FindElem("zeltdoc")) {
     xml.IntoElem();
     if (xml.FindElem("module")) {
       xml.IntoElem();
@@ -26,13 +24,15 @@ void ShortCodeTable::Load() {
         if (added) entry->second = xml.GetData();
       }
     }
+  } else if (trace_ != nullptr) {
+    trace_->Step({ConfigStep::Kind::kShortFormsUnusable, {}, {}, {}, {}, false});
   }
   shortForms_.swap(shortForms);
   loaded_ = true;
 }
 
 WString ShortCodeTable::CodeOf(const WString& languageName) {
-  if (!loaded_) Load();
+  Load();
   const auto found = shortForms_.find(ToNarrow(languageName, platform::kAnsiCodePage));
   if (found == shortForms_.end() || found->second.empty()) return WString();
   return ToWide("_" + found->second, platform::kAnsiCodePage);

@@ -2,34 +2,39 @@
 //
 //   <zeltdoc><module><item lang="English">en-us</item>...</module></zeltdoc>
 //
-// The file lies in the module directory. Only the first module element counts, and of its items
-// the first one with a given lang attribute: a later item for the same name is never seen, even
-// when the first one's text is empty. Names and short forms are text in the ANSI code page
-// (code page 0). The configuration reader asks one table for every name it meets, so that the
-// file is parsed once however many names there are.
+// The file's bytes come from the reader's sources (language_config.h). Only the first module
+// element counts, and of its items the first one with a given lang attribute: a later item for the
+// same name is never seen, even when the first one's text is empty. Names and short forms are text
+// in the ANSI code page (code page 0). The configuration reader asks one table for every name it
+// meets, so that the file is parsed once however many names there are.
 #ifndef LOCALEMGR_CONFIG_SHORT_CODES_H
 #define LOCALEMGR_CONFIG_SHORT_CODES_H
 
 #include <string>
 #include <unordered_map>
 
-#include "support/wstring.h"
+#include "config/language_config.h"
+#include "platform/wstring.h"
 
 namespace lm {
 
 class ShortCodeTable {
  public:
-  // Reads nothing yet: the file is read on the first CodeOf, and never again by this table.
-  ShortCodeTable() = default;
+  // Reads nothing yet: the file is read from `sources` on the first CodeOf, and never again by
+  // this table; `trace`, when given, is told when it is unusable. Both must outlive the table.
+  explicit ShortCodeTable(ConfigSources& sources, ConfigTrace* trace = nullptr) noexcept
+      : sources_(sources), trace_(trace) {}
 
   // "_" and the short form of a language name, or empty when the file does not give it one (no
   // item for the name, an item with an empty text, or a file that is missing, unreadable, not
   // well-formed, or without its zeltdoc root or module element). Throws std::bad_alloc.
   WString CodeOf(const WString& languageName);
-
- private:
+  // Reads the file now, when it has not been read yet (a trace is told its verdict first).
   void Load();
 
+ private:
+  ConfigSources& sources_;
+  ConfigTrace* trace_;
   bool loaded_ = false;
   std::unordered_map<std::string, std::string> shortForms_;  // lang attribute -> text
 };

@@ -1,38 +1,45 @@
 // The language configuration with the short-form file and the fallback list: the input holds
 // "LocaleMgrConfig.xml", "LangAreaForShort.xml" and "SysConfig.dat", split at "\n--\n", and
-// the host has a device and a customisation name. Every code the reader lets through must be
-// empty or "_" and a short form, and a second read must give the same set.
+// the host has a device and a customisation name. The reader gets the two XML documents as
+// bytes; SysConfig.dat is written beside the program and read by the profile reader. Every code
+// the reader lets through must be empty or "_" and a short form, a second read must give the
+// same set, and a traced read the same set again.
 #include <string>
+#include <vector>
 
-#include "LocaleMgr/HostFrameworkBase.hpp"
-#include "LocaleMgr/IHostFramework.h"
-#include "LocaleMgr/LocaleMgrIds.h"
+#include "config/language_config.h"
 #include "fuzz_support.h"
-#include "plugin/host_services.h"
-#include "service/locale_mgr_impl.h"
+#include "support/constants.h"
+#include "support/profile.h"
 
 namespace {
 
-class Devices final : public localemgr::MultiDeviceMgrBase {
+class Sources final : public lm::ConfigSources {
  public:
-  const char* GetDeviceName() override { return "kiosk-small"; }
-  const char* GetCustomizeName() override { return "branch-br"; }
-};
-
-class Host final : public localemgr::HostFrameworkBase {
- public:
-  bool GetPluginService(const char* guid, int32_t id, IBaseInterface** out) override {
-    if (std::string(guid) != localemgr::kMultiDeviceMgrGuid ||
-        id != localemgr::kMultiDeviceMgrServiceId) {
-      return false;
-    }
-    *out = &devices;
+  Sources(std::string_view config, std::string_view shortForms)
+      : config_(config), shortForms_(shortForms) {}
+  bool ReadConfigFile(std::string& bytes) override {
+    bytes.assign(config_);
     return true;
   }
-  Devices devices;
+  bool ReadShortForms(std::string& bytes) override {
+    bytes.assign(shortForms_);
+    return true;
+  }
+  std::vector<lm::WString> ReadSysConfigNames() override {
+    return lm::ReadProfileList(lm::kLanguageSection, lm::kNameKeyPrefix, lm::kSysConfigFile);
+  }
+
+ private:
+  std::string_view config_;
+  std::string_view shortForms_;
 };
 
-Host host;
+class Steps final : public lm::ConfigTrace {
+ public:
+  void Step(const lm::ConfigStep&) override { ++count; }
+  int count = 0;
+};
 
 }  // namespace
 
@@ -40,22 +47,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::string_view config = lmfuzz::TakePart(input, "\n--\n");
   const std::string_view shortForms = lmfuzz::TakePart(input, "\n--\n");
-  lmfuzz::WriteBeside("Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml", config);
-  lmfuzz::WriteBeside("LangAreaForShort.xml", shortForms);
   lmfuzz::WriteBeside("SysConfig.dat", input);
 
-  lm::hostFramework = &host;
-  lm::CLocaleMgrImpl service;
+  Sources sources(config, shortForms);
+  const std::string device = "kiosk-small";
+  const std::string customize = "branch-br";
   lm::LanguageCodeSet codes;
-  service.ReadLanguageConfig(codes);
+  lm::ReadLanguageConfig(sources, device, customize, codes);
   for (const lm::WString& code : codes) {
     lmfuzz::Check(code.empty() || (code[0] == LM_TEXT('_') && code.size() > 1),
                   "a code is empty or \"_\" and a short form");
   }
   // Reading again gives the same set: nothing is left over from the first read.
-  lm::LanguageCodeSet again;
-  service.ReadLanguageConfig(again);
+  lm::LanguageCodeSet again{LM_TEXT("_left-over")};
+  lm::ReadLanguageConfig(sources, device, customize, again);
   lmfuzz::Check(again == codes, "the configuration reads the same twice");
-  lm::hostFramework = nullptr;
+  // A trace watches; it changes nothing.
+  Steps steps;
+  lm::LanguageCodeSet traced;
+  lm::ReadLanguageConfig(sources, device, customize, traced, &steps);
+  lmfuzz::Check(traced == codes && steps.count > 0, "a traced reading gives the same set");
   return 0;
 }

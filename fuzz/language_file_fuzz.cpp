@@ -2,13 +2,16 @@
 // up. The lookups must answer exactly what the document gives, whether a file is read for one
 // id first or whole, and the service must find the same table on every read.
 #include <map>
+#include <memory>
 
 #include "fuzz_support.h"
-#include "resources/string_table.h"
-#include "service/locale_mgr_impl.h"
+#include "resources/language_file.h"
+#include "service/locale_service.h"
 #include "support/paths.h"
 
 namespace {
+
+IHostFramework* const noHost = nullptr;
 
 // Id to text of a table.
 std::map<lm::WString, lm::WString> Items(lm::StringTable& table) {
@@ -36,21 +39,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t firsts = 0;
   for (const auto& [id, text] : table) {
     if (++firsts > 4) break;
-    lm::CLocaleMgrImpl alone;
-    const LMChar* first = alone.GetString(id.c_str(), nullptr, file.c_str());
+    const auto alone = lm::CreateLocaleService(lm::InstallPaths(), noHost);
+    const LMChar* first = alone->GetString(id.c_str(), nullptr, file.c_str());
     lmfuzz::Check(lm::WStringView(first) == text, "a first lookup answers the document's text");
-    alone.GetString(LM_TEXT("IDS_SURELY_NOT_THERE\\n"), nullptr, file.c_str());
-    lmfuzz::Check(alone.GetString(id.c_str(), nullptr, file.c_str()) == first,
+    alone->GetString(LM_TEXT("IDS_SURELY_NOT_THERE\\n"), nullptr, file.c_str());
+    lmfuzz::Check(alone->GetString(id.c_str(), nullptr, file.c_str()) == first,
                   "a text handed out stays where it is when the rest of the file is read");
   }
-  lm::CLocaleMgrImpl service;  // a fresh cache for every input
+  const auto service = lm::CreateLocaleService(lm::InstallPaths(), noHost);  // a fresh cache
   for (const auto& [id, text] : table) {
-    lmfuzz::Check(lm::WStringView(service.GetString(id.c_str(), nullptr, file.c_str())) == text,
+    lmfuzz::Check(lm::WStringView(service->GetString(id.c_str(), nullptr, file.c_str())) == text,
                   "a lookup answers the document's text");
   }
   // The file's root fallback does not exist here: an unusable file answers nothing.
   if (!usable || table.empty()) {
-    lmfuzz::Check(*service.GetString(LM_TEXT("IDS_LANGUAGE_NAME"), nullptr, file.c_str()) == 0,
+    lmfuzz::Check(*service->GetString(LM_TEXT("IDS_LANGUAGE_NAME"), nullptr, file.c_str()) == 0,
                   "an unusable or empty file answers the empty text");
   }
   return 0;

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/wstring.h"
+#include "platform/wstring.h"
 
 namespace lm::platform {
 

@@ -33,7 +33,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "support/wstring.h"
+#include "platform/wstring.h"
 
 namespace lm::platform {
 

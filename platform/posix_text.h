@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/wstring.h"
+#include "platform/wstring.h"
 
 namespace lm::platform {
 

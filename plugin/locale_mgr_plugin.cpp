@@ -3,7 +3,6 @@
 #include <new>
 
 #include "LocaleMgr/LocaleMgrIds.h"
-#include "plugin/host_services.h"
 #include "service/locale_mgr_impl.h"
 
 namespace lm {
@@ -29,7 +28,7 @@ void CLocaleMgrPluginImpl::SetFramework(IHostFramework* framework) { hostFramewo
 
 bool CLocaleMgrPluginImpl::Initialize() {
   try {
-    if (!service) service = std::make_unique<CLocaleMgrImpl>();
+    if (!service) service = std::make_unique<CLocaleMgrImpl>(InstallPaths(), hostFramework);
     errorCode = 0;
     return true;
   } catch (...) {

@@ -50,6 +50,10 @@ class CLocaleMgrPluginImpl final : public IBasePlugin, public IDestroyEvent {
 // The one plug-in object, null until CreatePlugin succeeds and again after its Release.
 extern CLocaleMgrPluginImpl* pluginInstance;
 
+// The host framework, set by SetFramework and never owned. The service's host link reads it at
+// every call; nothing else does.
+extern IHostFramework* hostFramework;
+
 }  // namespace lm
 
 #endif  // LOCALEMGR_PLUGIN_LOCALE_MGR_PLUGIN_H

@@ -1,13 +1,6 @@
-// Language files: reading one file into the string tables.
-//
-//   <zeltdoc>
-//     <module>
-//       <item name="IDS_OK">OK</item>
-//     </module>
-//   </zeltdoc>
-//
-// Every item of every module element forms one table; a later item with the same id wins.
-// Ids and texts are UTF-8, escapes \n \r \t \v are expanded in both.
+// Language files: reading one document into a string table.
+#include "resources/language_file.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -17,9 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
 #include "resources/item_text.h"
-#include "service/locale_mgr_impl.h"
 #include "support/xml_reader.h"
 
 namespace lm {
@@ -189,8 +180,7 @@ bool ReadLanguageDocumentFor(std::string bytes, const std::vector<WString>& want
   return true;
 }
 
-WString& CLocaleMgrImpl::ExpandEscapes(WString& text, const LMChar* sequence,
-                                       const LMChar* replacement) {
+WString& ExpandEscapes(WString& text, const LMChar* sequence, const LMChar* replacement) {
   try {
     if (sequence != nullptr && replacement != nullptr) {
       ExpandOne(text, sequence, replacement);
@@ -201,34 +191,6 @@ WString& CLocaleMgrImpl::ExpandEscapes(WString& text, const LMChar* sequence,
     // Exhausted memory: the text stays as far as it was expanded.
   }
   return text;
-}
-
-bool CLocaleMgrImpl::LoadLanguageFile(const WString& path) { return LoadLanguageFileFor(path, {}); }
-
-bool CLocaleMgrImpl::LoadLanguageFileFor(const WString& path, const std::vector<WString>& wanted) {
-  try {
-    std::string bytes;
-    if (!platform::ReadWholeFile(path.c_str(), bytes)) return false;
-    // Read whole before anything is stored: a failure on the way leaves the tables as they
-    // were (a half-read table would be taken for the file's and answer from then on).
-    StringTable items;
-    // A table already cached is stored over item by item, which needs every item.
-    const bool whole = wanted.empty() || stringTables.Contains(path);
-    const bool usable = whole ? ReadLanguageDocument(std::move(bytes), items)
-                              : ReadLanguageDocumentFor(std::move(bytes), wanted, items);
-    if (!usable) return false;
-    if (items.empty()) return true;  // a table is created with the file's first item
-    if (StringTable* cached = stringTables.Find(path)) {
-      cached->StoreAll(items);  // read again (the English fallback): stored over the old ones
-    } else {
-      stringTables.Insert(path, std::move(items));
-    }
-    return true;
-  } catch (const std::bad_alloc&) {
-    throw;  // not an unusable file: the caller fails instead of falling back
-  } catch (...) {
-    return false;
-  }
 }
 
 }  // namespace lm

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "resources/item_text.h"
+#include "resources/language_file.h"
 
 namespace lm {
 

@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/wstring.h"
+#include "platform/wstring.h"
 
 namespace lm {
 
@@ -244,18 +244,6 @@ class StringTables {
   std::size_t languageLength_ = 0;
   StringTable* moduleTable_ = nullptr;
 };
-
-// Reads a language document held in memory into `table` (emptied first): every item of every
-// module element of the root "zeltdoc", ids and texts converted from UTF-8 and their escapes
-// expanded, a later item with the same id winning. False when the document is unusable (not
-// well-formed, no root, another root element). Exhausted memory is thrown (std::bad_alloc).
-// LoadLanguageFile reads a file with it; the fuzz tests feed it directly.
-bool ReadLanguageDocument(std::string bytes, StringTable& table);
-// The same reading for the ids `wanted` alone: `table` gets the texts of those present and
-// becomes a deferred table (StringTable::Defer) that reads the rest from a copy of `bytes` when
-// asked for anything else. A document without any item leaves `table` empty.
-bool ReadLanguageDocumentFor(std::string bytes, const std::vector<WString>& wanted,
-                             StringTable& table);
 
 }  // namespace lm
 

@@ -1,6 +1,14 @@
+// The locale manager service: each operation is its failure guard and a few calls on the
+// components.
 #include "service/locale_mgr_impl.h"
 
+#include <string>
+#include <utility>
+
+#include "config/language_config.h"
+#include "service/locale_service.h"
 #include "support/constants.h"
+#include "support/profile.h"
 
 namespace lm {
 
@@ -11,13 +19,23 @@ constexpr WStringView kLayoutStyleId = LM_TEXT("IDS_LAYOUT_STYLE");
 constexpr WStringView kRightToLeft = LM_TEXT("RTL");
 }  // namespace
 
-CLocaleMgrImpl::CLocaleMgrImpl() {
-  // Settles currentLanguage (building languageCodes on the way) and loads the "XFramePlugin"
+std::unique_ptr<ILocaleMgrService> CreateLocaleService(InstallPaths paths,
+                                                       IHostFramework* const& framework) {
+  return std::make_unique<CLocaleMgrImpl>(std::move(paths), framework);
+}
+
+CLocaleMgrImpl::CLocaleMgrImpl(InstallPaths installPaths, IHostFramework* const& framework)
+    : paths(std::move(installPaths)),
+      host(framework),
+      strings(paths),
+      catalog(paths),
+      languageSwitch(paths, host) {
+  // Settles currentLanguage (building the catalog on the way) and loads the "XFramePlugin"
   // strings of that language. customizeSuffix is still empty here. Never throws; what a
   // failure leaves unsettled is settled by the next call that needs it.
   CLocaleMgrImpl::GetLanguageName();
   try {
-    customizeSuffix = ComputeCustomizeSuffix();
+    customizeSuffix = host.ComputeCustomizeSuffix();
   } catch (...) {
     // The object counts as constructed with whatever state was reached.
     customizeSuffixPending = true;
@@ -39,6 +57,33 @@ const LMChar* CLocaleMgrImpl::GetLanguageName() {
   }
 }
 
+const LMChar* CLocaleMgrImpl::GetCurrentLanguage() {
+  try {
+    SettleCurrentLanguage();
+    return currentLanguage.c_str();
+  } catch (...) {
+    return kEmptyText;
+  }
+}
+
+ILanguageName* CLocaleMgrImpl::GetLanguageList() {
+  try {
+    BuildLanguageCodes();
+    return catalog.GetLanguageList();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+const LMChar* CLocaleMgrImpl::GetString(const LMChar* id, const LMChar* module,
+                                        const LMChar* file) {
+  try {
+    return LookUpString(id, module, file);
+  } catch (...) {
+    return kEmptyText;
+  }
+}
+
 bool CLocaleMgrImpl::IsRightToLeft() {
   try {
     return WStringView(GetString(kLayoutStyleId.data(), kFrameModule.data(), nullptr)) ==
@@ -46,6 +91,69 @@ bool CLocaleMgrImpl::IsRightToLeft() {
   } catch (...) {
     return false;
   }
+}
+
+bool CLocaleMgrImpl::SetCurrentLanguage(const LMChar* displayName) {
+  if (displayName == nullptr) return false;
+  try {
+    // Settling the language (when not done yet) builds the catalog.
+    const WString previous(ViewOf(GetCurrentLanguage()));
+    const WString* found = catalog.CodeOf(WStringView(displayName));
+    // Refused before any question: answered OK, the question would store an empty code.
+    if (found == nullptr) return false;
+    const WString code = *found;
+    switch (languageSwitch.Decide(code, previous)) {
+      case SwitchOutcome::kDeferred:
+        return true;
+      case SwitchOutcome::kNotStored:
+        return false;
+      case SwitchOutcome::kImmediate:
+        break;
+    }
+    // Immediate: every lookup from now on reads the new language's files.
+    currentLanguage = code;
+    strings.Clear();
+    languageSwitch.Announce(currentLanguage, *this);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void CLocaleMgrImpl::SettleCurrentLanguage() {
+  if (!currentLanguage.empty()) return;
+  WString code = ReadProfileString(kLanguageSection, kActiveKey, kRunInfoFile, paths);
+  if (code.empty()) code = kDefaultLanguage;
+  // Validated against the languages actually available.
+  BuildLanguageCodes();
+  WString chosen = catalog.ChooseLanguage(std::move(code));
+  currentLanguage.swap(chosen);
+}
+
+void CLocaleMgrImpl::BuildLanguageCodes() {
+  if (!catalog.empty()) return;
+  std::string deviceName;
+  std::string customizeName;
+  host.QueryDeviceNames(deviceName, customizeName);
+  InstalledConfigSources sources(paths);
+  LanguageCodeSet allowedCodes;
+  ReadLanguageConfig(sources, deviceName, customizeName, allowedCodes);
+  catalog.BuildLanguageCodes(allowedCodes, [this](const WString& path) {
+    return WString(ViewOf(LookUpString(kLanguageNameId.data(), nullptr, path.c_str())));
+  });
+}
+
+const LMChar* CLocaleMgrImpl::LookUpString(const LMChar* id, const LMChar* module,
+                                           const LMChar* file) {
+  if (!customizeSuffixPending || id == nullptr || (module == nullptr && file == nullptr)) {
+    return strings.LookUpString(id, module, file, currentLanguage, customizeSuffix);
+  }
+  // The constructor could not compute the suffix. Working it out reads nothing that `id` could
+  // be part of, but copy it anyway: the lookup may read files.
+  const WString idCopy(id);
+  customizeSuffix = host.ComputeCustomizeSuffix();
+  customizeSuffixPending = false;
+  return strings.LookUpString(idCopy.c_str(), module, file, currentLanguage, customizeSuffix, true);
 }
 
 }  // namespace lm

@@ -8,9 +8,9 @@
 #include "LocaleMgr/ILocaleMgrService.h"
 #include "LocaleMgr/LocaleMgrIds.h"
 #include "platform/platform.h"
-#include "plugin/host_services.h"
+#include "platform/wstring.h"
+#include "service/host_link.h"
 #include "support/constants.h"
-#include "support/wstring.h"
 
 namespace lm {
 

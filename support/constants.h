@@ -2,7 +2,7 @@
 #ifndef LOCALEMGR_SUPPORT_CONSTANTS_H
 #define LOCALEMGR_SUPPORT_CONSTANTS_H
 
-#include "support/wstring.h"
+#include "platform/wstring.h"
 
 namespace lm {
 

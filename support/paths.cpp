@@ -29,17 +29,22 @@ WString GetModuleDirectory() {
   }
 }
 
-bool AppendPluginDirectory(WString& out, WStringView moduleName) {
-  if (moduleDirectoryCache.empty() && GetModuleDirectory().empty()) return false;
-  out.reserve(out.size() + moduleDirectoryCache.size() + kPluginsFolder.size() + moduleName.size() +
-              2);
-  out += moduleDirectoryCache;
+namespace {
+void AppendPluginDirectoryOf(WString& out, const WString& moduleDirectory, WStringView moduleName) {
+  out.reserve(out.size() + moduleDirectory.size() + kPluginsFolder.size() + moduleName.size() + 2);
+  out += moduleDirectory;
   out += kPluginsFolder;
   out += platform::kPathSeparator;
   if (!moduleName.empty()) {
     out += moduleName;
     out += platform::kPathSeparator;
   }
+}
+}  // namespace
+
+bool AppendPluginDirectory(WString& out, WStringView moduleName) {
+  if (moduleDirectoryCache.empty() && GetModuleDirectory().empty()) return false;
+  AppendPluginDirectoryOf(out, moduleDirectoryCache, moduleName);
   return true;
 }
 
@@ -57,6 +62,27 @@ WString GetPluginDirectory(const LMChar* moduleName) {
 
 void ResetModuleDirectoryCache() { moduleDirectoryCache.clear(); }
 
-void SetModuleDirectoryForTools(WString directory) { moduleDirectoryCache = std::move(directory); }
+WString InstallPaths::ModuleDirectory() const {
+  return root_.empty() ? GetModuleDirectory() : root_;
+}
+
+bool InstallPaths::AppendPluginDirectory(WString& out, WStringView moduleName) const {
+  if (root_.empty()) return lm::AppendPluginDirectory(out, moduleName);
+  AppendPluginDirectoryOf(out, root_, moduleName);
+  return true;
+}
+
+WString InstallPaths::PluginDirectory(const LMChar* moduleName) const {
+  if (root_.empty()) return GetPluginDirectory(moduleName);
+  WString directory;
+  AppendPluginDirectoryOf(directory, root_, ViewOf(moduleName));
+  return directory;
+}
+
+WString InstallPaths::ModuleFile(WStringView fileName) const {
+  WString path = ModuleDirectory();
+  path += fileName;
+  return path;
+}
 
 }  // namespace lm

@@ -1,14 +1,18 @@
-// paths.h: where the library's files are.
+// paths.h: where the library's files are, the install paths component.
 //
 // The module directory is the directory of the host's executable (not of this library), with
 // its final separator. It is found once and cached for the life of the library; a failed
-// search caches nothing. Paths are built by plain concatenation, without normalisation. The
+// search caches nothing. Only this component reads the cache: everything above it asks an
+// InstallPaths, which is either the running executable's install (the cache) or an install tree
+// a tool names (its --root). Paths are built by plain concatenation, without normalisation. The
 // cache is filled without synchronisation: callers run on the host's one thread. Exhausted memory
 // is thrown (std::bad_alloc) rather than answered with an empty directory.
 #ifndef LOCALEMGR_SUPPORT_PATHS_H
 #define LOCALEMGR_SUPPORT_PATHS_H
 
-#include "support/wstring.h"
+#include <utility>
+
+#include "platform/wstring.h"
 
 namespace lm {
 
@@ -26,11 +30,25 @@ bool AppendPluginDirectory(WString& out, WStringView moduleName);
 // Forgets the cached module directory (tests only).
 void ResetModuleDirectoryCache();
 
-// For command-line tools that inspect an install tree other than their own: from now on the
-// module directory is `directory` (it must end with the path separator), as if the running
-// executable lay there. Empty gives the executable's directory back on the next call. The
-// plug-in never calls it, so the library's own behaviour is unchanged.
-void SetModuleDirectoryForTools(WString directory);
+// The directories of one install. Default-constructed, it is the running executable's install
+// and answers as the functions above; built from a directory, that directory is the module
+// directory (a command-line tool inspecting another tree), and nothing is cached or searched.
+// Copyable; the owner of the components keeps one and they refer to it.
+class InstallPaths {
+ public:
+  InstallPaths() = default;
+  // `moduleDirectory` must end with the path separator; empty means the executable's install.
+  explicit InstallPaths(WString moduleDirectory) : root_(std::move(moduleDirectory)) {}
+
+  WString ModuleDirectory() const;
+  WString PluginDirectory(const LMChar* moduleName) const;
+  bool AppendPluginDirectory(WString& out, WStringView moduleName) const;
+  // Module directory + `fileName` (the files that lie there: profiles, short forms).
+  WString ModuleFile(WStringView fileName) const;
+
+ private:
+  WString root_;  // empty: the executable's install
+};
 
 }  // namespace lm
 

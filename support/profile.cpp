@@ -9,20 +9,13 @@
 
 namespace lm {
 
-namespace {
-WString ProfilePath(WStringView fileName) {
-  WString path = GetModuleDirectory();
-  path += fileName;
-  return path;
-}
-}  // namespace
-
-WString ReadProfileString(WStringView section, WStringView key, WStringView fileName) {
+WString ReadProfileString(WStringView section, WStringView key, WStringView fileName,
+                          const InstallPaths& paths) {
   try {
     if (section.empty() || key.empty()) return WString();
     const WString sectionText(section), keyText(key);
     return platform::ReadProfileValue(sectionText.c_str(), keyText.c_str(),
-                                      ProfilePath(fileName).c_str());
+                                      paths.ModuleFile(fileName).c_str());
   } catch (const std::bad_alloc&) {
     throw;
   } catch (...) {
@@ -31,12 +24,12 @@ WString ReadProfileString(WStringView section, WStringView key, WStringView file
 }
 
 std::vector<WString> ReadProfileList(WStringView section, WStringView keyPrefix,
-                                     WStringView fileName) {
+                                     WStringView fileName, const InstallPaths& paths) {
   std::vector<WString> values;
   try {
     if (section.empty() || keyPrefix.empty()) return values;
     const WString sectionText(section);
-    const platform::ProfileSection profile(sectionText.c_str(), ProfilePath(fileName).c_str());
+    const platform::ProfileSection profile(sectionText.c_str(), paths.ModuleFile(fileName).c_str());
     for (unsigned n = 1;; ++n) {
       const std::string digits = std::to_string(n);
       WString key(keyPrefix);
@@ -53,7 +46,7 @@ std::vector<WString> ReadProfileList(WStringView section, WStringView keyPrefix,
 }
 
 bool WriteProfileString(WStringView section, WStringView key, WStringView value,
-                        WStringView fileName) {
+                        WStringView fileName, const InstallPaths& paths) {
   try {
     if (section.empty() || key.empty()) return false;
     // A line break would add lines to the file; a NUL would cut the value short.
@@ -61,7 +54,7 @@ bool WriteProfileString(WStringView section, WStringView key, WStringView value,
       return false;
     }
     const WString sectionText(section), keyText(key), valueText(value);
-    const WString path = ProfilePath(fileName);
+    const WString path = paths.ModuleFile(fileName);
     if (platform::PathExists(path.c_str())) platform::ResetFileAttributes(path.c_str());
     return platform::WriteProfileValue(sectionText.c_str(), keyText.c_str(), valueText.c_str(),
                                        path.c_str());

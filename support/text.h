@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "support/wstring.h"
+#include "platform/wstring.h"
 
 namespace lm {
 

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "support/wstring.h"
+#include "platform/wstring.h"
 
 namespace lm {
 

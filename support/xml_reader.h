@@ -29,7 +29,7 @@
 
 #include <pugixml.hpp>
 
-#include "support/wstring.h"
+#include "platform/wstring.h"
 
 namespace lm {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "escapes.h"
-#include "service/locale_mgr_impl.h"
+#include "resources/language_file.h"
 #include "text_util.h"
 
 namespace {
@@ -15,7 +15,7 @@ using langconv::EncodeEscapes;
 using lm::WString;
 
 WString Expanded(WString text) {
-  lm::CLocaleMgrImpl::ExpandEscapes(text);
+  lm::ExpandEscapes(text);
   return text;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -20,8 +21,9 @@
 
 #include "../langcheck/json.h"
 #include "../tools/shell_run.h"
+#include "resources/string_cache.h"
 #include "scan.h"
-#include "service/locale_mgr_impl.h"
+#include "service/locale_service.h"
 #include "support/paths.h"
 #include "text_util.h"
 #include "xml_cases.h"
@@ -124,18 +126,19 @@ std::vector<std::pair<std::string, std::string>> LanguageFiles(const fs::path& r
 std::map<std::string, std::string> Answers(const fs::path& root, const std::string& module,
                                            const std::string& fileName,
                                            std::set<lm::WString>& ids) {
-  lm::WString directory = langcheck::WidePath(root) + LM_TEXT("/");
-  lm::SetModuleDirectoryForTools(directory);
-  lm::CLocaleMgrImpl service;
+  const lm::InstallPaths paths(langcheck::WidePath(root) + LM_TEXT("/"));
+  IHostFramework* const noHost = nullptr;
+  const std::unique_ptr<ILocaleMgrService> service = lm::CreateLocaleService(paths, noHost);
+  lm::StringCache cache(paths);
   for (const auto& item :
-       langcheck::ReadLanguageFile(service, module, langcheck::Wide(fileName)).items) {
+       langcheck::ReadLanguageFile(cache, paths, module, langcheck::Wide(fileName)).items) {
     ids.insert(item.id);
   }
   const lm::WString path = langcheck::WidePath(root / "Plugins" / module / fileName);
   std::map<std::string, std::string> answers;
   for (const lm::WString& id : ids) {
     answers[langcheck::Utf8(id)] =
-        langcheck::Utf8(service.GetString(id.c_str(), nullptr, path.c_str()));
+        langcheck::Utf8(service->GetString(id.c_str(), nullptr, path.c_str()));
   }
   return answers;
 }
@@ -254,9 +257,9 @@ TEST_F(Trees, ImportKeepsTheFileOrderAndWhatTheCatalogueLeavesUntranslated) {
   ASSERT_EQ(imported.status, 0) << imported.err;
   // B (untranslated: an empty msgstr), C (fuzzy) and X (not named) kept as they were, D (fuzzy)
   // not added, A and E appended in PO order.
-  lm::SetModuleDirectoryForTools(langcheck::WidePath(Root()) + LM_TEXT("/"));
-  lm::CLocaleMgrImpl service;
-  const auto file = langcheck::ReadLanguageFile(service, "Demo", LM_TEXT("Demo_de-de.lang"));
+  const lm::InstallPaths paths(langcheck::WidePath(Root()) + LM_TEXT("/"));
+  lm::StringCache cache(paths);
+  const auto file = langcheck::ReadLanguageFile(cache, paths, "Demo", LM_TEXT("Demo_de-de.lang"));
   std::vector<std::pair<std::string, std::string>> items;
   for (const auto& item : file.items)
     items.emplace_back(langcheck::Utf8(item.id), langcheck::Utf8(item.text));

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "support/wstring.h"
+#include "platform/wstring.h"
 
 namespace lm::platform {
 

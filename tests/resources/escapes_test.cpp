@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "service/locale_mgr_impl.h"
+#include "resources/language_file.h"
 
 namespace lm {
 namespace {
@@ -14,15 +14,15 @@ WString W(const std::string& ascii) { return WString(ascii.begin(), ascii.end())
 
 // The four expansions one at a time, in their order, each a pass over the whole text.
 WString OneByOne(WString text) {
-  CLocaleMgrImpl::ExpandEscapes(text, LM_TEXT("\\n"), LM_TEXT("\n"));
-  CLocaleMgrImpl::ExpandEscapes(text, LM_TEXT("\\r"), LM_TEXT("\r"));
-  CLocaleMgrImpl::ExpandEscapes(text, LM_TEXT("\\t"), LM_TEXT("\t"));
-  CLocaleMgrImpl::ExpandEscapes(text, LM_TEXT("\\v"), LM_TEXT("\v"));
+  ExpandEscapes(text, LM_TEXT("\\n"), LM_TEXT("\n"));
+  ExpandEscapes(text, LM_TEXT("\\r"), LM_TEXT("\r"));
+  ExpandEscapes(text, LM_TEXT("\\t"), LM_TEXT("\t"));
+  ExpandEscapes(text, LM_TEXT("\\v"), LM_TEXT("\v"));
   return text;
 }
 
 WString AllAtOnce(WString text) {
-  CLocaleMgrImpl::ExpandEscapes(text);
+  ExpandEscapes(text);
   return text;
 }
 

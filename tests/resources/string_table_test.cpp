@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "service/locale_mgr_impl.h"
+#include "resources/language_file.h"
 #include "support/text.h"
 
 namespace lm {
@@ -154,7 +154,7 @@ TEST(StringTable, CustomisedLookupsSeeLaterChanges) {
 // expansions, as when every text was converted the moment it was read.
 WString Converted(const std::string& utf8) {
   WString text = ToWide(utf8.c_str(), platform::kUtf8CodePage);
-  return CLocaleMgrImpl::ExpandEscapes(text);
+  return ExpandEscapes(text);
 }
 
 // A text long enough to be kept as UTF-8 until its first lookup (short ones are converted as

@@ -3,8 +3,8 @@
 // through the library's profile layer. The durability test kills it at random moments.
 #include <string>
 
+#include "platform/wstring.h"
 #include "support/profile.h"
-#include "support/wstring.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;

@@ -36,5 +36,27 @@ TEST(Paths, AppendPluginDirectoryAppendsToWhatIsThere) {
   EXPECT_EQ(key, expected);
 }
 
+// A tool's install answers from its own root and leaves the executable's install as it was.
+TEST(Paths, InstallPathsOfAnotherRoot) {
+  const WString executable = GetModuleDirectory();
+  const WString root = WString(LM_TEXT("tree")) + Sep();
+  const InstallPaths paths(root);
+  EXPECT_EQ(paths.ModuleDirectory(), root);
+  EXPECT_EQ(paths.ModuleFile(LM_TEXT("RunInfo.ini")), root + LM_TEXT("RunInfo.ini"));
+  const WString plugins = root + LM_TEXT("Plugins") + Sep();
+  EXPECT_EQ(paths.PluginDirectory(nullptr), plugins);
+  EXPECT_EQ(paths.PluginDirectory(LM_TEXT("M")), plugins + LM_TEXT("M") + Sep());
+  WString key = LM_TEXT(">");
+  ASSERT_TRUE(paths.AppendPluginDirectory(key, LM_TEXT("M")));
+  WString expected = LM_TEXT(">");
+  expected += plugins + LM_TEXT("M") + Sep();
+  EXPECT_EQ(key, expected);
+
+  EXPECT_EQ(GetModuleDirectory(), executable);
+  const InstallPaths own;
+  EXPECT_EQ(own.ModuleDirectory(), executable);
+  EXPECT_EQ(own.PluginDirectory(LM_TEXT("M")), GetPluginDirectory(LM_TEXT("M")));
+}
+
 }  // namespace
 }  // namespace lm

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "config/language_list.h"
-#include "config/short_codes.h"
+#include "config/language_config.h"
 #include "platform/platform.h"
 #include "support/constants.h"
-#include "support/paths.h"
 #include "support/profile.h"
 #include "support/text.h"
 #include "support/xml_reader.h"
@@ -26,137 +24,111 @@ std::string CodeText(const WString& code) {
   return code.empty() ? std::string("the empty code") : Utf8(code);
 }
 
-class Replay {
+// Tells the steps of the library's own reading of the configuration, one line each, and
+// reports the language names that have no short form.
+class ConfigExplainer final : public lm::ConfigTrace {
  public:
-  Replay(Explanation& out, std::vector<Finding>& findings) : out_(out), findings_(findings) {}
+  ConfigExplainer(Explanation& out, std::vector<Finding>& findings)
+      : out_(out), findings_(findings) {}
 
-  lm::LanguageCodeSet codes;
-
-  void Step(std::string text) { out_.steps.push_back(std::move(text)); }
-
-  // The code of a language name, through the service's table, with what it tells.
-  WString Code(const WString& name, const std::string& where) {
-    WString code = shortCodes_.CodeOf(name);
-    if (code.empty()) {
-      Finding finding;
-      finding.kind = "no-short-form";
-      finding.file = where;
-      finding.message = "the language name " + Quoted(Utf8(name)) + " is not listed in " +
-                        kShortFormFile + ": it gives the empty code, which no file has";
-      findings_.push_back(std::move(finding));
-    }
-    return code;
-  }
-
-  // Applies the first LanguageList of the section element the reader stands on.
-  void Section(lm::XmlReader& xml, bool changes, const std::string& indent) {
-    xml.IntoElem();
-    if (!xml.FindElem("LanguageList")) {
-      Step(indent + "no LanguageList: nothing to apply");
-    } else {
-      xml.IntoElem();
-      while (xml.FindElem("item")) {
-        const WString name = lm::ToWide(xml.GetAttrib("name"), lm::platform::kUtf8CodePage);
-        WString code = Code(name, kConfigRelative);
-        const bool remove = changes && xml.GetAttrib("action") == "rem";
-        const std::string what = indent + Quoted(Utf8(name)) + " -> " + CodeText(code);
-        if (remove) {
-          Step(what + (codes.erase(code) > 0 ? ": removed" : ": remove (was not there)"));
-        } else {
-          const bool added = codes.insert(std::move(code)).second;
-          Step(what + (added ? ": added" : ": add (already there)"));
+  void Step(const lm::ConfigStep& step) override {
+    using Kind = lm::ConfigStep::Kind;
+    const std::string section(step.section);
+    switch (step.kind) {
+      case Kind::kShortFormsUnusable:
+        return Line(std::string(kShortFormFile) +
+                    ": missing or unusable, every language name gives the empty code");
+      case Kind::kConfigUnreadable:
+        return Line(std::string(kConfigRelative) + ": missing or not well-formed");
+      case Kind::kConfigWrongRoot:
+        return Line(std::string(kConfigRelative) + ": its root element is not <zeltdoc>");
+      case Kind::kConfigRead:
+        return Line(std::string(kConfigRelative) + ":");
+      case Kind::kNoCommon:
+        return Line("no common entry");
+      case Kind::kSection:
+        if (section == "customize") out_.customizeNames.push_back(step.entry);
+        return Line(section == "common" ? "common:"
+                                        : section + " " + Quoted(step.entry) + ": applied");
+      case Kind::kSectionPassedOver: {
+        const bool device = section == "device";
+        if (!device) out_.customizeNames.push_back(step.entry);
+        return Line(section + " " + Quoted(step.entry) + ": passed over (the " +
+                    (device ? "device" : "customisation") + " is " +
+                    Quoted(device ? out_.device : out_.customize) + ")");
+      }
+      case Kind::kNoEntries:
+        return Line("no " + section + " entry after this point");
+      case Kind::kNoLanguageList:
+        return Line("  no LanguageList: nothing to apply");
+      case Kind::kAdded:
+      case Kind::kRemoved: {
+        Unlisted(step, kConfigRelative);
+        const std::string what = "  " + Quoted(Utf8(step.name)) + " -> " + CodeText(step.code);
+        if (step.kind == Kind::kRemoved) {
+          return Line(what + (step.changed ? ": removed" : ": remove (was not there)"));
         }
+        return Line(what + (step.changed ? ": added" : ": add (already there)"));
       }
-      xml.OutOfElem();
+      case Kind::kSysConfigSkipped:
+        return Line("the configuration names languages: SysConfig.dat is not read");
+      case Kind::kSysConfigRead:
+        sysConfigRead_ = true;
+        return Line("the configuration names no language: SysConfig.dat's list is read");
+      case Kind::kSysConfigName:
+        Unlisted(step, "SysConfig.dat");
+        return Line("  " + Key(++sysConfigNames_) + "=" + Utf8(step.name) + " -> " +
+                    CodeText(step.code) + ": added");
     }
-    xml.OutOfElem();
   }
 
-  void Matching(lm::XmlReader& xml, const char* tag, const std::string& name, const char* whose) {
-    bool any = false;
-    while (xml.FindElem(tag)) {
-      any = true;
-      const std::string entry = xml.GetAttrib("name");
-      if (std::string_view(tag) == "customize") out_.customizeNames.push_back(entry);
-      if (entry == name) {
-        Step(std::string(tag) + " " + Quoted(entry) + ": applied");
-        Section(xml, true, "  ");
-      } else {
-        Step(std::string(tag) + " " + Quoted(entry) + ": passed over (the " + whose + " is " +
-             Quoted(name) + ")");
-      }
-    }
-    if (!any) Step(std::string("no ") + tag + " entry after this point");
+  // After the reading: where SysConfig.dat's list ended.
+  void Finish() {
+    if (sysConfigRead_) Line("  " + Key(sysConfigNames_ + 1) + " is empty: the list ends");
   }
 
  private:
-  lm::ShortCodeTable shortCodes_;  // LangAreaForShort.xml, read once for every name
+  static std::string Key(std::size_t n) { return Utf8(lm::kNameKeyPrefix) + std::to_string(n); }
+
+  void Line(std::string text) { out_.steps.push_back(std::move(text)); }
+
+  void Unlisted(const lm::ConfigStep& step, const std::string& where) {
+    if (!step.code.empty()) return;
+    Finding finding;
+    finding.kind = "no-short-form";
+    finding.file = where;
+    finding.message = "the language name " + Quoted(Utf8(step.name)) + " is not listed in " +
+                      kShortFormFile + ": it gives the empty code, which no file has";
+    findings_.push_back(std::move(finding));
+  }
+
   Explanation& out_;
   std::vector<Finding>& findings_;
+  bool sysConfigRead_ = false;
+  std::size_t sysConfigNames_ = 0;
 };
 
-void ReplayConfiguration(lm::CLocaleMgrImpl& service, Explanation& out,
-                         std::vector<Finding>& findings) {
-  Replay replay(out, findings);
-
-  lm::XmlReader shortForms;
-  const WString shortFormPath = lm::GetModuleDirectory() + Wide(kShortFormFile);
-  if (!shortForms.Load(shortFormPath) || !shortForms.HasRoot() || !shortForms.FindElem("zeltdoc")) {
-    replay.Step(std::string(kShortFormFile) +
-                ": missing or unusable, every language name gives the empty code");
-  }
-
-  WString path = lm::GetPluginDirectory(WString(lm::kOwnModule).c_str());
-  path += LM_TEXT("LocaleMgrConfig.xml");
-  lm::XmlReader xml;
-  if (!xml.Load(path)) {
-    replay.Step(std::string(kConfigRelative) + ": missing or not well-formed");
-  } else if (!xml.HasRoot() || !xml.FindElem("zeltdoc")) {
-    replay.Step(std::string(kConfigRelative) + ": its root element is not <zeltdoc>");
-  } else {
-    replay.Step(std::string(kConfigRelative) + ":");
-    xml.IntoElem();
-    if (xml.FindElem("common")) {
-      replay.Step("common:");
-      replay.Section(xml, false, "  ");
-    } else {
-      replay.Step("no common entry");
-    }
-    replay.Matching(xml, "device", out.device, "device");
-    replay.Matching(xml, "customize", out.customize, "customisation");
-  }
-
-  if (!replay.codes.empty()) {
-    replay.Step("the configuration names languages: SysConfig.dat is not read");
-  } else {
-    replay.Step("the configuration names no language: SysConfig.dat's list is read");
-    const std::vector<WString> names =
-        lm::ReadProfileList(lm::kLanguageSection, lm::kNameKeyPrefix, lm::kSysConfigFile);
-    const auto key = [](std::size_t n) { return Utf8(lm::kNameKeyPrefix) + std::to_string(n); };
-    for (std::size_t n = 1; n <= names.size(); ++n) {
-      const WString& name = names[n - 1];
-      WString code = replay.Code(name, "SysConfig.dat");
-      replay.Step("  " + key(n) + "=" + Utf8(name) + " -> " + CodeText(code) + ": added");
-      replay.codes.insert(std::move(code));
-    }
-    replay.Step("  " + key(names.size() + 1) + " is empty: the list ends");
-  }
-  if (replay.codes.empty()) replay.Step("no code at all: every XFramePlugin language file passes");
-  for (const WString& code : replay.codes) out.allowed.push_back(Utf8(code));
-
-  lm::LanguageCodeSet own;
-  service.ReadLanguageConfig(own);
-  out.traceMatchesService = own == replay.codes;
+// The configuration as the library reads it, step by step.
+void ExplainConfiguration(const lm::InstallPaths& paths, Explanation& out,
+                          std::vector<Finding>& findings) {
+  ConfigExplainer explainer(out, findings);
+  lm::InstalledConfigSources sources(paths);
+  lm::LanguageCodeSet codes;
+  lm::ReadLanguageConfig(sources, out.device, out.customize, codes, &explainer);
+  explainer.Finish();
+  if (codes.empty()) out.steps.push_back("no code at all: every XFramePlugin language file passes");
+  for (const WString& code : codes) out.allowed.push_back(Utf8(code));
 }
 
 }  // namespace
 
-Explanation Explain(lm::CLocaleMgrImpl& service, const Tree& tree, const std::string& device,
-                    const std::string& customize, std::vector<Finding>& findings) {
+Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, const Tree& tree,
+                    const std::string& device, const std::string& customize,
+                    std::vector<Finding>& findings) {
   Explanation out;
   out.device = device;
   out.customize = customize;
-  ReplayConfiguration(service, out, findings);
+  ExplainConfiguration(paths, out, findings);
 
   // The files of the language list, in the service's order and by its rules.
   const std::set<std::string> allowed(out.allowed.begin(), out.allowed.end());
@@ -220,7 +192,7 @@ Explanation Explain(lm::CLocaleMgrImpl& service, const Tree& tree, const std::st
     findings.push_back(std::move(finding));
   }
   out.storedLanguage =
-      Utf8(lm::ReadProfileString(lm::kLanguageSection, lm::kActiveKey, lm::kRunInfoFile));
+      Utf8(lm::ReadProfileString(lm::kLanguageSection, lm::kActiveKey, lm::kRunInfoFile, paths));
   out.startLanguage = Utf8(lm::ViewOf(service.GetCurrentLanguage()));
   return out;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +19,9 @@
 #include "checks.h"
 #include "explain.h"
 #include "platform/platform.h"
-#include "plugin/host_services.h"
 #include "report.h"
 #include "scan.h"
-#include "service/locale_mgr_impl.h"
+#include "service/locale_service.h"
 #include "support/paths.h"
 #include "text_util.h"
 #include "tools/common/tool_files.h"
@@ -189,6 +189,7 @@ int Run(int argc, char** argv) {
   }
 
   fs::path root;
+  lm::InstallPaths paths;  // the tool's own install unless --root names one
   std::error_code error;
   if (options.root) {
     root = fs::absolute(FromUtf8(*options.root), error).lexically_normal();
@@ -197,7 +198,7 @@ int Run(int argc, char** argv) {
     if (directory.empty() || directory.back() != lm::platform::kPathSeparator) {
       directory += lm::platform::kPathSeparator;
     }
-    lm::SetModuleDirectoryForTools(directory);
+    paths = lm::InstallPaths(directory);
   } else {
     const lm::WString directory = lm::GetModuleDirectory();
     if (directory.empty()) return Usage("cannot find langcheck's own directory; give --root");
@@ -211,18 +212,17 @@ int Run(int argc, char** argv) {
   // The service starts as a host running this device and customisation would start it.
   ToolDevices devices(options.device, options.customize);
   ToolHost host(devices);
-  lm::hostFramework = &host;
+  IHostFramework* const framework = &host;
   toolsupport::SetActivity("starting the service on " + langcheck::Utf8Path(root));
-  lm::CLocaleMgrImpl service;
+  const std::unique_ptr<ILocaleMgrService> service = lm::CreateLocaleService(paths, framework);
 
-  const langcheck::Tree tree = langcheck::ScanTree(service, root);
+  const langcheck::Tree tree = langcheck::ScanTree(paths, root);
   toolsupport::SetActivity("checking " + langcheck::Utf8Path(root));
   std::vector<langcheck::Finding> findings;
   langcheck::Explanation explanation =
-      langcheck::Explain(service, tree, options.device, options.customize, findings);
+      langcheck::Explain(paths, *service, tree, options.device, options.customize, findings);
   const langcheck::Report report = langcheck::Check(
       tree, std::move(explanation), std::move(findings), {options.customize, options.codePage});
-  lm::hostFramework = nullptr;
 
   langcheck::WriteOptions write;
   write.explain = options.explain;

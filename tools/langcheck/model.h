@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "support/wstring.h"
+#include "platform/wstring.h"
 
 namespace langcheck {
 
@@ -108,7 +108,7 @@ struct Explanation {
   std::vector<std::string> steps;           // one line each, in order
   std::vector<std::string> customizeNames;  // names of the customize entries the service sees
   std::vector<std::string> allowed;         // the codes the configuration lets through; empty: all
-  bool traceMatchesService = true;          // the replay gave the service's own set
+  bool traceMatchesService = true;          // the files walked give the service's own list
   std::vector<std::string> unprovided;      // codes the configuration names but no file provides
   struct Language {
     std::string displayName;

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "support/wstring.h"
+#include "platform/wstring.h"
 
 namespace langcheck {
 

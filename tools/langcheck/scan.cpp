@@ -4,9 +4,10 @@
 #include <cstring>
 #include <system_error>
 
+#include "config/language_catalog.h"
 #include "platform/platform.h"
+#include "resources/language_file.h"
 #include "support/constants.h"
-#include "support/paths.h"
 #include "support/text.h"
 #include "support/xml_reader.h"
 #include "text_util.h"
@@ -99,14 +100,14 @@ std::string Utf8Path(const fs::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-LanguageFile ReadLanguageFile(lm::CLocaleMgrImpl& service, const std::string& module,
-                              const WString& fileName) {
+LanguageFile ReadLanguageFile(lm::StringCache& cache, const lm::InstallPaths& paths,
+                              const std::string& module, const WString& fileName) {
   const WString moduleName = Wide(module);
   LanguageFile file;
   file.module = module;
   file.fileName = Utf8(fileName);
   file.relative = "Plugins/" + module + "/" + file.fileName;
-  file.path = lm::GetPluginDirectory(moduleName.c_str()) + fileName;
+  file.path = paths.PluginDirectory(moduleName.c_str()) + fileName;
 
   // The code stands between the module name and ".lang", whatever their letter case.
   const std::size_t extension = lm::kLanguageFileExtension.size();
@@ -123,7 +124,7 @@ LanguageFile ReadLanguageFile(lm::CLocaleMgrImpl& service, const std::string& mo
   const bool readable = lm::platform::ReadWholeFile(file.path.c_str(), bytes);
   const LineIndex lines(bytes);
   file.declaredEncoding = DeclaredEncoding(bytes);
-  file.usable = service.LoadLanguageFile(file.path);
+  file.usable = cache.LoadLanguageFile(file.path);
 
   lm::XmlReader xml;
   const bool loaded = xml.Load(file.path);
@@ -142,8 +143,8 @@ LanguageFile ReadLanguageFile(lm::CLocaleMgrImpl& service, const std::string& mo
       item.rawText = xml.GetData();
       item.id = lm::ToWide(item.rawId, lm::platform::kUtf8CodePage);
       item.text = lm::ToWide(item.rawText, lm::platform::kUtf8CodePage);
-      lm::CLocaleMgrImpl::ExpandEscapes(item.id);
-      lm::CLocaleMgrImpl::ExpandEscapes(item.text);
+      lm::ExpandEscapes(item.id);
+      lm::ExpandEscapes(item.text);
       const Position at = lines.At(TagStart(xml.CurrentOffset()));
       item.line = at.line;
       item.column = at.column;
@@ -156,7 +157,8 @@ LanguageFile ReadLanguageFile(lm::CLocaleMgrImpl& service, const std::string& mo
   return file;
 }
 
-Tree ScanTree(lm::CLocaleMgrImpl& service, const fs::path& root) {
+Tree ScanTree(const lm::InstallPaths& paths, const fs::path& root) {
+  lm::StringCache cache(paths);
   Tree tree;
   tree.root = Utf8Path(root);
   if (!tree.root.ends_with('/')) tree.root += '/';
@@ -174,11 +176,11 @@ Tree ScanTree(lm::CLocaleMgrImpl& service, const fs::path& root) {
     module.name = name;
     const WString moduleName = Wide(name);
     const WString folded = FoldCase(moduleName);
-    for (const WString& fileName : service.FindLanguageFiles(moduleName.c_str())) {
+    for (const WString& fileName : lm::FindLanguageFiles(paths, moduleName.c_str())) {
       // The search ignores letter case; a name that does not begin with the module's name in
       // any case belongs to no language of this module.
       if (!FoldCase(fileName).starts_with(folded)) continue;
-      module.files.push_back(ReadLanguageFile(service, name, fileName));
+      module.files.push_back(ReadLanguageFile(cache, paths, name, fileName));
     }
     if (!module.files.empty()) tree.modules.push_back(std::move(module));
   }

@@ -11,7 +11,8 @@
 #include <string>
 
 #include "model.h"
-#include "service/locale_mgr_impl.h"
+#include "resources/string_cache.h"
+#include "support/paths.h"
 
 namespace langcheck {
 
@@ -19,12 +20,13 @@ namespace langcheck {
 WString WidePath(const std::filesystem::path& path);
 std::string Utf8Path(const std::filesystem::path& path);
 
-// Scans the tree whose root the service's module directory already names.
-Tree ScanTree(lm::CLocaleMgrImpl& service, const std::filesystem::path& root);
+// Scans the tree of the install `paths`, whose module directory is `root`.
+Tree ScanTree(const lm::InstallPaths& paths, const std::filesystem::path& root);
 
 // Reads one language file (for tests of the tree and for the scan).
-LanguageFile ReadLanguageFile(lm::CLocaleMgrImpl& service, const std::string& module,
-                              const WString& fileName);
+// `cache` judges the file as the service would; it reads under `paths`.
+LanguageFile ReadLanguageFile(lm::StringCache& cache, const lm::InstallPaths& paths,
+                              const std::string& module, const WString& fileName);
 
 }  // namespace langcheck
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model.h"
-#include "support/wstring.h"
+#include "platform/wstring.h"
 
 namespace langcheck {
 

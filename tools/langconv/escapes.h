@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "support/wstring.h"
+#include "platform/wstring.h"
 
 namespace langconv {
 

@@ -38,6 +38,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -50,13 +51,12 @@
 #include "explain.h"
 #include "lang_writer.h"
 #include "platform/platform.h"
-#include "plugin/host_services.h"
 #include "po.h"
 #include "pseudo.h"
+#include "resources/language_file.h"
 #include "scan.h"
-#include "service/locale_mgr_impl.h"
+#include "service/locale_service.h"
 #include "support/constants.h"
-#include "support/paths.h"
 #include "support/profile.h"
 #include "support/text.h"
 #include "support/xml_reader.h"
@@ -202,8 +202,8 @@ std::optional<std::map<WString, WString>> ReadBack(const std::string& bytes) {
     while (xml.FindElem("item")) {
       WString id = lm::ToWide(xml.GetAttrib("name"), lm::platform::kUtf8CodePage);
       WString text = lm::ToWide(xml.GetData(), lm::platform::kUtf8CodePage);
-      lm::CLocaleMgrImpl::ExpandEscapes(id);
-      lm::CLocaleMgrImpl::ExpandEscapes(text);
+      lm::ExpandEscapes(id);
+      lm::ExpandEscapes(text);
       table.insert_or_assign(std::move(id), std::move(text));
     }
     xml.OutOfElem();
@@ -236,7 +236,7 @@ class Tool {
     if (directory.empty() || directory.back() != lm::platform::kPathSeparator) {
       directory += lm::platform::kPathSeparator;
     }
-    lm::SetModuleDirectoryForTools(directory);
+    paths_ = lm::InstallPaths(directory);
     Rescan();
     for (const std::string& module : options_.modules) {
       if (const auto problem = langconv::ModuleNameProblem(module)) {
@@ -252,11 +252,11 @@ class Tool {
 
  private:
   void Rescan() {
-    lm::CLocaleMgrImpl service;
-    tree_ = langcheck::ScanTree(service, root_);
+    const std::unique_ptr<ILocaleMgrService> service = lm::CreateLocaleService(paths_, noHost_);
+    tree_ = langcheck::ScanTree(paths_, root_);
     std::vector<langcheck::Finding> findings;
     const langcheck::Explanation explanation =
-        langcheck::Explain(service, tree_, "", options_.customize, findings);
+        langcheck::Explain(paths_, *service, tree_, "", options_.customize, findings);
     customisations_ = langcheck::CustomisationNames(tree_, explanation, options_.customize);
   }
 
@@ -548,9 +548,9 @@ class Tool {
       written.push_back(file);
     }
     // What the service now offers.
-    lm::CLocaleMgrImpl service;
+    const std::unique_ptr<ILocaleMgrService> service = lm::CreateLocaleService(paths_, noHost_);
     std::set<std::string> offered;
-    if (ILanguageName* list = service.GetLanguageList()) {
+    if (ILanguageName* list = service->GetLanguageList()) {
       for (bool more = list->MoveFirst(); more; more = list->MoveNext()) {
         offered.insert(Utf8(list->GetName()));
       }
@@ -560,9 +560,9 @@ class Tool {
          {&langconv::AccentedPseudo(), &langconv::MirroredPseudo()}) {
       if (offered.contains(language->displayName)) {
         std::cout << "offered: " << language->displayName << " (" << language->code << ")\n";
-      } else if (!commonList &&
-                 !lm::ReadProfileString(lm::kLanguageSection, LM_TEXT("name1"), lm::kSysConfigFile)
-                      .empty()) {
+      } else if (!commonList && !lm::ReadProfileString(lm::kLanguageSection, LM_TEXT("name1"),
+                                                       lm::kSysConfigFile, paths_)
+                                     .empty()) {
         Fail(language->displayName,
              {"is not offered: the language configuration names no language, so SysConfig.dat's "
               "list is the one in use, and langconv does not change it; add " +
@@ -577,6 +577,8 @@ class Tool {
 
   const Options& options_;
   fs::path root_;
+  lm::InstallPaths paths_;                  // the tree of --root
+  IHostFramework* const noHost_ = nullptr;  // the services are created without a host
   langcheck::Tree tree_;
   std::set<std::string> customisations_;
   int status_ = 0;

@@ -1,7 +1,7 @@
 // wstring.h: the library's string types. Wide strings are UTF-16 on every platform, so lengths,
 // ordering by code units and stored files behave the same everywhere.
-#ifndef LOCALEMGR_SUPPORT_WSTRING_H
-#define LOCALEMGR_SUPPORT_WSTRING_H
+#ifndef LOCALEMGR_PLATFORM_WSTRING_H
+#define LOCALEMGR_PLATFORM_WSTRING_H
 
 #include <string>
 #include <string_view>
@@ -18,4 +18,4 @@ inline WStringView ViewOf(const LMChar* text) { return text ? WStringView(text) 
 
 }  // namespace lm
 
-#endif  // LOCALEMGR_SUPPORT_WSTRING_H
+#endif  // LOCALEMGR_PLATFORM_WSTRING_H

@@ -1,0 +1,58 @@
+// string_cache.h: the string cache, the loaded language files and the lookups in them.
+//
+// A StringCache keeps the string tables (by file path, exactly as built or given), the memo of
+// the module found last and the scratch buffers of a lookup. It reads language files under the
+// install paths it is given (which must outlive it) and answers lookups for the language and
+// customisation suffix its caller names: it knows nothing of the current language itself.
+//
+// It owns every text it hands out: a text stays valid until the cache is cleared or destroyed,
+// or its file is read again (the English fallback). Not thread-safe.
+#ifndef LOCALEMGR_RESOURCES_STRING_CACHE_H
+#define LOCALEMGR_RESOURCES_STRING_CACHE_H
+
+#include <vector>
+
+#include "platform/wstring.h"
+#include "resources/string_table.h"
+#include "support/paths.h"
+
+namespace lm {
+
+class StringCache {
+ public:
+  explicit StringCache(const InstallPaths& paths) noexcept : paths_(paths) {}
+  StringCache(const StringCache&) = delete;
+  StringCache& operator=(const StringCache&) = delete;
+
+  // Merges the items of a language file into the tables under `path`. False when the file is
+  // unusable (missing, unreadable, not well-formed, another root element) or on a failure other
+  // than exhausted memory, which is thrown (std::bad_alloc) and leaves the tables as they were:
+  // it must not be taken for an unusable file.
+  bool LoadLanguageFile(const WString& path);
+  // The same for a lookup of the ids `wanted` alone (all of them when empty): the file is read
+  // whole and checked as LoadLanguageFile does, but the rest of its items are only stored when
+  // the table is asked for another id. A table already cached is read again whole.
+  bool LoadLanguageFileFor(const WString& path, const std::vector<WString>& wanted);
+
+  // The text of `id` (with `suffix` first, when not empty) in `file`, or else in the file of
+  // `module` under `language`, with the English file answering for an unusable one; the empty
+  // text when there is none. `idIsCopy`: `id` is held by the caller, not by this cache (a file
+  // read on the way may free the texts this cache handed out). Throws on exhausted memory.
+  const LMChar* LookUpString(const LMChar* id, const LMChar* module, const LMChar* file,
+                             WStringView language, WStringView suffix, bool idIsCopy = false);
+
+  // Forgets every table (a switch of the language).
+  void Clear() { stringTables.Clear(); }
+
+ private:
+  const InstallPaths& paths_;
+  StringTables stringTables;
+
+  // Scratch buffers of LookUpString, reused so that a lookup allocates nothing.
+  WString keyBuffer;  // the file key
+  WString idBuffer;   // the id with the customisation suffix
+};
+
+}  // namespace lm
+
+#endif  // LOCALEMGR_RESOURCES_STRING_CACHE_H
