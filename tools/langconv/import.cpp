@@ -49,7 +49,7 @@ std::optional<std::string> CheckedFileText(const Items& items, std::vector<std::
   if (!text) return std::nullopt;
   std::map<WString, WString> wanted(items.begin(), items.end());
   if (ReadBack(*text) != wanted) {
-    problems.push_back("the written file would not read back as the catalogue's texts");
+    problems.push_back(kNotReadBack);
     return std::nullopt;
   }
   return text;

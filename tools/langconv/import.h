@@ -62,6 +62,10 @@ ImportResult ImportCatalog(const std::filesystem::path& root, const langcheck::T
 // The language file's text for the items, checked to read back, with the reader's walk and
 // escape expansion, as exactly these items; nothing, with the reasons in `problems`, otherwise.
 std::optional<std::string> CheckedFileText(const Items& items, std::vector<std::string>& problems);
+// The reason CheckedFileText gives when the text would read back otherwise: a fault of the
+// writer, which gives its own reason for every text it cannot write.
+inline constexpr char kNotReadBack[] =
+    "the written file would not read back as the catalogue's texts";
 
 }  // namespace langconv
 
