@@ -1,6 +1,7 @@
 #include "import.h"
 
 #include <map>
+#include <system_error>
 #include <utility>
 
 #include "platform/platform.h"
@@ -80,8 +81,10 @@ bool ReadCatalog(const fs::path& root, const langcheck::Tree& tree, const std::s
                        "_de-de); nothing written");
     }
   }
+  // A folder the system cannot look at (a name longer than it holds, say) is no module either.
+  std::error_code error;
   if (ok && errors.empty() && tree.Find(catalog.module) == nullptr &&
-      !fs::is_directory(root / "Plugins" / FromUtf8(catalog.module))) {
+      !fs::is_directory(root / "Plugins" / FromUtf8(catalog.module), error)) {
     errors.push_back("the tree has no module " + catalog.module + " (" + moduleField +
                      "); nothing written");
   }
