@@ -3,7 +3,9 @@
 # from the sample installation the demo and the tests run on: its language files, its
 # configuration with the short-form file and the fallback list, its profile files with a
 # section, key and value to write, and its PO and XLIFF files as langconv exports them (with
-# the forms translation tools write beside them). The corpora are generated, never committed.
+# the forms translation tools write beside them; for import_fuzz behind the byte that names the
+# format, with catalogues aimed at the links and odd files of its tree). The corpora are
+# generated, never committed.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,7 +14,7 @@ SAMPLE="$ROOT/samples/install"
 SEP=$'\n--\n'
 
 rm -rf "$OUT"
-mkdir -p "$OUT"/{language_file_fuzz,language_config_fuzz,profile_fuzz,text_fuzz,po_fuzz,xliff_fuzz}
+mkdir -p "$OUT"/{language_file_fuzz,language_config_fuzz,profile_fuzz,text_fuzz,po_fuzz,xliff_fuzz,import_fuzz}
 
 n=0
 while IFS= read -r -d '' file; do
@@ -61,8 +63,14 @@ if [[ -x "$LANGCONV" ]]; then
   while IFS= read -r -d '' file; do
     n=$((n + 1))
     case "$file" in
-      *.xlf) cp "$file" "$OUT/xliff_fuzz/export-$n" ;;
-      *) cp "$file" "$OUT/po_fuzz/export-$n" ;;
+      *.xlf)
+        cp "$file" "$OUT/xliff_fuzz/export-$n"
+        { printf '\1'; cat "$file"; } >"$OUT/import_fuzz/export-$n"
+        ;;
+      *)
+        cp "$file" "$OUT/po_fuzz/export-$n"
+        { printf '\0'; cat "$file"; } >"$OUT/import_fuzz/export-$n"
+        ;;
     esac
   done < <(find "$exported" -type f -print0 | sort -z)
   rm -rf "$exported"
@@ -102,6 +110,52 @@ printf '%s%s' "$xliff_start" '
  </file>
 </xliff>
 ' >"$OUT/xliff_fuzz/groups-and-inline"
+
+# Catalogues for import_fuzz's tree: a language file linked to another one in the tree, one
+# linked out of it, a dangling link each way, a file in other letter case, an unusable file, a
+# module folder linked out of the tree and one without files; translated, fuzzy, untranslated
+# and obsolete entries.
+import_po() {  # MODULE CODE
+  printf '\0%s' 'msgid ""
+msgstr ""
+"Content-Type: text/plain; charset=UTF-8\n"
+"X-Module: '"$1"'\n"
+"X-Language-Code: '"$2"'\n"
+
+msgctxt "IDS_TITLE"
+msgid "Text Editor"
+msgstr "Neu\tund \"anders\"\\n"
+
+#, fuzzy
+msgctxt "IDS_MENU_OPEN"
+msgid "&Open..."
+msgstr "Unsicher"
+
+msgctxt "IDS_MENU_SAVE"
+msgid "&Save"
+msgstr ""
+
+msgctxt "IDS_NEW"
+msgid "New"
+msgstr "Neu &amp; <b>"
+
+#~ msgctxt "IDS_GONE"
+#~ msgid "Gone"
+#~ msgstr "Weg"
+'
+}
+for target in Editor:_de-de Editor:_es-es Editor:_xx-yy Editor:_nl-nl Editor:_sv-se Editor:_it-it \
+  Editor:_ko-kr Linked:_de-de Fresh:_de-de XFramePlugin:_qps-ploc; do
+  import_po "${target%%:*}" "${target#*:}" >"$OUT/import_fuzz/${target/:/}"
+done
+printf '\1%s%s' "$xliff_start" '
+  <unit id="IDS_TITLE"><segment state="translated"><source>Text Editor</source>
+   <target>Neu<pc id="1">&amp;</pc><cp hex="000B"/></target></segment></unit>
+  <unit id="IDS_MENU_OPEN"><segment state="initial"><source>&amp;Open</source>
+   <target>Unsicher</target></segment></unit>
+ </file>
+</xliff>
+' >"$OUT/import_fuzz/xliff-inline-and-initial"
 
 for dir in "$OUT"/*/; do
   printf 'fuzz_seeds: %s: %d seeds\n' "$(basename "$dir")" "$(find "$dir" -type f | wc -l)"

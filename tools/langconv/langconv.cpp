@@ -37,7 +37,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -49,6 +48,7 @@
 #include "checks.h"
 #include "config_edit.h"
 #include "explain.h"
+#include "import.h"
 #include "lang_writer.h"
 #include "platform/platform.h"
 #include "po.h"
@@ -58,8 +58,6 @@
 #include "service/locale_service.h"
 #include "support/constants.h"
 #include "support/profile.h"
-#include "support/text.h"
-#include "support/xml_reader.h"
 #include "text_util.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_support.h"
@@ -69,6 +67,7 @@
 namespace fs = std::filesystem;
 using langcheck::Utf8;
 using langcheck::Wide;
+using langconv::CheckedFileText;
 using lm::WString;
 
 namespace {
@@ -191,39 +190,6 @@ fs::path FromUtf8(const std::string& text) {
   return fs::path(std::u8string(text.begin(), text.end()));
 }
 
-// The items a language file's bytes give the service: the reader's walk with its expansion.
-std::optional<std::map<WString, WString>> ReadBack(const std::string& bytes) {
-  lm::XmlReader xml;
-  if (!xml.LoadBytes(bytes) || !xml.HasRoot() || !xml.FindElem("zeltdoc")) return std::nullopt;
-  std::map<WString, WString> table;
-  xml.IntoElem();
-  while (xml.FindElem("module")) {
-    xml.IntoElem();
-    while (xml.FindElem("item")) {
-      WString id = lm::ToWide(xml.GetAttrib("name"), lm::platform::kUtf8CodePage);
-      WString text = lm::ToWide(xml.GetData(), lm::platform::kUtf8CodePage);
-      lm::ExpandEscapes(id);
-      lm::ExpandEscapes(text);
-      table.insert_or_assign(std::move(id), std::move(text));
-    }
-    xml.OutOfElem();
-  }
-  return table;
-}
-
-// The language file's text for the items, checked to read back as exactly these items.
-std::optional<std::string> CheckedFileText(const langconv::Items& items,
-                                           std::vector<std::string>& problems) {
-  auto text = langconv::LanguageFileText(items, problems);
-  if (!text) return std::nullopt;
-  std::map<WString, WString> wanted(items.begin(), items.end());
-  if (ReadBack(*text) != wanted) {
-    problems.push_back("the written file would not read back as the catalogue's texts");
-    return std::nullopt;
-  }
-  return text;
-}
-
 class Tool {
  public:
   explicit Tool(const Options& options) : options_(options) {}
@@ -340,7 +306,7 @@ class Tool {
   }
 
   // Reads a catalogue and checks the module and language it names before anything takes them
-  // for a path: the module a plain folder name of the tree, the code a language code.
+  // for a path (import.h).
   bool ReadCatalog(const std::string& name, langconv::Catalog& catalog,
                    langconv::PoHeader& header) {
     std::string bytes;
@@ -349,35 +315,7 @@ class Tool {
       return false;
     }
     std::vector<std::string> errors;
-    const bool xliff = name.ends_with(".xlf") || name.ends_with(".xliff");
-    const bool ok = xliff ? langconv::ReadXliff(std::move(bytes), catalog, errors)
-                          : langconv::ReadPo(bytes, catalog, header, errors);
-    const std::string moduleField = xliff ? "<file id>" : "X-Module";
-    const std::string codeField = xliff ? "<file original> or <xliff trgLang>" : "X-Language-Code";
-    if (ok && catalog.module.empty()) errors.push_back("names no module (" + moduleField + ")");
-    if (ok && !catalog.module.empty() && catalog.code.empty()) {
-      errors.push_back("names no language (" + codeField + "): a template?");
-    }
-    if (ok && !catalog.module.empty()) {
-      if (const auto problem = langconv::ModuleNameProblem(catalog.module)) {
-        errors.push_back(moduleField + " " + langconv::Shown(catalog.module) +
-                         " refused: " + *problem +
-                         " (a module is the name of a folder under Plugins/); nothing written");
-      }
-    }
-    if (ok && !catalog.code.empty()) {
-      if (const auto problem = langconv::LanguageCodeProblem(catalog.code)) {
-        errors.push_back(codeField + " " + langconv::Shown(catalog.code) + " refused: " + *problem +
-                         " (a language code is '_' followed by letters, digits and '-', as in "
-                         "_de-de); nothing written");
-      }
-    }
-    if (ok && errors.empty() && tree_.Find(catalog.module) == nullptr &&
-        !fs::is_directory(root_ / "Plugins" / FromUtf8(catalog.module))) {
-      errors.push_back("the tree has no module " + catalog.module + " (" + moduleField +
-                       "); nothing written");
-    }
-    if (!errors.empty()) {
+    if (!langconv::ReadCatalog(root_, tree_, name, std::move(bytes), catalog, header, errors)) {
       Fail(name, errors);
       return false;
     }
@@ -385,42 +323,31 @@ class Tool {
   }
 
   int Import() {
+    using Outcome = langconv::ImportResult::Outcome;
     for (const std::string& name : options_.files) {
       toolsupport::SetActivity("reading " + name);
-      langconv::Catalog catalog;
-      langconv::PoHeader header;
-      if (!ReadCatalog(name, catalog, header)) continue;
-      const langcheck::Module* module = tree_.Find(catalog.module);
-      const langcheck::LanguageFile* existing =
-          module != nullptr ? module->Find(catalog.code) : nullptr;
-      if (existing != nullptr && !existing->usable) {
-        Fail(name, {existing->relative + " " + existing->problem + "; not replaced"});
+      std::string bytes;
+      if (const auto problem = toolsupport::ReadInputFile(FromUtf8(name), bytes)) {
+        Fail(name, {*problem});
         continue;
       }
-      const langconv::Items items = langconv::ImportedItems(existing, catalog);
-      const std::string target =
-          "Plugins/" + catalog.module + "/" + catalog.module + catalog.code + ".lang";
-      std::string outside;
-      const auto path = langconv::LanguageFileInTree(root_, catalog.module, catalog.code, outside);
-      if (!path) {
-        Fail(name, {target + " refused: " + outside + "; nothing written"});
-        continue;
+      const langconv::ImportResult result =
+          langconv::ImportCatalog(root_, tree_, name, std::move(bytes), options_.dryRun);
+      switch (result.outcome) {
+        case Outcome::kRefused:
+        case Outcome::kNotWritten:
+          Fail(result.subject, result.problems);
+          break;
+        case Outcome::kNothingTranslated:
+          std::cout << toolsupport::Printable(name) << ": nothing translated; "
+                    << toolsupport::Printable(result.target) << " not written\n";
+          break;
+        case Outcome::kWritten:
+          std::cout << toolsupport::Printable(name) << ": " << result.texts << " texts "
+                    << (options_.dryRun ? "for " : "to ") << toolsupport::Printable(result.target)
+                    << '\n';
+          break;
       }
-      if (items.empty() && existing == nullptr) {
-        std::cout << toolsupport::Printable(name) << ": nothing translated; "
-                  << toolsupport::Printable(target) << " not written\n";
-        continue;
-      }
-      std::vector<std::string> problems;
-      const auto text = CheckedFileText(items, problems);
-      if (!text) {
-        problems.push_back(target + " not written");
-        Fail(name, problems);
-        continue;
-      }
-      if (!options_.dryRun && !Write(*path, *text)) continue;
-      std::cout << toolsupport::Printable(name) << ": " << items.size() << " texts "
-                << (options_.dryRun ? "for " : "to ") << toolsupport::Printable(target) << '\n';
     }
     return status_;
   }

@@ -64,6 +64,10 @@ bool IsWindowsDeviceName(std::string_view name) {
          stem[3] >= '1' && stem[3] <= '9';
 }
 
+// The longest file name that ext4 and NTFS both hold (in UTF-8 bytes; NTFS counts UTF-16 units,
+// never more than bytes).
+constexpr std::size_t kMaxNameBytes = 255;
+
 // True when `path` is `folder` or lies below it (both free of `.`, `..` and links).
 bool IsWithin(const fs::path& folder, const fs::path& path) {
   const auto [stop, unused] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
@@ -144,7 +148,13 @@ std::optional<fs::path> LanguageFileInTree(const fs::path& root, const std::stri
     problem = "Plugins/" + module + " cannot be resolved: " + error.message();
     return std::nullopt;
   }
-  fs::path file = folder / FromUtf8(module + code + ".lang");
+  const std::string name = module + code + ".lang";
+  if (name.size() > kMaxNameBytes) {
+    problem = "the file name is " + std::to_string(name.size()) + " bytes long, more than the " +
+              std::to_string(kMaxNameBytes) + " a file system holds";
+    return std::nullopt;
+  }
+  fs::path file = folder / FromUtf8(name);
   for (int hops = 0; fs::is_symlink(fs::symlink_status(file, error)); ++hops) {
     const fs::path target = fs::read_symlink(file, error);
     if (error || hops == 40) {

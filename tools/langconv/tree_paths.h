@@ -31,8 +31,8 @@ std::string Shown(std::string_view text);
 
 // The language file of `module` (a checked name whose folder exists) for `code` in the tree at
 // `root`, its folder and every symbolic link on the way to the file resolved. Nothing, with
-// `problem` set, when it cannot be resolved or lies outside the tree (a link leading out of it
-// counts as outside).
+// `problem` set, when its name is longer than a file system holds (255 bytes), when it cannot be
+// resolved, or when it lies outside the tree (a link leading out of it counts as outside).
 std::optional<std::filesystem::path> LanguageFileInTree(const std::filesystem::path& root,
                                                         const std::string& module,
                                                         const std::string& code,

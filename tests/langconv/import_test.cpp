@@ -1,0 +1,124 @@
+// The import of a catalogue as code (import.h), on a small install tree of its own: names the
+// system cannot hold are refused like every other name, without an exception, and the dry run
+// says what the import does.
+#include "import.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "platform/platform.h"
+#include "scan.h"
+#include "support/paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Outcome = langconv::ImportResult::Outcome;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every file of a folder, with its bytes.
+std::map<std::string, std::string> Files(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) {
+      files[entry.path().lexically_relative(folder).generic_string()] = ReadAll(entry.path());
+    }
+  }
+  return files;
+}
+
+std::string Po(const std::string& module, const std::string& code) {
+  return "msgid \"\"\nmsgstr \"X-Module: " + module + "\\nX-Language-Code: " + code +
+         "\\n\"\n\nmsgctxt \"IDS_TITLE\"\nmsgid \"Text Editor\"\nmsgstr \"Neu\"\n";
+}
+
+class Import : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    root_ = fs::temp_directory_path() / ("langconv-import-" + test);
+    fs::remove_all(root_);
+    const std::string item = "<zeltdoc><module><item name=\"IDS_TITLE\">";
+    WriteAll(root_ / "Plugins/Editor/Editor_en-us.lang",
+             item + "Text Editor</item></module></zeltdoc>");
+    WriteAll(root_ / "Plugins/Editor/Editor_de-de.lang",
+             item + "Texteditor</item></module></zeltdoc>");
+    root_ = fs::canonical(root_);
+    lm::WString directory = langcheck::WidePath(root_);
+    directory += lm::platform::kPathSeparator;
+    tree_ = langcheck::ScanTree(lm::InstallPaths(directory), root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  langconv::ImportResult Run(const std::string& catalogue, bool dryRun) const {
+    return langconv::ImportCatalog(root_, tree_, "in.po", catalogue, dryRun);
+  }
+
+  fs::path root_;
+  langcheck::Tree tree_;
+};
+
+// A module or language file name longer than a file system holds: the name check refuses it,
+// where the module's folder was looked up with an exception (langconv ended with exit status 2
+// and the other files unread) and the file was found missing only when it was written (the dry
+// run promised it).
+TEST_F(Import, NamesLongerThanAFileSystemHoldsAreRefused) {
+  const struct {
+    const char* name;
+    std::string module;
+    std::string code;
+    std::string problem;
+  } cases[] = {
+      {"a module name of 300 bytes", std::string(300, 'A'), "_de-de",
+       "the tree has no module " + std::string(300, 'A') + " (X-Module); nothing written"},
+      // Editor + _ + 245 letters + .lang: 257 bytes.
+      {"a file name of 257 bytes", "Editor", "_" + std::string(245, 'a'),
+       "Plugins/Editor/Editor_" + std::string(245, 'a') +
+           ".lang refused: the file name is 257 bytes long, more than the 255 a file system "
+           "holds; nothing written"},
+  };
+  const auto before = Files(root_);
+  for (const auto& c : cases) {
+    for (const bool dryRun : {true, false}) {
+      langconv::ImportResult result;
+      ASSERT_NO_THROW(result = Run(Po(c.module, c.code), dryRun)) << c.name;
+      EXPECT_EQ(result.outcome, Outcome::kRefused) << c.name;
+      EXPECT_EQ(result.subject, "in.po") << c.name;
+      EXPECT_EQ(result.problems, std::vector<std::string>{c.problem}) << c.name;
+    }
+    EXPECT_EQ(Files(root_), before) << c.name;
+  }
+}
+
+#if !defined(_WIN32)  // the path of a 255-byte name in the temporary folder is beyond MAX_PATH
+// The longest name a file system holds is written as any other.
+TEST_F(Import, ANameOf255BytesIsWritten) {
+  const std::string code = "_" + std::string(243, 'a');  // Editor + code + .lang: 255 bytes
+  for (const bool dryRun : {true, false}) {
+    const langconv::ImportResult result = Run(Po("Editor", code), dryRun);
+    EXPECT_EQ(result.outcome, Outcome::kWritten);
+    EXPECT_EQ(result.problems, std::vector<std::string>{});
+    EXPECT_EQ(result.texts, 1u);
+    EXPECT_EQ(fs::exists(root_ / "Plugins/Editor" / ("Editor" + code + ".lang")), !dryRun);
+  }
+}
+#endif
+
+}  // namespace
