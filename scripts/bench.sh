@@ -10,19 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Debian packages, only those missing.
-needed=(cmake ninja-build g++ libpugixml-dev gettext icu-devtools libicu-dev locales)
-missing=()
-for package in "${needed[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
-    missing+=("$package")
-done
-if ((${#missing[@]})); then
-  echo "installing: ${missing[*]}" >&2
-  sudo=""
-  [[ $(id -u) -eq 0 ]] || sudo=sudo
-  $sudo apt-get update -qq >&2
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >&2
-fi
+scripts/install_missing.sh cmake ninja-build g++ libpugixml-dev gettext icu-devtools libicu-dev locales
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target localemgr_bench localemgr_bench_tree LocaleMgrPlugin >/dev/null

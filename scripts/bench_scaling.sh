@@ -23,19 +23,7 @@ while (($#)); do
   esac
 done
 
-needed=(cmake ninja-build g++ libpugixml-dev libicu-dev)
-missing=()
-for package in "${needed[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
-    missing+=("$package")
-done
-if ((${#missing[@]})); then
-  echo "installing: ${missing[*]}" >&2
-  sudo=""
-  [[ $(id -u) -eq 0 ]] || sudo=sudo
-  $sudo apt-get update -qq >&2
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >&2
-fi
+scripts/install_missing.sh cmake ninja-build g++ libpugixml-dev libicu-dev
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target localemgr_scaling_tree LocaleMgrPlugin localehost \
