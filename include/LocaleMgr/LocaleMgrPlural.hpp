@@ -14,7 +14,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "LocaleMgr/LocaleMgrPluralRules.hpp"
 
@@ -103,6 +105,43 @@ struct PluralOperands {
     return operands;
   }
 };
+
+// Plural messages in the language files: a family of ids, one per category the language uses,
+// spelled `<id>:<category>` ("IDS_FILES:one", "IDS_FILES:other"). The colon keeps a family apart
+// from the customisation suffix (`IDS_FILES_one` is IDS_FILES under a customisation named
+// "one"), and is legal in an XML attribute, a PO msgctxt and an XLIFF unit id. A customised
+// plural is `<id>:<category>_<customisation>`, since the library puts the suffix after the id
+// it is asked for.
+inline constexpr char kPluralSeparator = ':';
+
+// The id of `category` in the family `id`: "IDS_FILES" and kOne give "IDS_FILES:one".
+template <class Char>
+std::basic_string<Char> PluralId(std::basic_string_view<Char> id, PluralCategory category) {
+  std::basic_string<Char> out(id);
+  out += static_cast<Char>(kPluralSeparator);
+  for (char c : PluralCategoryName(category)) out += static_cast<Char>(c);
+  return out;
+}
+
+// The family and the category of a plural id ("IDS_FILES:one"), or nothing when `id` is not
+// one. A customisation suffix must be taken off first.
+template <class Char>
+constexpr std::optional<std::pair<std::basic_string_view<Char>, PluralCategory>> SplitPluralId(
+    std::basic_string_view<Char> id) {
+  const std::size_t colon = id.rfind(static_cast<Char>(kPluralSeparator));
+  if (colon == std::basic_string_view<Char>::npos || colon == 0) return std::nullopt;
+  char name[8] = {};
+  const std::basic_string_view<Char> tail = id.substr(colon + 1);
+  if (tail.size() >= sizeof name) return std::nullopt;
+  for (std::size_t at = 0; at < tail.size(); ++at) {
+    if (tail[at] < static_cast<Char>('a') || tail[at] > static_cast<Char>('z')) return std::nullopt;
+    name[at] = static_cast<char>(tail[at]);
+  }
+  const std::optional<PluralCategory> category =
+      PluralCategoryFromName(std::string_view(name, tail.size()));
+  if (!category) return std::nullopt;
+  return std::pair{id.substr(0, colon), *category};
+}
 
 namespace plural_detail {
 

@@ -183,4 +183,22 @@ TEST(PluralRules, EveryRuleOfTheTableIsRead) {
   EXPECT_GT(localemgr::plural_data::kCardinalRuleCount, 30);
 }
 
+TEST(PluralIds, FamiliesAreSpelledApartFromCustomisations) {
+  using localemgr::PluralId;
+  using localemgr::SplitPluralId;
+  EXPECT_EQ(PluralId<char>("IDS_FILES", PluralCategory::kOne), "IDS_FILES:one");
+  EXPECT_EQ(PluralId<char16_t>(u"IDS_FILES", PluralCategory::kOther), u"IDS_FILES:other");
+  const auto split = SplitPluralId<char>("IDS_FILES:few");
+  ASSERT_TRUE(split);
+  EXPECT_EQ(split->first, "IDS_FILES");
+  EXPECT_EQ(split->second, PluralCategory::kFew);
+  EXPECT_TRUE(SplitPluralId<char16_t>(u"A:B:many"));
+  // Not plural ids: a customisation named like a category, an unknown or absent category, a
+  // customised plural whose suffix is still on, an empty family.
+  for (const char* id : {"IDS_FILES_one", "IDS_FILES:ones", "IDS_FILES:", "IDS_FILES:One",
+                         "IDS_FILES:one_kiosk", ":one", "IDS_FILES", "IDS_FILES:otherwise"}) {
+    EXPECT_FALSE(SplitPluralId<char>(id)) << id;
+  }
+}
+
 }  // namespace
