@@ -87,7 +87,7 @@ std::optional<std::string> LanguageCodeProblem(std::string_view code) {
 
 std::string Shown(std::string_view text) {
   std::string out = "\"";
-  char escaped[8];
+  char escaped[16];
   for (const lm::CodePoint cp : lm::CodePoints(text, lm::Step::kEachByte)) {
     const char32_t c = cp.value;
     if (!cp.valid || c < 0x20 || c == 0x7F) {
