@@ -26,6 +26,19 @@ void WidenAscii(std::uint64_t word, LMChar* out) {
 
 }  // namespace
 
+std::size_t IllFormedUtf8Length(const unsigned char* p, std::size_t left) noexcept {
+  const unsigned lead = p[0];
+  const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 1;
+  for (std::size_t k = 1; k < length; ++k) {
+    if (k >= left || (p[k] & 0xC0u) != 0x80u) return k;
+    if (k == 1 && (p[1] < LowestSecondByte(lead) || p[1] > HighestSecondByte(lead))) return 2;
+  }
+  return length;  // not reached for an ill-formed part
+}
+
 bool IsValidUtf8(std::string_view text) {
   for (const CodePoint c : CodePoints(text)) {
     if (!c.valid) return false;
@@ -75,10 +88,14 @@ std::size_t DecodeWellFormedUtf8(std::string_view text, LMChar* out) noexcept {
       while (at < size && bytes[at] < 0x80) *o++ = static_cast<LMChar>(bytes[at++]);
       continue;
     }
-    const Decoded c = DecodeUtf8(text, at);
+    const Decoded c = DecodeUtf8(bytes + at, size - at);
     if (!c.valid) return kIllFormedUtf8;
-    o += EncodeUtf16(c.value, o);
     at += c.length;
+    if (c.length < 4) {
+      *o++ = static_cast<LMChar>(c.value);
+    } else {
+      o += EncodeUtf16(c.value, o);
+    }
   }
   return static_cast<std::size_t>(o - out);
 }

@@ -50,38 +50,46 @@ struct Decoded {
   bool valid = false;
 };
 
-// The character of `text` at byte `at` (which must be before the end).
-constexpr Decoded DecodeUtf8(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
-  const unsigned char lead = byte(0);
+// The lowest and highest second byte a lead byte of three or four bytes allows: no overlong
+// forms, no surrogates, nothing above U+10FFFF.
+constexpr unsigned LowestSecondByte(unsigned lead) {
+  return lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+}
+constexpr unsigned HighestSecondByte(unsigned lead) {
+  return lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+}
+
+// The length of the ill-formed part at `p` (`left` bytes, at least one), as the Win32 converter
+// takes it: the longest prefix of a well-formed sequence, or the lead and a second byte that is
+// a continuation byte it does not allow. Out of line: DecodeUtf8 stays small enough to inline.
+std::size_t IllFormedUtf8Length(const unsigned char* p, std::size_t left) noexcept;
+
+// The character of the `left` bytes at `p` (at least one).
+[[gnu::always_inline]] inline Decoded DecodeUtf8(const unsigned char* p, std::size_t left) {
+  const auto continues = [p](std::size_t k) { return (p[k] & 0xC0u) == 0x80u; };
+  const unsigned lead = p[0];
   if (lead < 0x80) return {lead, 1, true};
-  std::size_t length;
-  char32_t cp;
-  unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
   if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    cp = lead & 0x1Fu;
+    if (left >= 2 && continues(1)) return {((lead & 0x1Fu) << 6) | (p[1] & 0x3Fu), 2, true};
   } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    cp = lead & 0x0Fu;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
+    if (left >= 3 && continues(2) && p[1] >= LowestSecondByte(lead) &&
+        p[1] <= HighestSecondByte(lead)) {
+      return {((lead & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu), 3, true};
+    }
   } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    cp = lead & 0x07u;
-    if (lead == 0xF0) low = 0x90;   // no overlong forms
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return {kReplacementCharacter, 1, false};
+    if (left >= 4 && continues(2) && continues(3) && p[1] >= LowestSecondByte(lead) &&
+        p[1] <= HighestSecondByte(lead)) {
+      return {
+          ((lead & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu),
+          4, true};
+    }
   }
-  for (std::size_t k = 1; k < length; ++k) {
-    if (at + k >= text.size()) return {kReplacementCharacter, k, false};
-    const unsigned char next = byte(k);
-    if (next < 0x80 || next > 0xBF) return {kReplacementCharacter, k, false};
-    if (k == 1 && (next < low || next > high)) return {kReplacementCharacter, 2, false};
-    cp = (cp << 6) | (next & 0x3Fu);
-  }
-  return {cp, length, true};
+  return {kReplacementCharacter, IllFormedUtf8Length(p, left), false};
+}
+
+// The character of `text` at byte `at` (which must be before the end).
+inline Decoded DecodeUtf8(std::string_view text, std::size_t at) {
+  return DecodeUtf8(reinterpret_cast<const unsigned char*>(text.data()) + at, text.size() - at);
 }
 
 // The character of `text` at unit `at` (which must be before the end): a code point of the
