@@ -3,7 +3,7 @@
 // A one-step decoder for each encoding (DecodeUtf8, DecodeUtf16), the encoders (AppendUtf8,
 // AppendUtf16), validation, the conversions, and one way to walk a text code point by code point
 // (CodePoints) that every caller uses, so that no caller does surrogate or continuation-byte
-// arithmetic of its own. Nothing here allocates but the conversions, which throw
+// arithmetic of its own. Only what builds or appends to a string allocates, and throws
 // std::bad_alloc when memory runs out; nothing else throws.
 //
 // Ill-formed input is never rejected by the decoders: it is reported, and each caller decides
