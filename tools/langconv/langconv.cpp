@@ -384,7 +384,7 @@ class Tool {
         bool hasStyle = false;
         for (const auto& [id, text] : langconv::DistinctItems(*english)) {
           WString pseudo = langconv::PseudoText(text, language->mirrored);
-          if (module.name == "XFramePlugin" && id == Wide("IDS_LANGUAGE_NAME")) {
+          if (module.name == "XFramePlugin" && id == lm::kLanguageNameId) {
             pseudo = Wide(language->displayName);
           } else if (module.name == "XFramePlugin" && id == Wide("IDS_LAYOUT_STYLE")) {
             pseudo = Wide(language->mirrored ? "RTL" : "LTR");
@@ -423,8 +423,8 @@ class Tool {
   // first; when either cannot be made, neither file is written, and a failed second write puts
   // the first file back.
   void Register() {
-    ConfigFile shortForms{"LangAreaForShort.xml", std::nullopt, ""};
-    ConfigFile config{"Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml", std::nullopt, ""};
+    ConfigFile shortForms{langcheck::ShortFormFileInTree(), std::nullopt, ""};
+    ConfigFile config{langcheck::ConfigFileInTree(), std::nullopt, ""};
     std::vector<std::string> refusals;
     for (ConfigFile* file : {&shortForms, &config}) {
       const fs::path path = root_ / FromUtf8(file->relative);
