@@ -17,15 +17,15 @@
 #include "LocaleMgr/IHostFramework.h"
 #include "LocaleMgr/LocaleMgrIds.h"
 #include "checks.h"
-#include "explain.h"
 #include "platform/platform.h"
 #include "report.h"
-#include "scan.h"
 #include "service/locale_service.h"
 #include "support/paths.h"
-#include "text_util.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_support.h"
+#include "tools/scan/explain.h"
+#include "tools/scan/scan.h"
+#include "tools/scan/text_util.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -178,6 +178,30 @@ bool StdoutIsTerminal() {
 #endif
 }
 
+// The install tree to check and its paths: --root's, else the tree langcheck is installed in.
+std::optional<std::string> ResolveRoot(const Options& options, fs::path& root,
+                                       lm::InstallPaths& paths) {
+  std::error_code error;
+  if (options.root) {
+    root = fs::absolute(FromUtf8(*options.root), error).lexically_normal();
+    if (error || !fs::is_directory(root, error)) return "no directory " + *options.root;
+    lm::WString directory = langcheck::WidePath(root);
+    if (directory.empty() || directory.back() != lm::platform::kPathSeparator) {
+      directory += lm::platform::kPathSeparator;
+    }
+    paths = lm::InstallPaths(directory);
+  } else {
+    const lm::WString directory = lm::GetModuleDirectory();
+    if (directory.empty()) return "cannot find langcheck's own directory; give --root";
+#if defined(_WIN32)
+    root = fs::path(std::wstring(directory.begin(), directory.end()));
+#else
+    root = FromUtf8(langcheck::Utf8(directory));
+#endif
+  }
+  return std::nullopt;
+}
+
 int Run(int argc, char** argv) {
   Options options;
   if (const auto problem = Parse(toolsupport::Utf8Arguments(argc, argv), options))
@@ -190,24 +214,7 @@ int Run(int argc, char** argv) {
 
   fs::path root;
   lm::InstallPaths paths;  // the tool's own install unless --root names one
-  std::error_code error;
-  if (options.root) {
-    root = fs::absolute(FromUtf8(*options.root), error).lexically_normal();
-    if (error || !fs::is_directory(root, error)) return Usage("no directory " + *options.root);
-    lm::WString directory = langcheck::WidePath(root);
-    if (directory.empty() || directory.back() != lm::platform::kPathSeparator) {
-      directory += lm::platform::kPathSeparator;
-    }
-    paths = lm::InstallPaths(directory);
-  } else {
-    const lm::WString directory = lm::GetModuleDirectory();
-    if (directory.empty()) return Usage("cannot find langcheck's own directory; give --root");
-#if defined(_WIN32)
-    root = fs::path(std::wstring(directory.begin(), directory.end()));
-#else
-    root = FromUtf8(langcheck::Utf8(directory));
-#endif
-  }
+  if (const auto problem = ResolveRoot(options, root, paths)) return Usage(*problem);
 
   // The service starts as a host running this device and customisation would start it.
   ToolDevices devices(options.device, options.customize);

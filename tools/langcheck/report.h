@@ -11,7 +11,7 @@
 #include <ostream>
 #include <string>
 
-#include "model.h"
+#include "tools/scan/model.h"
 
 namespace langcheck {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "text_util.h"
+#include "tools/scan/text_util.h"
 
 namespace langconv {
 

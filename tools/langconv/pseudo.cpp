@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "placeholders.h"
-#include "text_util.h"
+#include "tools/scan/placeholders.h"
+#include "tools/scan/text_util.h"
 
 namespace langconv {
 

@@ -11,7 +11,7 @@
 
 #include "escapes.h"
 #include "po.h"
-#include "text_util.h"
+#include "tools/scan/text_util.h"
 #include "xml_check.h"
 
 namespace langconv {

@@ -4,8 +4,8 @@
 // them; the checks (checks.h) and the configuration replay (explain.h) turn it into a Report;
 // the writers (report.h) print the report as text, JSON or an HTML page. Texts are UTF-8
 // except ids and item texts, which stay wide as the service holds them.
-#ifndef LOCALEMGR_TOOLS_LANGCHECK_MODEL_H
-#define LOCALEMGR_TOOLS_LANGCHECK_MODEL_H
+#ifndef LOCALEMGR_TOOLS_SCAN_MODEL_H
+#define LOCALEMGR_TOOLS_SCAN_MODEL_H
 
 #include <cstddef>
 #include <map>
@@ -156,4 +156,4 @@ struct Report {
 
 }  // namespace langcheck
 
-#endif  // LOCALEMGR_TOOLS_LANGCHECK_MODEL_H
+#endif  // LOCALEMGR_TOOLS_SCAN_MODEL_H
