@@ -227,6 +227,36 @@ TEST(Langcheck, EachKindOfFinding) {
        6,
        "IDS_B",
        0},
+      {"accelerator lost",
+       {{kDemoEn, Lang({{"IDS_A", "&Open %s"}, {"IDS_B", "Done"}})}},
+       {},
+       {"lost-accelerator"},
+       "lost-accelerator",
+       "warning",
+       kDemoDe,
+       4,
+       "IDS_A",
+       0},
+      {"trailing blank dropped",
+       {{kDemoEn, Lang({{"IDS_A", "Open %s"}, {"IDS_B", "Done: "}})}},
+       {},
+       {"edge-blanks"},
+       "edge-blanks",
+       "warning",
+       kDemoDe,
+       5,
+       "IDS_B",
+       0},
+      {"text left in English",
+       {{kDemoDe, Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Done"}})}},
+       {},
+       {"same-as-english"},
+       "same-as-english",
+       "warning",
+       kDemoDe,
+       5,
+       "IDS_B",
+       0},
       {"placeholder dropped",
        {{kDemoDe, Lang({{"IDS_A", "Öffnen"}, {"IDS_B", "Fertig"}})}},
        {},
@@ -549,6 +579,96 @@ TEST(Langcheck, WarnOnlyAndUsageErrors) {
     EXPECT_EQ(run.status, 2) << u.what;
     EXPECT_NE(run.err.find("usage:"), std::string::npos) << u.what;
   }
+}
+
+// A project's checker configuration: allowances for texts left in English and suppressions
+// keep a baseline clean; a malformed or missing file is a usage error that names the line.
+TEST(Langcheck, ConfigurationAllowsAndSuppresses) {
+  Tree tree("config");
+  tree.Write("Plugins/Demo/Demo_de-de.lang", Lang({{"IDS_A", "Open %s"}, {"IDS_B", "Done"}}));
+  tree.Write("Plugins/Demo/Demo_fr-fr.lang", Lang({{"IDS_A", "Open %s"}}));
+  tree.Write("Plugins/XFramePlugin/XFramePlugin_fr-fr.lang",
+             Lang({{"IDS_LANGUAGE_NAME", "Français"}, {"IDS_OK", "OK"}}));
+  // Every finding as "kind language id".
+  auto remaining = [](const lmtest::Json& report) {
+    std::vector<std::string> out;
+    for (const auto& f : report["findings"].array) {
+      out.push_back(f["kind"].string + " " + f["language"].string + " " + f["id"].string);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::string kDeA = "same-as-english _de-de IDS_A";
+  const std::string kDeB = "same-as-english _de-de IDS_B";
+  const std::string kFrA = "same-as-english _fr-fr IDS_A";
+  const std::string kFrB = "missing-id _fr-fr IDS_B";
+  const std::string kFrLayout = "missing-id _fr-fr IDS_LAYOUT_STYLE";
+  const struct {
+    const char* what;
+    std::string config;
+    std::vector<std::string> left;  // sorted
+  } cases[] = {
+      {"nothing but comments",
+       "# nothing yet\n\n   # indented\n",
+       {kFrB, kFrLayout, kDeA, kDeB, kFrA}},
+      {"an allowance for one language",
+       "same-as-english language=_de-de\n",
+       {kFrB, kFrLayout, kFrA}},
+      {"an allowance for one id, with a comment",
+       "same-as-english module=Demo id=IDS_A  # a name\n",
+       {kFrB, kFrLayout, kDeB}},
+      {"an allowance leaves other kinds",
+       "same-as-english language=_fr-fr\n",
+       {kFrB, kFrLayout, kDeA, kDeB}},
+      {"a suppression by kind and module",
+       "suppress kind=missing-id module=XFramePlugin\n",
+       {kFrB, kDeA, kDeB, kFrA}},
+      {"a suppression by id prefix", "suppress id=IDS_L*\n", {kFrB, kDeA, kDeB, kFrA}},
+      {"every field must match",
+       "suppress kind=missing-id language=_de-de\n",
+       {kFrB, kFrLayout, kDeA, kDeB, kFrA}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree.Write("langcheck.conf", c.config);
+    const lmtest::Json report =
+        tree.CheckJson({"--config", (tree.root() / "langcheck.conf").string()});
+    EXPECT_EQ(remaining(report), c.left);
+    EXPECT_EQ(report["suppressed"].Int(), 5 - static_cast<int>(c.left.size()));
+  }
+  // The counts above, told in the text report.
+  tree.Write("langcheck.conf", "suppress kind=missing-id\n");
+  const Outcome text = tree.Check({"--config", (tree.root() / "langcheck.conf").string()});
+  EXPECT_NE(text.out.find("(2 findings suppressed by the configuration)"), std::string::npos)
+      << text.out;
+  EXPECT_EQ(text.status, 0) << "the suppressed errors no longer fail the run";
+
+  const struct {
+    const char* what;
+    std::string config;
+    std::string message;  // after "langcheck: <file>"
+  } bad[] = {
+      {"unknown rule", "# ok\nsupress id=IDS_A\n", ":2: unknown rule \"supress\""},
+      {"no field", "suppress\n", ":1: suppress needs at least one FIELD=VALUE"},
+      {"not FIELD=VALUE", "suppress kind\n", ":1: \"kind\" is not FIELD=VALUE"},
+      {"empty value", "suppress id=\n", ":1: \"id=\" is not FIELD=VALUE"},
+      {"unknown field", "suppress\tlang=_de-de\n", ":1: unknown field \"lang\""},
+      {"field twice", "suppress id=A id=B\n", ":1: the field id is given twice"},
+      {"kind on an allowance", "same-as-english kind=x\n", ":1: same-as-english takes no kind"},
+      {"not UTF-8", "suppress id=\xff\n", ": not UTF-8 text"},
+  };
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.what);
+    const fs::path file = tree.root() / "bad.conf";
+    tree.Write("bad.conf", b.config);
+    const Outcome run = tree.Check({"--config", file.string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("langcheck: " + file.string() + b.message), std::string::npos)
+        << run.err;
+  }
+  const Outcome missing = tree.Check({"--config", (tree.root() / "none.conf").string()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("none.conf: "), std::string::npos) << missing.err;
 }
 
 TEST(Langcheck, CodePageDecidesWhichPathsTheWindowsBuildOpens) {

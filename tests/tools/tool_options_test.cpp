@@ -112,6 +112,7 @@ TEST(ToolOptions, HelpExplainsEveryOptionTheToolTakes) {
       {{"--html", "/nowhere/page.html", "--root", "/nowhere"}, "no directory"},
       {{"--codepage", "65001", "--root", "/nowhere"}, "no directory"},
       {{"--warn-only", "--root", "/nowhere"}, "no directory"},
+      {{"--config", "/nowhere/langcheck.conf", "--root", "/nowhere"}, "no directory"},
       {{"--help"}, ""},
       {{"-h"}, ""},
       {{"--version"}, ""},

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "check_config.h"
 #include "check_context.h"
 #include "tools/common/tool_support.h"
 #include "tools/scan/text_util.h"
@@ -135,6 +136,9 @@ Report Check(const Tree& tree, Explanation explanation, std::vector<Finding> fin
   }
   CheckLanguageList(context);
   CheckPaths(context);
+  if (options.config != nullptr) {
+    report.suppressed = ApplyCheckConfig(*options.config, report.findings);
+  }
   std::stable_sort(report.findings.begin(), report.findings.end(),
                    [](const Finding& a, const Finding& b) {
                      return std::tie(a.file, a.line, a.column) < std::tie(b.file, b.line, b.column);

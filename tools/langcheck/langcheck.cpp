@@ -16,6 +16,7 @@
 #include "LocaleMgr/HostFrameworkBase.hpp"
 #include "LocaleMgr/IHostFramework.h"
 #include "LocaleMgr/LocaleMgrIds.h"
+#include "check_config.h"
 #include "checks.h"
 #include "platform/platform.h"
 #include "report.h"
@@ -67,7 +68,35 @@ class ToolHost final : public localemgr::HostFrameworkBase {
   ToolDevices& devices_;
 };
 
+// What langcheck reads beside the tree: the project's checker configuration.
+struct CheckInputs {
+  std::optional<std::string> config;  // --config FILE
+};
+
+// Takes args[i] when it is an option of the inputs (moving i past its values). A problem when
+// its values are wrong; `taken` says whether it was one.
+std::optional<std::string> ParseInputOption(const std::vector<std::string>& args, std::size_t& i,
+                                            CheckInputs& inputs, bool& taken) {
+  taken = args[i] == "--config";
+  if (!taken) return std::nullopt;
+  if (i + 1 >= args.size()) return args[i] + " needs a value";
+  inputs.config = args[++i];
+  return std::nullopt;
+}
+
+// Reads the inputs into `config`; the message for standard error when one cannot be read.
+std::optional<std::string> LoadInputs(const CheckInputs& inputs, langcheck::CheckConfig& config) {
+  if (!inputs.config) return std::nullopt;
+  std::string bytes;
+  const fs::path path(std::u8string(inputs.config->begin(), inputs.config->end()));
+  if (const auto problem = toolsupport::ReadInputFile(path, bytes)) {
+    return toolsupport::Printable(*inputs.config) + ": " + *problem;
+  }
+  return langcheck::ParseCheckConfig(bytes, *inputs.config, config);
+}
+
 struct Options {
+  CheckInputs inputs;
   std::optional<std::string> root;
   std::string device;
   std::string customize;
@@ -82,15 +111,16 @@ struct Options {
 
 constexpr char kUsage[] =
     "usage: langcheck [--root DIR] [--device NAME] [--customize NAME] [--explain] [--json]\n"
-    "                 [--html FILE] [--codepage 1252|65001] [--warn-only]\n"
+    "                 [--html FILE] [--codepage 1252|65001] [--warn-only] [--config FILE]\n"
     "       langcheck --help | --version\n";
 
 constexpr char kHelp[] =
     "\n"
     "Tells what the locale manager will make of an install tree's language files: files it\n"
-    "cannot use, ids missing or only in a translation, placeholders that differ from English,\n"
-    "customised ids, display names, the configuration's languages, install paths Windows cannot\n"
-    "open, and the share of each module translated. It reads them with the library's own code.\n"
+    "cannot use, ids missing or only in a translation, placeholders, accelerators and blanks that\n"
+    "differ from English, texts left in English, customised ids, display names, the\n"
+    "configuration's languages, install paths Windows cannot open, and the share of each module\n"
+    "translated. It reads them with the library's own code.\n"
     "\n"
     "options:\n"
     "  --root DIR         the install tree (the host's executable directory); default: the tree\n"
@@ -106,6 +136,10 @@ constexpr char kHelp[] =
     "  --codepage N       the Windows ANSI code page install paths must fit: 1252 (default) or\n"
     "                     65001 (UTF-8)\n"
     "  --warn-only        exit 0 even when there are errors\n"
+    "  --config FILE      the project's checker configuration: texts allowed to stay in English\n"
+    "                     and findings suppressed, by kind, module, language and id (README)\n"
+    "  --config FILE      the project's checker configuration: texts allowed to stay in English\n"
+    "                     and findings suppressed, by kind, module, language and id (README)\n"
     "  -h, --help         this text\n"
     "  --version          langcheck's version\n"
     "\n"
@@ -129,6 +163,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       return true;
     };
     std::string text;
+    bool taken = false;
+    if (auto problem = ParseInputOption(args, i, options.inputs, taken)) return problem;
+    if (taken) continue;
     if (arg == "--help" || arg == "-h") {
       options.help = true;
       return std::nullopt;
@@ -216,6 +253,12 @@ int Run(int argc, char** argv) {
   lm::InstallPaths paths;  // the tool's own install unless --root names one
   if (const auto problem = ResolveRoot(options, root, paths)) return Usage(*problem);
 
+  langcheck::CheckConfig config;
+  if (const auto problem = LoadInputs(options.inputs, config)) {
+    std::cerr << "langcheck: " << *problem << '\n';
+    return 2;
+  }
+
   // The service starts as a host running this device and customisation would start it.
   ToolDevices devices(options.device, options.customize);
   ToolHost host(devices);
@@ -228,8 +271,9 @@ int Run(int argc, char** argv) {
   std::vector<langcheck::Finding> findings;
   langcheck::Explanation explanation =
       langcheck::Explain(paths, *service, tree, options.device, options.customize, findings);
-  const langcheck::Report report = langcheck::Check(
-      tree, std::move(explanation), std::move(findings), {options.customize, options.codePage});
+  const langcheck::CheckOptions check{options.customize, options.codePage, &config};
+  const langcheck::Report report =
+      langcheck::Check(tree, std::move(explanation), std::move(findings), check);
 
   langcheck::WriteOptions write;
   write.explain = options.explain;

@@ -32,6 +32,8 @@ const char* StateName(Coverage::State state);
 std::string CellText(const Coverage& cell);
 // "2 errors, 1 warning" or "no findings".
 std::string Totals(const Report& report);
+// " (3 findings suppressed by the configuration)", or nothing when none was.
+std::string SuppressedNote(const Report& report);
 
 }  // namespace langcheck
 

@@ -49,4 +49,10 @@ std::string Totals(const Report& report) {
   return counted(errors, "error") + ", " + counted(warnings, "warning");
 }
 
+std::string SuppressedNote(const Report& report) {
+  if (report.suppressed == 0) return "";
+  return " (" + std::to_string(report.suppressed) +
+         (report.suppressed == 1 ? " finding" : " findings") + " suppressed by the configuration)";
+}
+
 }  // namespace langcheck

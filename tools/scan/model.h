@@ -146,6 +146,7 @@ struct Report {
   std::vector<Finding> findings;
   std::vector<Customisation> customisations;
   std::optional<Explanation> explanation;
+  std::size_t suppressed = 0;  // findings the checker configuration suppressed
 
   std::size_t Count(Severity severity) const {
     std::size_t n = 0;
