@@ -671,6 +671,139 @@ TEST(Langcheck, ConfigurationAllowsAndSuppresses) {
   EXPECT_NE(missing.err.find("none.conf: "), std::string::npos) << missing.err;
 }
 
+// A host's sources: each way of looking a string up, each place a call is not (comments,
+// literals, directives, declarations), and calls langcheck cannot read.
+const std::string kHostSource = R"src(#include "LocaleMgr/LocaleMgrHost.hpp"
+#define LOOKUP(x) GetString(LM_TEXT(x), LM_TEXT("Demo"), \
+                            nullptr) /* IDS_IN_DEFINE */
+// service->GetString(LM_TEXT("IDS_IN_LINE_COMMENT"), LM_TEXT("Demo"), nullptr);
+/* locale.String(L"IDS_IN_BLOCK_COMMENT", L"Demo"); */
+class Service {
+  const LMChar* GetString(const LMChar* id, const LMChar* module, const LMChar* file) override;
+};
+void Show(ILocaleMgrService* service, localemgr::LocaleService& locale, const Text& id,
+          const std::string& name) {
+  service->GetString(LM_TEXT("IDS_A"), LM_TEXT("Demo"), nullptr);
+  locale.String(L"IDS_MISSING", u"Demo");
+  const char* text = "GetString(\"IDS_IN_STRING\", \"Demo\", 0)";
+  const char* raw = R"x(locale.String("IDS_IN_RAW", "Demo") )" )x";
+  int n = 1'000; char quote = '"'; locale.String(U"IDS_AFTER_QUOTE", LM_TEXT("Demo"));
+  locale.Module(u8"Demo").Get("IDS_B");
+  auto demo = locale.Module("Demo");
+  demo.Get(LM_TEXT("IDS_GONE"));
+  service->GetString(LM_TEXT("IDS_SP\
+LIT"), LM_TEXT("Demo"), nullptr);
+  Text(L"Demo", "IDS_KEYWORD");
+  locale.StringFromFile(L"IDS_FRAME_ONLY", L"XFramePlugin_de-de.lang");
+  locale.String(id, LM_TEXT("Demo"));
+  locale.Module(name).Get("IDS_C");
+  other.Get("IDS_OTHER");
+}
+)src";
+
+int LineOf(const std::string& text, const std::string& what) {
+  const auto at = text.find(what);
+  return at == std::string::npos
+             ? 0
+             : 1 + static_cast<int>(std::count(
+                       text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
+  Tree tree("sources");
+  tree.Write("Plugins/Demo/Demo_en-us.lang",
+             Lang({{"IDS_A", "A"}, {"IDS_B", "B"}, {"IDS_C", "C"}, {"IDS_UNUSED", "U"}}));
+  tree.Write("Plugins/Demo/Demo_de-de.lang",
+             Lang({{"IDS_A", "Ä"}, {"IDS_B", "Bé"}, {"IDS_C", "Cé"}, {"IDS_UNUSED", "Ü"}}));
+  tree.Write("src/host/show.cpp", kHostSource);
+  tree.Write("src/host/notes.txt", "GetString(\"IDS_NOT_A_SOURCE\", \"Demo\", 0)");
+  const std::string src = (tree.root() / "src").string();
+  int status = -1;
+  const lmtest::Json report = tree.CheckJson({"--sources", src, "--keyword", "Text:2,1"}, &status);
+  EXPECT_EQ(status, 1);
+  // Every finding as "kind id line" (the line in the source, or in the English file).
+  std::vector<std::string> found;
+  for (const auto& f : report["findings"].array) {
+    found.push_back(f["kind"].string + " " + f["id"].string + " " +
+                    std::to_string(f["line"].Int()));
+    if (f["kind"].string == "missing-in-english" || f["kind"].string == "not-checked") {
+      EXPECT_EQ(f["file"].string, src + "/host/show.cpp");
+    }
+  }
+  std::sort(found.begin(), found.end());
+  auto at = [&](const std::string& what) { return std::to_string(LineOf(kHostSource, what)); };
+  std::vector<std::string> expected = {
+      "missing-in-english IDS_MISSING " + at("IDS_MISSING"),
+      "missing-in-english IDS_AFTER_QUOTE " + at("IDS_AFTER_QUOTE"),
+      "missing-in-english IDS_GONE " + at("IDS_GONE"),
+      "missing-in-english IDS_SPLIT " + at("IDS_SP"),
+      "missing-in-english IDS_KEYWORD " + at("IDS_KEYWORD"),
+      "missing-in-english IDS_FRAME_ONLY " + at("IDS_FRAME_ONLY"),
+      "not-checked  " + at("locale.String(id"),
+      "not-checked IDS_C " + at("IDS_C"),
+      "not-checked IDS_OTHER " + at("IDS_OTHER"),
+      "unused-id IDS_UNUSED 7",
+  };
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(report["infos"].Int(), 3);
+
+  const lmtest::Json* frame = nullptr;
+  for (const auto& f : report["findings"].array) {
+    if (f["id"].string == "IDS_FRAME_ONLY") frame = &f;
+  }
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ((*frame)["module"].string, "XFramePlugin") << "the module of the file named";
+
+  // Without the keyword, Text(...) is no lookup.
+  const lmtest::Json plain = tree.CheckJson({"--sources", src});
+  EXPECT_EQ(Kinds(plain).size(), expected.size() - 1);
+
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string message;
+  } bad[] = {
+      {"no folder", {"--sources"}, "--sources needs a value"},
+      {"a folder that is not there", {"--sources", src + "/none"}, "none: no file or folder"},
+      {"a keyword without its argument", {"--sources", src, "--keyword", "Text"}, "--keyword Text"},
+      {"a keyword with three arguments",
+       {"--sources", src, "--keyword", "T:1,2,3"},
+       "--keyword T:1,2,3"},
+      {"a keyword with argument 0", {"--sources", src, "--keyword", "T:0"}, "--keyword T:0"},
+  };
+  for (const auto& b : bad) {
+    const Outcome run = tree.Check(b.args);
+    EXPECT_EQ(run.status, 2) << b.what;
+    EXPECT_NE(run.err.find(b.message), std::string::npos) << b.what << ": " << run.err;
+  }
+}
+
+// The project's own host, the command-line localehost, on the sample installation: its lookups
+// read their ids from the command line, which langcheck says it could not check.
+TEST(Langcheck, SourcesOfLocalehostOnTheSample) {
+  const std::string localehost = std::string(LANGCHECK_SOURCE_DIR) + "/tools/localehost";
+  const Outcome run = Shell(Quote(LANGCHECK_EXE) + " --root " + Quote(LANGCHECK_SAMPLES) +
+                            " --json --sources " + Quote(localehost));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const lmtest::Json report = lmtest::Json::Parse(run.out);
+  int notChecked = 0;
+  int unused = 0;
+  for (const auto& f : report["findings"].array) {
+    if (f["kind"].string == "not-checked") {
+      ++notChecked;
+      EXPECT_EQ(f["file"].string, localehost + "/localehost.cpp");
+    }
+    if (f["kind"].string == "unused-id") {
+      ++unused;
+      EXPECT_EQ(f["module"].string, "Editor") << "the library reads the others itself";
+    }
+    EXPECT_NE(f["kind"].string, "missing-in-english");
+  }
+  EXPECT_GE(notChecked, 2);
+  EXPECT_EQ(unused, 8);
+}
+
 TEST(Langcheck, CodePageDecidesWhichPathsTheWindowsBuildOpens) {
   Tree tree("codepage");
   tree.Write("Plugins/Caf\xC3\xA9/Caf\xC3\xA9_en-us.lang", Lang({{"IDS_A", "A"}}));

@@ -113,6 +113,8 @@ TEST(ToolOptions, HelpExplainsEveryOptionTheToolTakes) {
       {{"--codepage", "65001", "--root", "/nowhere"}, "no directory"},
       {{"--warn-only", "--root", "/nowhere"}, "no directory"},
       {{"--config", "/nowhere/langcheck.conf", "--root", "/nowhere"}, "no directory"},
+      {{"--sources", "/nowhere/src", "--root", "/nowhere"}, "no directory"},
+      {{"--keyword", "Tr:1", "--root", "/nowhere"}, "no directory"},
       {{"--help"}, ""},
       {{"-h"}, ""},
       {{"--version"}, ""},

@@ -20,6 +20,11 @@ namespace langcheck {
 
 inline constexpr char kFrame[] = "XFramePlugin";
 inline constexpr char kEnglish[] = "_en-us";
+// The message box's button captions, which the library looks up in the language list's files.
+inline constexpr const char* kCaptionIds[] = {
+    "IDS_OK",      "IDS_CANCEL",    "IDS_ABORT",    "IDS_RETRY",    "IDS_IGNORE",
+    "IDS_YES",     "IDS_NO",        "IDS_HELP",     "IDS_CONTINUE", "IDS_SKIP",
+    "IDS_SKIPALL", "IDS_IGNOREALL", "IDS_YESTOALL", "IDS_NOTOALL",  "IDS_REPORT"};
 
 class CheckContext {
  public:
@@ -78,6 +83,7 @@ void CheckTranslations(CheckContext& context, const Module& module);
 void CheckCustomisations(CheckContext& context, const Module& module);
 void CheckLanguageList(CheckContext& context);
 void CheckPaths(CheckContext& context);
+void CheckSources(CheckContext& context, const SourceScan& sources);  // source_check.h
 
 }  // namespace langcheck
 

@@ -8,10 +8,6 @@ namespace langcheck {
 namespace {
 
 constexpr std::size_t kMaxCaption = 259;
-const char* const kCaptionIds[] = {"IDS_OK",       "IDS_CANCEL",  "IDS_ABORT",   "IDS_RETRY",
-                                   "IDS_IGNORE",   "IDS_YES",     "IDS_NO",      "IDS_HELP",
-                                   "IDS_CONTINUE", "IDS_SKIP",    "IDS_SKIPALL", "IDS_IGNOREALL",
-                                   "IDS_YESTOALL", "IDS_NOTOALL", "IDS_REPORT"};
 
 // The file's display name, when it has one; reports it missing or empty otherwise.
 const Item* DisplayName(CheckContext& context, const LanguageFile& file) {

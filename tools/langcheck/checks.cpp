@@ -136,6 +136,7 @@ Report Check(const Tree& tree, Explanation explanation, std::vector<Finding> fin
   }
   CheckLanguageList(context);
   CheckPaths(context);
+  if (options.sources != nullptr) CheckSources(context, *options.sources);
   if (options.config != nullptr) {
     report.suppressed = ApplyCheckConfig(*options.config, report.findings);
   }

@@ -16,11 +16,13 @@
 namespace langcheck {
 
 struct CheckConfig;
+struct SourceScan;
 
 struct CheckOptions {
   std::string customize;                // the customisation asked about, if any
   unsigned codePage = 1252;             // the Windows ANSI code page the install paths must fit
   const CheckConfig* config = nullptr;  // the project's allowances and suppressions, if any
+  const SourceScan* sources = nullptr;  // the host's lookups (--sources), if read
 };
 
 // Runs every check on the tree. `explanation` is the configuration's reading (it decides which

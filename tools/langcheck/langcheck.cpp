@@ -21,6 +21,7 @@
 #include "platform/platform.h"
 #include "report.h"
 #include "service/locale_service.h"
+#include "source_check.h"
 #include "support/paths.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_support.h"
@@ -68,24 +69,44 @@ class ToolHost final : public localemgr::HostFrameworkBase {
   ToolDevices& devices_;
 };
 
-// What langcheck reads beside the tree: the project's checker configuration.
+// What langcheck reads beside the tree: the project's checker configuration, the host's sources.
 struct CheckInputs {
-  std::optional<std::string> config;  // --config FILE
+  std::optional<std::string> config;               // --config FILE
+  std::vector<std::string> sources;                // --sources DIR...
+  std::vector<langcheck::LookupKeyword> keywords;  // --keyword NAME:ID_ARG[,MODULE_ARG]
 };
 
 // Takes args[i] when it is an option of the inputs (moving i past its values). A problem when
 // its values are wrong; `taken` says whether it was one.
 std::optional<std::string> ParseInputOption(const std::vector<std::string>& args, std::size_t& i,
                                             CheckInputs& inputs, bool& taken) {
-  taken = args[i] == "--config";
+  const std::string& arg = args[i];
+  taken = arg == "--config" || arg == "--sources" || arg == "--keyword";
   if (!taken) return std::nullopt;
-  if (i + 1 >= args.size()) return args[i] + " needs a value";
-  inputs.config = args[++i];
+  if (i + 1 >= args.size() || (arg == "--sources" && args[i + 1].starts_with("-"))) {
+    return arg + " needs a value";
+  }
+  if (arg == "--config") inputs.config = args[++i];
+  while (arg == "--sources" && i + 1 < args.size() && !args[i + 1].starts_with("-")) {
+    inputs.sources.push_back(args[++i]);
+  }
+  if (arg == "--keyword") {
+    const auto keyword = langcheck::ParseKeyword(args[++i]);
+    if (!keyword) return "--keyword " + args[i] + ": not NAME:ID_ARG[,MODULE_ARG]";
+    inputs.keywords.push_back(*keyword);
+  }
   return std::nullopt;
 }
 
-// Reads the inputs into `config`; the message for standard error when one cannot be read.
-std::optional<std::string> LoadInputs(const CheckInputs& inputs, langcheck::CheckConfig& config) {
+// Reads the inputs into `config` and `sources`; the message for standard error when one cannot
+// be read.
+std::optional<std::string> LoadInputs(const CheckInputs& inputs, langcheck::CheckConfig& config,
+                                      langcheck::SourceScan& sources) {
+  if (!inputs.sources.empty()) {
+    std::vector<langcheck::LookupKeyword> keywords = inputs.keywords;  // the host's first
+    for (const auto& keyword : langcheck::BuiltInKeywords()) keywords.push_back(keyword);
+    if (auto problem = langcheck::ScanSources(inputs.sources, keywords, sources)) return problem;
+  }
   if (!inputs.config) return std::nullopt;
   std::string bytes;
   const fs::path path(std::u8string(inputs.config->begin(), inputs.config->end()));
@@ -112,6 +133,7 @@ struct Options {
 constexpr char kUsage[] =
     "usage: langcheck [--root DIR] [--device NAME] [--customize NAME] [--explain] [--json]\n"
     "                 [--html FILE] [--codepage 1252|65001] [--warn-only] [--config FILE]\n"
+    "                 [--sources DIR... [--keyword NAME:ID_ARG[,MODULE_ARG]]...]\n"
     "       langcheck --help | --version\n";
 
 constexpr char kHelp[] =
@@ -138,6 +160,13 @@ constexpr char kHelp[] =
     "  --warn-only        exit 0 even when there are errors\n"
     "  --config FILE      the project's checker configuration: texts allowed to stay in English\n"
     "                     and findings suppressed, by kind, module, language and id (README)\n"
+    "  --sources DIR...   also read the host's C and C++ sources (folders or files): ids its\n"
+    "                     lookups (GetString, String, StringFromFile, Module(...).Get) use that\n"
+    "                     the module's English file lacks (error), English ids no code uses\n"
+    "                     (warning), and calls whose id or module is no literal (info)\n"
+    "  --keyword NAME:ID_ARG[,MODULE_ARG]\n"
+    "                     with --sources: NAME is a lookup too, its id and module the arguments\n"
+    "                     so numbered from 1 (e.g. Tr:1 or Text:2,1); may be repeated\n"
     "  --config FILE      the project's checker configuration: texts allowed to stay in English\n"
     "                     and findings suppressed, by kind, module, language and id (README)\n"
     "  -h, --help         this text\n"
@@ -254,7 +283,8 @@ int Run(int argc, char** argv) {
   if (const auto problem = ResolveRoot(options, root, paths)) return Usage(*problem);
 
   langcheck::CheckConfig config;
-  if (const auto problem = LoadInputs(options.inputs, config)) {
+  langcheck::SourceScan sources;
+  if (const auto problem = LoadInputs(options.inputs, config, sources)) {
     std::cerr << "langcheck: " << *problem << '\n';
     return 2;
   }
@@ -271,7 +301,8 @@ int Run(int argc, char** argv) {
   std::vector<langcheck::Finding> findings;
   langcheck::Explanation explanation =
       langcheck::Explain(paths, *service, tree, options.device, options.customize, findings);
-  const langcheck::CheckOptions check{options.customize, options.codePage, &config};
+  const langcheck::CheckOptions check{options.customize, options.codePage, &config,
+                                      options.inputs.sources.empty() ? nullptr : &sources};
   const langcheck::Report report =
       langcheck::Check(tree, std::move(explanation), std::move(findings), check);
 

@@ -20,7 +20,7 @@ namespace langcheck {
 using lm::WString;
 using lm::WStringView;
 
-enum class Severity { kError, kWarning };
+enum class Severity { kError, kWarning, kInfo };  // info: what was not checked, and why
 
 // One finding. `kind` is a stable key for scripts ("missing-id", "not-well-formed", ...);
 // `message` is for people. Empty fields do not apply.
