@@ -698,6 +698,7 @@ LIT"), LM_TEXT("Demo"), nullptr);
   locale.String(id, LM_TEXT("Demo"));
   locale.Module(name).Get("IDS_C");
   other.Get("IDS_OTHER");
+  locale.Module("Demo").Get("IDS_FILES");
 }
 )src";
 
@@ -711,10 +712,22 @@ int LineOf(const std::string& text, const std::string& what) {
 
 TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
   Tree tree("sources");
-  tree.Write("Plugins/Demo/Demo_en-us.lang",
-             Lang({{"IDS_A", "A"}, {"IDS_B", "B"}, {"IDS_C", "C"}, {"IDS_UNUSED", "U"}}));
-  tree.Write("Plugins/Demo/Demo_de-de.lang",
-             Lang({{"IDS_A", "Ä"}, {"IDS_B", "Bé"}, {"IDS_C", "Cé"}, {"IDS_UNUSED", "Ü"}}));
+  tree.Write("Plugins/Demo/Demo_en-us.lang", Lang({{"IDS_A", "A"},
+                                                   {"IDS_B", "B"},
+                                                   {"IDS_C", "C"},
+                                                   {"IDS_UNUSED", "U"},
+                                                   {"IDS_FILES:one", "%d file"},
+                                                   {"IDS_FILES:other", "%d files"},
+                                                   {"IDS_ROWS:one", "%d row"},
+                                                   {"IDS_ROWS:other", "%d rows"}}));
+  tree.Write("Plugins/Demo/Demo_de-de.lang", Lang({{"IDS_A", "Ä"},
+                                                   {"IDS_B", "Bé"},
+                                                   {"IDS_C", "Cé"},
+                                                   {"IDS_UNUSED", "Ü"},
+                                                   {"IDS_FILES:one", "%d Datei"},
+                                                   {"IDS_FILES:other", "%d Dateien"},
+                                                   {"IDS_ROWS:one", "%d Zeile"},
+                                                   {"IDS_ROWS:other", "%d Zeilen"}}));
   tree.Write("src/host/show.cpp", kHostSource);
   tree.Write("src/host/notes.txt", "GetString(\"IDS_NOT_A_SOURCE\", \"Demo\", 0)");
   const std::string src = (tree.root() / "src").string();
@@ -743,6 +756,8 @@ TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
       "not-checked IDS_C " + at("IDS_C"),
       "not-checked IDS_OTHER " + at("IDS_OTHER"),
       "unused-id IDS_UNUSED 7",
+      "unused-id IDS_ROWS:one 10",
+      "unused-id IDS_ROWS:other 11",
   };
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(found, expected);
@@ -843,12 +858,20 @@ TEST(Langcheck, CoverageMatrix) {
 
 TEST(Langcheck, CustomisedIds) {
   Tree tree("customised");
-  tree.Write("Plugins/Demo/Demo_en-us.lang",
-             Lang({{"IDS_A", "Open %s"}, {"IDS_B", "Done"}, {"IDS_A_kiosk", "View %s"}}));
+  // Plural forms (IDS_N_FILES:one) are plain ids; a customised form puts its suffix last.
+  tree.Write("Plugins/Demo/Demo_en-us.lang", Lang({{"IDS_A", "Open %s"},
+                                                   {"IDS_B", "Done"},
+                                                   {"IDS_A_kiosk", "View %s"},
+                                                   {"IDS_N_FILES:one", "%d file"},
+                                                   {"IDS_N_FILES:other", "%d files"},
+                                                   {"IDS_N_FILES:other_kiosk", "%d documents"}}));
   tree.Write("Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml",
              "<zeltdoc><customize name=\"BRANCH\"/></zeltdoc>");
-  tree.Write("Plugins/Demo/Demo_de-de.lang",
-             Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig"}, {"IDS_B_BRANCH", "Ende"}}));
+  tree.Write("Plugins/Demo/Demo_de-de.lang", Lang({{"IDS_A", "%s öffnen"},
+                                                   {"IDS_B", "Fertig"},
+                                                   {"IDS_B_BRANCH", "Ende"},
+                                                   {"IDS_N_FILES:one", "%d Datei"},
+                                                   {"IDS_N_FILES:other", "%d Dateien"}}));
   const lmtest::Json report = tree.CheckJson({});
   EXPECT_TRUE(report["findings"].array.empty()) << "hiding a plain id is no fault";
   std::vector<std::string> rows;

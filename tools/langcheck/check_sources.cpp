@@ -139,7 +139,11 @@ class SourceChecker {
     used_[module].insert(call.id.value);
     const Module* found = context_.tree().Find(module);
     const LanguageFile* english = found != nullptr ? CheckContext::UsableEnglish(*found) : nullptr;
-    if (english != nullptr && english->Find(Wide(call.id.value)) != nullptr) return;
+    // A plural family (IDS_X:one, IDS_X:other, ...) is looked up by its id and a category.
+    if (english != nullptr && (english->Find(Wide(call.id.value)) != nullptr ||
+                               english->Find(Wide(call.id.value + ":other")) != nullptr)) {
+      return;
+    }
     const std::string lacks =
         english != nullptr ? english->fileName + " does not have it"
                            : "Plugins/ has no module " + module + " with a usable English file";
@@ -154,11 +158,13 @@ class SourceChecker {
     const LanguageFile* english = CheckContext::UsableEnglish(module);
     if (english == nullptr) return;
     const std::set<std::string>& used = used_[module.name];
+    auto isUsed = [&](const std::string& id) {
+      return used.contains(id) || usedAnywhere_.contains(id);
+    };
     for (const Item* item : context_.PlainEnglish(module)) {
       const std::string id = Utf8(item->id);
-      if (used.contains(id) || usedAnywhere_.contains(id) || ReadByTheLibrary(module.name, id)) {
-        continue;
-      }
+      const std::string family = id.substr(0, id.rfind(':'));  // a plural form's id
+      if (isUsed(id) || isUsed(family) || ReadByTheLibrary(module.name, id)) continue;
       context_.AddForItem(Severity::kWarning, "unused-id", *english, *item,
                           "unused: no call in the sources looks it up");
     }

@@ -7,7 +7,8 @@
 // "unused", at the item; the ids the library reads itself, such as the display name and the
 // message box's captions, are used), and calls it could not read (info: an id, module or file
 // that is no literal, Get on a receiver not known as a module handle). An id looked up with a
-// module it cannot read counts as used in every module.
+// module it cannot read counts as used in every module. A plural family (IDS_X:one,
+// IDS_X:other, ...) is used when its id (IDS_X) or one of its forms is looked up.
 #ifndef LOCALEMGR_TOOLS_LANGCHECK_SOURCE_CHECK_H
 #define LOCALEMGR_TOOLS_LANGCHECK_SOURCE_CHECK_H
 

@@ -9,7 +9,8 @@ namespace langcheck {
 std::set<std::string> CustomisationNames(const Tree& tree, const Explanation& explanation,
                                          const std::string& customize) {
   // Those the configuration and the command line name, and the lower-case suffixes of ids (ids
-  // themselves are written in capitals).
+  // themselves are written in capitals). A plural form's category (IDS_X:one) is no suffix: a
+  // customised form puts its suffix after it (IDS_X:one_kiosk).
   std::set<std::string> names;
   for (const std::string& name : explanation.customizeNames) {
     if (!name.empty()) names.insert(name);
@@ -22,6 +23,7 @@ std::set<std::string> CustomisationNames(const Tree& tree, const Explanation& ex
         const auto last = id.rfind('_');
         if (last == std::string::npos || last == 0 || last + 1 == id.size()) continue;
         const std::string suffix = id.substr(last + 1);
+        if (suffix.find(':') != std::string::npos) continue;
         if (std::any_of(suffix.begin(), suffix.end(), [](char c) {
               return !(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9');
             })) {

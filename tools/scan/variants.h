@@ -1,7 +1,8 @@
 // variants.h: which ids of a tree are customisation variants (IDS_X_kiosk of IDS_X).
 //
 // An id is a variant when it ends in '_' and the name of a customisation: one the configuration
-// names, the one asked about, or a suffix written in lower case (plain ids are capitals).
+// names, the one asked about, or a suffix written in lower case (plain ids are capitals). A
+// plural form (IDS_X:one) is a plain id; its customised form is IDS_X:one_kiosk.
 #ifndef LOCALEMGR_TOOLS_SCAN_VARIANTS_H
 #define LOCALEMGR_TOOLS_SCAN_VARIANTS_H
 
