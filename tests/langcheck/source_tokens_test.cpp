@@ -36,6 +36,9 @@ TEST(SourceTokens, ReadAsTheCompilerReads) {
       {"escapes", R"("\"\\\n\x41\101\u00e9")", {"s:\"\\\nAAé@1:1"}},
       {"raw strings keep everything", "R\"x(a\")\" // b)x\" c", {"s:a\")\" // b@1:1", "i:c@1:18"}},
       {"raw strings over lines", "u8R\"(a\nb)\" c", {"s:a\nb@1:1", "i:c@2:5"}},
+      {"no raw string without its '('",
+       "R\"a b\" (c)",
+       {"i:R@1:1", "s:a b@1:2", "p:(@1:8", "i:c@1:9", "p:)@1:10"}},
       {"comments", "a // b \"c\n/* d\n e */ f", {"i:a@1:1", "i:f@3:7"}},
       {"a comment marker in a literal", "\"// no\" x", {"s:// no@1:1", "i:x@1:9"}},
       {"character literals", "'\"' '\\'' L'x' y", {"c:\"@1:1", "c:'@1:5", "c:x@1:10", "i:y@1:15"}},
@@ -98,6 +101,31 @@ TEST(SourceTokens, LookupCallsAndTheirArguments) {
             .empty())
         << source;
   }
+}
+
+// Every construct cut at every byte, as an editor's half-written file would end: each prefix
+// reads without a fault (the sanitizer build watches the reads), with tokens in order.
+TEST(SourceTokens, EveryPrefixOfEveryConstruct) {
+  const std::string source =
+      "#define A(x) \\\n f(x) /* c */\n"
+      "auto h = a.Module(u8\"M\"); h->Get(LM_TEXT(\"IDS_\" \"A\"));\n"
+      "s->GetString(L\"\\x41\\u00e9\\101\\\n\", R\"d(raw)\" )d\", nullptr); // e\n"
+      "x.String(U'\\'', 1'000, .5e+3); /* open";
+  for (std::size_t size = 0; size <= source.size(); ++size) {
+    const std::vector<SourceToken> tokens = langcheck::TokenizeSource(source.substr(0, size));
+    for (std::size_t i = 1; i < tokens.size(); ++i) {
+      const bool ordered =
+          tokens[i - 1].line < tokens[i].line ||
+          (tokens[i - 1].line == tokens[i].line && tokens[i - 1].column < tokens[i].column);
+      ASSERT_TRUE(ordered) << "prefix of " << size << " bytes, token " << i;
+    }
+    langcheck::FindLookupCalls(tokens, langcheck::BuiltInKeywords());
+  }
+  // The whole text: the three lookups, the macro's body none of them.
+  EXPECT_EQ(
+      langcheck::FindLookupCalls(langcheck::TokenizeSource(source), langcheck::BuiltInKeywords())
+          .size(),
+      3u);
 }
 
 }  // namespace

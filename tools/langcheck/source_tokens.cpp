@@ -161,7 +161,7 @@ class Lexer {
     const bool prefix = word == "L" || word == "u" || word == "U" || word == "u8";
     const bool rawPrefix =
         word == "R" || word == "LR" || word == "uR" || word == "UR" || word == "u8R";
-    if (next == '"' && rawPrefix) {
+    if (next == '"' && rawPrefix && IsRawStringStart()) {
       std::string value;
       RawString(value);
       return Push(Kind::kString, start, std::move(value));
@@ -264,13 +264,20 @@ class Lexer {
     return n;
   }
 
+  // Whether at_ (on a quote) opens a raw string: a delimiter of at most 16 characters, none a
+  // blank, a backslash or a parenthesis, then '('. Otherwise the quote opens a plain literal.
+  bool IsRawStringStart() const {
+    for (std::size_t i = at_ + 1; i < text_.size() && i <= at_ + 17; ++i) {
+      const char c = text_[i];
+      if (c == '(') return true;
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\\' || c == ')' || c == '"') return false;
+    }
+    return false;
+  }
+
   // R"delim(...)delim" from at_ (on the quote): the text between the parentheses as it is.
   void RawString(std::string& value) {
     const std::size_t open = text_.find('(', at_ + 1);
-    if (open == std::string_view::npos) {
-      at_ = text_.size();
-      return;
-    }
     const std::string close = ")" + std::string(text_.substr(at_ + 1, open - at_ - 1)) + "\"";
     const std::size_t end = text_.find(close, open + 1);
     const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
