@@ -11,7 +11,7 @@
 #include <ostream>
 #include <string>
 
-#include "model.h"
+#include "tools/scan/model.h"
 
 namespace langcheck {
 
@@ -32,6 +32,9 @@ const char* StateName(Coverage::State state);
 std::string CellText(const Coverage& cell);
 // "2 errors, 1 warning" or "no findings".
 std::string Totals(const Report& report);
+// What follows the totals: ", 2 notes (3 findings suppressed by the configuration)", or
+// nothing when there are no notes (info findings) and nothing was suppressed.
+std::string TotalsNote(const Report& report);
 
 }  // namespace langcheck
 

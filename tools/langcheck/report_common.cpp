@@ -3,7 +3,7 @@
 namespace langcheck {
 
 const char* SeverityName(Severity severity) {
-  return severity == Severity::kError ? "error" : "warning";
+  return severity == Severity::kError ? "error" : severity == Severity::kInfo ? "info" : "warning";
 }
 
 const char* StateName(Coverage::State state) {
@@ -47,6 +47,19 @@ std::string Totals(const Report& report) {
   if (errors == 0) return counted(warnings, "warning");
   if (warnings == 0) return counted(errors, "error");
   return counted(errors, "error") + ", " + counted(warnings, "warning");
+}
+
+std::string TotalsNote(const Report& report) {
+  std::string note;
+  if (const std::size_t infos = report.Count(Severity::kInfo); infos > 0) {
+    note = ", " + std::to_string(infos) + (infos == 1 ? " note" : " notes");
+  }
+  if (report.suppressed > 0) {
+    note += " (" + std::to_string(report.suppressed) +
+            (report.suppressed == 1 ? " finding" : " findings") +
+            " suppressed by the configuration)";
+  }
+  return note;
 }
 
 }  // namespace langcheck

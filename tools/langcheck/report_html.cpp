@@ -27,7 +27,7 @@ std::string HtmlPage(const Report& report) {
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>langcheck: " +
       Escaped(report.root) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
   page += "<h1>Language files of " + Escaped(report.root) + "</h1>\n";
-  page += "<p id=\"totals\">" + Escaped(Totals(report)) + "</p>\n";
+  page += "<p id=\"totals\">" + Escaped(Totals(report) + TotalsNote(report)) + "</p>\n";
 
   page += "<h2>Translated share of each module's English ids</h2>\n";
   page += "<table id=\"coverage\">\n<thead><tr><th>module</th>";

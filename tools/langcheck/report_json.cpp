@@ -21,6 +21,8 @@ void WriteJson(std::ostream& out, const Report& report, const WriteOptions& opti
   out << "  \"exitStatus\": " << options.exitStatus << ",\n";
   out << "  \"errors\": " << report.Count(Severity::kError) << ",\n";
   out << "  \"warnings\": " << report.Count(Severity::kWarning) << ",\n";
+  out << "  \"infos\": " << report.Count(Severity::kInfo) << ",\n";
+  out << "  \"suppressed\": " << report.suppressed << ",\n";
   out << "  \"languages\": " << Strings(report.languages) << ",\n";
   out << "  \"shipped\": " << Strings(report.shipped) << ",\n";
 

@@ -158,7 +158,7 @@ void WriteText(std::ostream& out, const Report& report, const WriteOptions& opti
     Table(out, rows, colours, paint);
   }
 
-  out << '\n' << Totals(report) << '\n';
+  out << '\n' << Totals(report) << TotalsNote(report) << '\n';
 }
 
 }  // namespace langcheck

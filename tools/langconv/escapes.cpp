@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/unicode.h"
-#include "text_util.h"
+#include "tools/scan/text_util.h"
 
 namespace langconv {
 

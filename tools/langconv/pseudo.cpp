@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "placeholders.h"
 #include "platform/unicode.h"
-#include "text_util.h"
+#include "tools/scan/placeholders.h"
+#include "tools/scan/text_util.h"
 
 namespace langconv {
 

@@ -12,7 +12,7 @@
 #include "escapes.h"
 #include "platform/unicode.h"
 #include "po.h"
-#include "text_util.h"
+#include "tools/scan/text_util.h"
 #include "xml_check.h"
 
 namespace langconv {

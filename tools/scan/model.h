@@ -4,8 +4,8 @@
 // them; the checks (checks.h) and the configuration replay (explain.h) turn it into a Report;
 // the writers (report.h) print the report as text, JSON or an HTML page. Texts are UTF-8
 // except ids and item texts, which stay wide as the service holds them.
-#ifndef LOCALEMGR_TOOLS_LANGCHECK_MODEL_H
-#define LOCALEMGR_TOOLS_LANGCHECK_MODEL_H
+#ifndef LOCALEMGR_TOOLS_SCAN_MODEL_H
+#define LOCALEMGR_TOOLS_SCAN_MODEL_H
 
 #include <cstddef>
 #include <map>
@@ -20,7 +20,7 @@ namespace langcheck {
 using lm::WString;
 using lm::WStringView;
 
-enum class Severity { kError, kWarning };
+enum class Severity { kError, kWarning, kInfo };  // info: what was not checked, and why
 
 // One finding. `kind` is a stable key for scripts ("missing-id", "not-well-formed", ...);
 // `message` is for people. Empty fields do not apply.
@@ -146,6 +146,7 @@ struct Report {
   std::vector<Finding> findings;
   std::vector<Customisation> customisations;
   std::optional<Explanation> explanation;
+  std::size_t suppressed = 0;  // findings the checker configuration suppressed
 
   std::size_t Count(Severity severity) const {
     std::size_t n = 0;
@@ -156,4 +157,4 @@ struct Report {
 
 }  // namespace langcheck
 
-#endif  // LOCALEMGR_TOOLS_LANGCHECK_MODEL_H
+#endif  // LOCALEMGR_TOOLS_SCAN_MODEL_H

@@ -1,4 +1,4 @@
-#include "text_util.h"
+#include "tools/scan/text_util.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,15 +1,15 @@
 // text_util.h: the text questions the checks ask of ids, texts, files and paths.
-#ifndef LOCALEMGR_TOOLS_LANGCHECK_TEXT_UTIL_H
-#define LOCALEMGR_TOOLS_LANGCHECK_TEXT_UTIL_H
+#ifndef LOCALEMGR_TOOLS_SCAN_TEXT_UTIL_H
+#define LOCALEMGR_TOOLS_SCAN_TEXT_UTIL_H
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "model.h"
 #include "platform/unicode.h"
 #include "platform/wstring.h"
+#include "tools/scan/model.h"
 
 namespace langcheck {
 
@@ -60,4 +60,4 @@ WString FoldCase(lm::WStringView text);
 
 }  // namespace langcheck
 
-#endif  // LOCALEMGR_TOOLS_LANGCHECK_TEXT_UTIL_H
+#endif  // LOCALEMGR_TOOLS_SCAN_TEXT_UTIL_H

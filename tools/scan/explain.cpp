@@ -1,4 +1,4 @@
-#include "explain.h"
+#include "tools/scan/explain.h"
 
 #include <algorithm>
 #include <set>
@@ -9,7 +9,7 @@
 #include "support/profile.h"
 #include "support/text.h"
 #include "support/xml_reader.h"
-#include "text_util.h"
+#include "tools/scan/text_util.h"
 
 namespace langcheck {
 
@@ -123,19 +123,11 @@ void ExplainConfiguration(const lm::InstallPaths& paths, Explanation& out,
   for (const WString& code : codes) out.allowed.push_back(Utf8(code));
 }
 
-}  // namespace
-
-Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, const Tree& tree,
-                    const std::string& device, const std::string& customize,
-                    std::vector<Finding>& findings) {
-  Explanation out;
-  out.device = device;
-  out.customize = customize;
-  ExplainConfiguration(paths, out, findings);
-
-  // The files of the language list, in the service's order and by its rules.
+// The files of the language list, in the service's order and by its rules: display name to
+// code, the last found winning.
+std::map<std::string, std::string> ExplainListFiles(const Tree& tree, Explanation& out) {
   const std::set<std::string> allowed(out.allowed.begin(), out.allowed.end());
-  std::map<std::string, std::string> codes;  // display name to code, last found wins
+  std::map<std::string, std::string> codes;
   std::set<std::string> provided;
   const Module* frame = tree.Find(Utf8(lm::kFrameModule));
   out.steps.push_back("XFramePlugin language files, in the order the search returns them:");
@@ -165,6 +157,10 @@ Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, c
   for (const std::string& code : out.allowed) {
     if (!provided.contains(code)) out.unprovided.push_back(code);
   }
+  return codes;
+}
+
+void ReportUnprovided(const Explanation& out, std::vector<Finding>& findings) {
   for (const std::string& code : out.unprovided) {
     if (code.empty()) continue;  // reported as a name without a short form
     Finding finding;
@@ -175,8 +171,13 @@ Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, c
                       "XFramePlugin" + code + ".lang";
     findings.push_back(std::move(finding));
   }
+}
 
-  // The service's own answers.
+// The service's own answers: its language list (each name with the code the files give it)
+// and its start-up language.
+void AskService(const lm::InstallPaths& paths, ILocaleMgrService& service,
+                const std::map<std::string, std::string>& codes, Explanation& out,
+                std::vector<Finding>& findings) {
   if (ILanguageName* list = service.GetLanguageList()) {
     for (bool more = list->MoveFirst(); more; more = list->MoveNext()) {
       const std::string name = Utf8(lm::ViewOf(list->GetName()));
@@ -197,6 +198,20 @@ Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, c
   out.storedLanguage =
       Utf8(lm::ReadProfileString(lm::kLanguageSection, lm::kActiveKey, lm::kRunInfoFile, paths));
   out.startLanguage = Utf8(lm::ViewOf(service.GetCurrentLanguage()));
+}
+
+}  // namespace
+
+Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, const Tree& tree,
+                    const std::string& device, const std::string& customize,
+                    std::vector<Finding>& findings) {
+  Explanation out;
+  out.device = device;
+  out.customize = customize;
+  ExplainConfiguration(paths, out, findings);
+  const std::map<std::string, std::string> codes = ExplainListFiles(tree, out);
+  ReportUnprovided(out, findings);
+  AskService(paths, service, codes, out, findings);
   return out;
 }
 

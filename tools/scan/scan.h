@@ -4,15 +4,15 @@
 // the service's own search (FindLanguageFiles), judged by the service's own LoadLanguageFile,
 // and walked with the same XmlReader calls, conversions and escape expansion, so that the ids
 // and texts recorded here are the ones the service would store.
-#ifndef LOCALEMGR_TOOLS_LANGCHECK_SCAN_H
-#define LOCALEMGR_TOOLS_LANGCHECK_SCAN_H
+#ifndef LOCALEMGR_TOOLS_SCAN_SCAN_H
+#define LOCALEMGR_TOOLS_SCAN_SCAN_H
 
 #include <filesystem>
 #include <string>
 
-#include "model.h"
 #include "resources/string_cache.h"
 #include "support/paths.h"
+#include "tools/scan/model.h"
 
 namespace langcheck {
 
@@ -30,4 +30,4 @@ LanguageFile ReadLanguageFile(lm::StringCache& cache, const lm::InstallPaths& pa
 
 }  // namespace langcheck
 
-#endif  // LOCALEMGR_TOOLS_LANGCHECK_SCAN_H
+#endif  // LOCALEMGR_TOOLS_SCAN_SCAN_H
