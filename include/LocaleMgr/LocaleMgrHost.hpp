@@ -148,7 +148,8 @@ class LocaleService {
   // language files Plugins/XFramePlugin/XFramePlugin<code>.lang beside the executable, each
   // asked through the service for its IDS_LANGUAGE_NAME and IDS_LAYOUT_STYLE. The files are
   // taken in the library's order (by name, letter case aside), the last of two with one name
-  // counting, as in the service's own list.
+  // counting, as in the service's own list. (The configuration that narrows the list is the
+  // library's to read: a file it leaves out that gives a listed name could give its code.)
   std::vector<Language> LanguageList() const {
     const std::map<Text, Language> byName = LanguageFiles();
     std::vector<Language> languages;
@@ -266,7 +267,7 @@ class Locale : public LocaleService {
   Locale& operator=(const Locale&) = delete;
 
   // Loads the plug-in from Plugins/LocaleMgrPlugin/ beside the executable and brings it up
-  // for `framework` (may be null: no customisation, no notifications, no message box).
+  // for `framework` (may be null: no device or customisation names, no notifications).
   bool Load(IHostFramework* framework = nullptr) {
     const std::filesystem::path directory = ExecutableDirectory();
     if (directory.empty()) {

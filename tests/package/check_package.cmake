@@ -3,6 +3,17 @@
 # sample installation: it must list the languages with their codes, switch to Deutsch and
 # answer in German.
 # Arguments: -DPREFIX=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCOMPILERS=a,b
+# -DREADME=...
+# The host is the README's, line for line (from its first include on).
+file(READ ${SOURCE_DIR}/outside_host.cpp host)
+file(READ ${README} readme)
+string(FIND "${host}" "#include" start)
+string(SUBSTRING "${host}" ${start} -1 host)
+string(FIND "${readme}" "${host}" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "the README does not show outside_host.cpp as its minimal host")
+endif()
+
 file(REMOVE_RECURSE ${WORK_DIR})
 string(REPLACE "," ";" compilers "${COMPILERS}")
 foreach(compiler IN LISTS compilers)
