@@ -26,7 +26,6 @@
 #define LOCALEMGR_LOCALEMGRHOST_HPP
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -166,8 +165,11 @@ class LocaleService {
  private:
   static Text Copy(const LMChar* text) { return text != nullptr ? Text(text) : Text(); }
 
+  // ASCII letters in capitals, whatever the C locale says.
   static std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
     return text;
   }
 
