@@ -699,6 +699,10 @@ LIT"), LM_TEXT("Demo"), nullptr);
   locale.Module(name).Get("IDS_C");
   other.Get("IDS_OTHER");
   locale.Module("Demo").Get("IDS_FILES");
+  locale.Get("IDS_HOST_GET", "Demo");
+  locale.GetFromFile(u8"IDS_HOST_FILE", "Demo_de-de.lang");
+  demo.Format("IDS_HOST_FORMAT", {"12", "80"});
+  locale.Get(u8"IDS_ONE_ARGUMENT_ON_A_SERVICE");
 }
 )src";
 
@@ -752,6 +756,10 @@ TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
       "missing-in-english IDS_SPLIT " + at("IDS_SP"),
       "missing-in-english IDS_KEYWORD " + at("IDS_KEYWORD"),
       "missing-in-english IDS_FRAME_ONLY " + at("IDS_FRAME_ONLY"),
+      "missing-in-english IDS_HOST_GET " + at("IDS_HOST_GET"),
+      "missing-in-english IDS_HOST_FILE " + at("IDS_HOST_FILE"),
+      "missing-in-english IDS_HOST_FORMAT " + at("IDS_HOST_FORMAT"),
+      "not-checked IDS_ONE_ARGUMENT_ON_A_SERVICE " + at("IDS_ONE_ARGUMENT"),
       "not-checked  " + at("locale.String(id"),
       "not-checked IDS_C " + at("IDS_C"),
       "not-checked IDS_OTHER " + at("IDS_OTHER"),
@@ -761,7 +769,7 @@ TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
   };
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(found, expected);
-  EXPECT_EQ(report["infos"].Int(), 3);
+  EXPECT_EQ(report["infos"].Int(), 4);
 
   const lmtest::Json* frame = nullptr;
   for (const auto& f : report["findings"].array) {
@@ -807,7 +815,7 @@ TEST(Langcheck, SourcesOfLocalehostOnTheSample) {
   for (const auto& f : report["findings"].array) {
     if (f["kind"].string == "not-checked") {
       ++notChecked;
-      EXPECT_EQ(f["file"].string, localehost + "/localehost.cpp");
+      EXPECT_EQ(f["file"].string, localehost + "/commands.cpp");
     }
     if (f["kind"].string == "unused-id") {
       ++unused;
