@@ -18,6 +18,7 @@
 #include "platform/posix_files.h"
 #include "platform/posix_profile.h"
 #include "platform/posix_text.h"
+#include "platform/search_rules.h"
 
 namespace lm::platform {
 
@@ -39,30 +40,6 @@ class DirectoryStream {
 };
 
 std::string PathOf(const LMChar* path) { return Utf16ToUtf8(ViewOf(path)); }
-
-char16_t UpperAscii(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
-
-// Windows matching of one name against a `*`/`?` pattern, letter case ignored.
-bool WildcardMatch(WStringView pattern, WStringView name) {
-  std::size_t p = 0, n = 0, starP = WStringView::npos, starN = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == u'*') {
-      starP = p++;
-      starN = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == u'?' || UpperAscii(pattern[p]) == UpperAscii(name[n]))) {
-      ++p;
-      ++n;
-    } else if (starP != WStringView::npos) {
-      p = starP + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == u'*') ++p;
-  return p == pattern.size();
-}
 
 // A name that Windows could not hold, or that is not valid UTF-8, is never returned.
 bool IsWindowsName(std::string_view name) {
@@ -151,9 +128,7 @@ bool WideToMultiByte(const LMChar* text, unsigned codePage, std::string& out) {
 std::vector<WString> FindFiles(const LMChar* pattern) {
   const WStringView full = ViewOf(pattern);
   const auto slash = full.rfind(u'/');
-  WStringView namePattern = slash == WStringView::npos ? full : full.substr(slash + 1);
-  // Windows takes "*.*" for "*": names without a dot match it too.
-  if (namePattern == WStringView(u"*.*")) namePattern = u"*";
+  const WStringView namePattern = slash == WStringView::npos ? full : full.substr(slash + 1);
   const std::string directory =
       slash == WStringView::npos ? std::string("./") : Utf16ToUtf8(full.substr(0, slash + 1));
 
@@ -164,20 +139,12 @@ std::vector<WString> FindFiles(const LMChar* pattern) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == ".." || !IsWindowsName(name)) continue;
     WString wide = Utf8ToUtf16(name);
-    if (!WildcardMatch(namePattern, wide)) continue;
+    if (!MatchesSearchPattern(namePattern, wide)) continue;
     struct stat info {};
     if (::stat((directory + std::string(name)).c_str(), &info) != 0) continue;  // dangling
     names.push_back(std::move(wide));
   }
-  std::sort(names.begin(), names.end(), [](const WString& a, const WString& b) {
-    const bool less = std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](char16_t x, char16_t y) { return UpperAscii(x) < UpperAscii(y); });
-    const bool greater = std::lexicographical_compare(
-        b.begin(), b.end(), a.begin(), a.end(),
-        [](char16_t x, char16_t y) { return UpperAscii(x) < UpperAscii(y); });
-    return less || (!greater && a < b);  // names equal but for case: a fixed order
-  });
+  SortAsNtfsLists(names);
   return names;
 }
 
