@@ -129,8 +129,9 @@ bool ParentExists(WStringView path, const char* what, Error& error) {
   return true;
 }
 
-// Creates the entry and its folders, or gives the existing one.
-Node& Make(WStringView path, bool folder) {
+// Creates the entry and its folders, or gives the existing one; null for a path of no
+// component (the root).
+Node* Make(WStringView path, bool folder) {
   const std::vector<WString> parts = Components(path);
   Disk& disk = TheDisk();
   Node* node = nullptr;
@@ -143,8 +144,7 @@ Node& Make(WStringView path, bool folder) {
     }
     node = &made;
   }
-  static Node nowhere;
-  return node != nullptr ? *node : nowhere;
+  return node;
 }
 
 // Reads the file at `path`: false, `error` set, when it cannot be read.
@@ -180,7 +180,12 @@ bool WriteFile(WStringView path, std::string bytes, const char* what, Error& err
     error = Failure(Error::Kind::kPermissionDenied, what, path);
     return false;
   }
-  Make(path, false).bytes = std::move(bytes);
+  Node* made = Make(path, false);
+  if (made == nullptr) {
+    error = Failure(Error::Kind::kIsDirectory, what, path);
+    return false;
+  }
+  made->bytes = std::move(bytes);
   return true;
 }
 
@@ -200,9 +205,10 @@ void SetExecutablePath(WStringView path) { TheDisk().executable = WString(path);
 void AddFolder(WStringView path) { Make(path, true); }
 
 void AddFile(WStringView path, std::string_view bytes) {
-  Node& node = Make(path, false);
-  node.bytes = std::string(bytes);
-  node.readOnly = false;
+  if (Node* node = Make(path, false)) {
+    node->bytes = std::string(bytes);
+    node->readOnly = false;
+  }
 }
 
 bool Remove(WStringView path) {
@@ -360,6 +366,7 @@ std::vector<WString> FindFiles(const LMChar* pattern) {
     if (MatchesSearchPattern(namePattern, it->second.name)) names.push_back(it->second.name);
   }
   SortAsNtfsLists(names);
+
   return names;
 }
 

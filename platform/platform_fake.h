@@ -26,7 +26,8 @@
 
 namespace lm::platform::fake {
 
-// Forgets every file, folder and library, and the executable path.
+// Forgets every file, folder and library, and the executable path. No DynamicLibrary may hold a
+// library then.
 void Reset();
 
 // What GetExecutablePath answers (its folder is the module directory).

@@ -112,8 +112,6 @@ Error::Kind KindOf(DWORD code) {
     case ERROR_LOCK_VIOLATION:
     case ERROR_WRITE_PROTECT:
       return Error::Kind::kPermissionDenied;
-    case ERROR_DIRECTORY_NOT_SUPPORTED:
-      return Error::Kind::kIsDirectory;
     case ERROR_INVALID_NAME:
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_INVALID_DATA:

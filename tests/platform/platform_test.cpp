@@ -3,6 +3,13 @@
 // differ on purpose.
 #include "platform/platform.h"
 
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -104,6 +111,18 @@ TEST_F(PlatformFiles, ReadWholeFileSaysWhyNot) {
   std::string bytes;
   EXPECT_TRUE(ReadWholeFile(WideAt("file.xml").c_str(), bytes, error));
   EXPECT_TRUE(error.ok());
+
+#if defined(_WIN32)
+  // A file another program holds open without sharing it: a sharing violation, which counts as
+  // permission denied.
+  const HANDLE held = ::CreateFileW(WideAt("file.xml").c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(ReadWholeFile(WideAt("file.xml").c_str(), bytes, error));
+  ::CloseHandle(held);
+  EXPECT_EQ(error.kind, Error::Kind::kPermissionDenied) << error.Text();
+  EXPECT_EQ(error.code, static_cast<long>(ERROR_SHARING_VIOLATION));
+#endif
 }
 
 // The durable replace on both platforms: a new file, a replaced one, nothing else left in the
@@ -131,7 +150,9 @@ TEST_F(PlatformFiles, ReplaceFileDurablyReplacesAndSaysWhyNot) {
   EXPECT_EQ(error.kind, Error::Kind::kIsDirectory);
   EXPECT_TRUE(fs::is_directory(At("folder")));
 
-  // The profile writer: a read-only file refused as Windows refuses it.
+#if !defined(_WIN32)
+  // The profile writer: a read-only file refused as Windows refuses it (wine run as root, as the
+  // tests are, writes it anyway).
   WriteBytes(At("RunInfo.ini"), "[s]\r\nkey=old\r\n");
   fs::permissions(At("RunInfo.ini"),
                   fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -139,6 +160,7 @@ TEST_F(PlatformFiles, ReplaceFileDurablyReplacesAndSaysWhyNot) {
   EXPECT_FALSE(WriteProfileValue(LM_TEXT("s"), LM_TEXT("key"), LM_TEXT("new"),
                                  WideAt("RunInfo.ini").c_str(), error));
   EXPECT_EQ(error.kind, Error::Kind::kPermissionDenied) << error.Text();
+#endif
 }
 
 // The test program and the plug-in are built into the same directory.
