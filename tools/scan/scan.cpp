@@ -51,13 +51,15 @@ void CollectOutsideItems(const lm::XmlReader& xml, const LineIndex& lines,
 }
 
 // Why the service cannot use a file, in the reader's own terms.
-void ExplainUnusable(LanguageFile& file, bool readable, const std::string& bytes,
-                     const lm::XmlReader& xml, bool loaded, const LineIndex& lines) {
+void ExplainUnusable(LanguageFile& file, const lm::platform::Error& readError,
+                     const std::string& bytes, const lm::XmlReader& xml, bool loaded,
+                     const LineIndex& lines) {
   using Kind = lm::XmlLoadError::Kind;
   const lm::XmlLoadError& error = xml.LastLoadError();
-  if (!readable || error.kind == Kind::kUnreadable) {
+  if (!readError.ok() || error.kind == Kind::kUnreadable) {
     file.problemKind = "unreadable";
-    file.problem = "cannot be opened or read";
+    file.problem = readError.ok() ? std::string("cannot be opened or read")
+                                  : "cannot be read: " + lm::platform::Describe(readError);
   } else if (IsBlank(bytes)) {
     file.problemKind = "empty";
     file.problem = "is empty";
@@ -121,7 +123,8 @@ LanguageFile ReadLanguageFile(lm::StringCache& cache, const lm::InstallPaths& pa
 
   toolsupport::SetActivity("reading " + file.relative);
   std::string bytes;
-  const bool readable = lm::platform::ReadWholeFile(file.path.c_str(), bytes);
+  lm::platform::Error readError;
+  lm::platform::ReadWholeFile(file.path.c_str(), bytes, readError);
   const LineIndex lines(bytes);
   file.declaredEncoding = DeclaredEncoding(bytes);
   file.usable = cache.LoadLanguageFile(file.path);
@@ -129,7 +132,7 @@ LanguageFile ReadLanguageFile(lm::StringCache& cache, const lm::InstallPaths& pa
   lm::XmlReader xml;
   const bool loaded = xml.Load(file.path);
   if (!file.usable) {
-    ExplainUnusable(file, readable, bytes, xml, loaded, lines);
+    ExplainUnusable(file, readError, bytes, xml, loaded, lines);
     return file;
   }
   // The walk of LoadLanguageFile, with positions.
