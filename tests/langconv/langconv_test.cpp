@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -173,6 +174,38 @@ TEST_F(Trees, RoundTripsGiveTheSameAnswerForEveryId) {
   }
 }
 
+// The export read straight back in, through each format: every language file of the sample
+// and of the stress module keeps its bytes and its modification time, and the summary says so.
+TEST_F(Trees, AnUnchangedImportLeavesEveryFileAsItWas) {
+  ASSERT_EQ(Langconv({"export", "--root", Root().string(), "--out", Path("out").string()}).status,
+            0);
+  std::map<fs::path, std::pair<std::string, fs::file_time_type>> before;
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const auto& [module, name] : LanguageFiles(Root())) {
+    const fs::path file = Root() / "Plugins" / module / name;
+    fs::last_write_time(file, old);
+    before[file] = {ReadAll(file), old};
+  }
+  for (const std::string extension : {".po", ".xlf"}) {
+    std::vector<std::string> args = {"import", "--root", Root().string()};
+    for (const auto& file : fs::recursive_directory_iterator(Path("out"))) {
+      if (file.path().extension() == extension) args.push_back(file.path().string());
+    }
+    const Outcome imported = Langconv(args);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_NE(imported.out.find("9 texts to Plugins/Editor/Editor_de-de.lang (unchanged, not "
+                                "written)\n"),
+              std::string::npos)
+        << imported.out;
+    EXPECT_EQ(imported.out.find("lang\n"), std::string::npos) << "a file was written\n"
+                                                              << imported.out;
+    for (const auto& [file, was] : before) {
+      EXPECT_EQ(ReadAll(file), was.first) << file << extension;
+      EXPECT_EQ(fs::last_write_time(file), was.second) << file << extension;
+    }
+  }
+}
+
 TEST_F(Trees, GettextAcceptsThePoFilesAndCountsAsLangcheckDoes) {
   if (!HasTool("msgfmt") || !HasTool("msggrep")) GTEST_SKIP() << "gettext is not installed";
   ASSERT_EQ(
@@ -330,7 +363,8 @@ TEST_F(Trees, MergeBringsNewIdsMarksChangedFuzzyAndRemovedObsolete) {
   const std::string stress = (Path("out") / "Stress/Stress_de-de.po").string();
   ASSERT_EQ(Langconv({"merge", "--root", Root().string(), stress}).status, 0);
   const std::string stressText = ReadAll(stress);
-  EXPECT_NE(stressText.find("\n\n#, fuzzy\nmsgctxt \"ONLY_DE\"\nmsgid \"only German\"\n"),
+  EXPECT_NE(stressText.find("\n\n#: Plugins/Stress/Stress_en-us.lang:4\n#, fuzzy\nmsgctxt "
+                            "\"ONLY_DE\"\nmsgid \"only German\"\n"),
             std::string::npos)
       << stressText;
   EXPECT_EQ(stressText.find("#| msgid \"\""), std::string::npos) << stressText;
@@ -423,22 +457,26 @@ msgctxt "IDS_GONE_EMPTY"
 msgid "Insert picture"
 msgstr ""
 )";
-  // msgmerge takes places, extracted comments and format flags from the template, which
-  // xgettext makes from sources; an English file holds none, so langconv keeps the PO file's.
-  // The template msgmerge is given carries the same.
+  // msgmerge takes places, extracted comments and format flags from the template. langconv's
+  // template gives each id its place in the English file, and extracted comments only where
+  // the English file has XML comments (here none: the PO file's are kept). The template
+  // msgmerge is given carries the same.
   std::string pot = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+  int line = 4;  // the English file's first item
   for (const auto& [id, english, extra] :
        std::vector<std::tuple<std::string, std::string, std::string>>{
-           {"IDS_SAME", "Open the file %s",
-            "#. the file menu\n#: src/file.c:10 src/menu.c:20\n#, c-format\n"},
-           {"IDS_CHANGED", "Save the files", "#: src/file.c:30\n"},
+           {"IDS_SAME", "Open the file %s", "#. the file menu\n"},
+           {"IDS_CHANGED", "Save the files", ""},
            {"IDS_FUZZY_CHANGED", "Close all windows", ""},
            {"IDS_FUZZY_SAME", "Print the page", ""},
            {"IDS_FUZZY_NOPREV", "Find the next match", ""},
            {"IDS_UNTRANSLATED", "Replace everything", ""},
            {"IDS_REVIVED", "Go to line", ""},
            {"IDS_NEW", "Zebra crossing", ""}}) {
-    pot += "\n" + extra + "msgctxt \"" + id + "\"\nmsgid \"" + english + "\"\nmsgstr \"\"\n";
+    const std::string place = "#: Plugins/Demo/Demo_en-us.lang:" + std::to_string(line++) + "\n";
+    const std::string flags = id == "IDS_SAME" ? "#, c-format\n" : "";
+    pot += "\n" + extra + place + flags + "msgctxt \"" + id + "\"\nmsgid \"" + english +
+           "\"\nmsgstr \"\"\n";
   }
   WriteAll(Path("ours.po"), old);
   WriteAll(Path("old.po"), old);

@@ -4,6 +4,8 @@
 #include <map>
 
 #include "checks.h"
+#include "lang_layout.h"
+#include "platform/platform.h"
 #include "text_util.h"
 
 namespace langconv {
@@ -25,8 +27,22 @@ std::vector<std::pair<WString, WString>> DistinctItems(const langcheck::Language
   return out;
 }
 
+SourceNotes ReadSourceNotes(const langcheck::LanguageFile& english) {
+  SourceNotes notes;
+  std::string bytes;
+  if (!english.usable || !lm::platform::ReadWholeFile(english.path.c_str(), bytes)) return notes;
+  const auto layout = ReadLayout(bytes);
+  if (!layout || !Matches(*layout, english)) return notes;
+  for (const auto& [id, index] : english.table) {
+    if (!layout->items[index].comments.empty()) {
+      notes.comments.emplace(id, layout->items[index].comments);
+    }
+  }
+  return notes;
+}
+
 Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
-                     const std::set<std::string>& customisations) {
+                     const std::set<std::string>& customisations, const SourceNotes* notes) {
   Catalog catalog;
   catalog.module = module.name;
   catalog.code = code;
@@ -42,6 +58,14 @@ Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
       const auto [name, plain] = langcheck::VariantOf(langcheck::Utf8(id), customisations);
       entry.customisation = name;
       entry.variantOf = plain;
+      if (const langcheck::Item* item = english->Find(id)) {
+        entry.references.push_back(english->relative + ":" + std::to_string(item->line));
+      }
+      if (notes != nullptr) {
+        if (const auto found = notes->comments.find(id); found != notes->comments.end()) {
+          entry.extracted = found->second;
+        }
+      }
       if (translation != nullptr) {
         if (const langcheck::Item* item = translation->Find(id); item && !item->text.empty()) {
           entry.target = item->text;
@@ -82,8 +106,8 @@ MergeResult Merge(const Catalog& old, Catalog current) {
     entry.translated = was.translated;
     entry.target = was.target;
     entry.comments = was.comments;
-    entry.extracted = was.extracted;
-    entry.references = was.references;
+    if (entry.extracted.empty()) entry.extracted = was.extracted;
+    if (entry.references.empty()) entry.references = was.references;
     entry.flags = was.flags;
     entry.fuzzy = was.fuzzy && was.translated;
     if (entry.fuzzy) {

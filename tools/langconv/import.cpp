@@ -43,17 +43,45 @@ std::optional<std::map<WString, WString>> ReadBack(const std::string& bytes) {
   return table;
 }
 
+bool ReadsBackAs(const std::string& text, const Items& items) {
+  return ReadBack(text) == std::map<WString, WString>(items.begin(), items.end());
+}
+
+// The existing file edited to hold the items, when its layout is understood and the edit reads
+// back as them; nothing otherwise (then the file is written anew), with messages only for texts
+// that cannot be written at all.
+std::optional<std::string> EditedText(const langcheck::LanguageFile& existing, const Items& items,
+                                      std::vector<std::string>& problems) {
+  std::string bytes;
+  if (!lm::platform::ReadWholeFile(existing.path.c_str(), bytes)) return std::nullopt;
+  const auto layout = ReadLayout(bytes);
+  if (!layout || !Matches(*layout, existing)) return std::nullopt;
+  auto text = EditedFileText(bytes, *layout, existing, items, problems);
+  if (!text || !ReadsBackAs(*text, items)) return std::nullopt;
+  return text;
+}
+
 }  // namespace
 
 std::optional<std::string> CheckedFileText(const Items& items, std::vector<std::string>& problems) {
   auto text = LanguageFileText(items, problems);
   if (!text) return std::nullopt;
-  std::map<WString, WString> wanted(items.begin(), items.end());
-  if (ReadBack(*text) != wanted) {
+  if (!ReadsBackAs(*text, items)) {
     problems.push_back(kNotReadBack);
     return std::nullopt;
   }
   return text;
+}
+
+std::optional<std::string> ImportedFileText(const langcheck::LanguageFile* existing,
+                                            const Items& items,
+                                            std::vector<std::string>& problems) {
+  if (existing != nullptr && existing->usable) {
+    const std::size_t before = problems.size();
+    if (auto text = EditedText(*existing, items, problems)) return text;
+    if (problems.size() != before) return std::nullopt;
+  }
+  return CheckedFileText(items, problems);
 }
 
 bool ReadCatalog(const fs::path& root, const langcheck::Tree& tree, const std::string& name,
@@ -120,9 +148,16 @@ ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
     result.outcome = ImportResult::Outcome::kNothingTranslated;
     return result;
   }
-  const auto text = CheckedFileText(items, result.problems);
+  const auto text = ImportedFileText(existing, items, result.problems);
   if (!text) {
     result.problems.push_back(result.target + " not written");
+    return result;
+  }
+  result.texts = items.size();
+  std::string current;
+  if (lm::platform::ReadWholeFile(langcheck::WidePath(*path).c_str(), current) &&
+      current == *text) {
+    result.outcome = ImportResult::Outcome::kUnchanged;  // not written: it keeps its time too
     return result;
   }
   if (!dryRun) {
@@ -134,7 +169,6 @@ ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
     }
   }
   result.outcome = ImportResult::Outcome::kWritten;
-  result.texts = items.size();
   return result;
 }
 

@@ -43,6 +43,7 @@ struct ImportResult {
     kNotWritten,         // the file was to be written and could not be; `problems` say why
     kNothingTranslated,  // no translated text and no existing file: nothing to write
     kWritten,            // `texts` texts written to `path` (a dry run: checked, not written)
+    kUnchanged,          // the file already holds exactly these bytes: not written
   };
   Outcome outcome = Outcome::kRefused;
   std::string subject;                // what the problems are about: the catalogue or the file
@@ -54,14 +55,20 @@ struct ImportResult {
 
 // Imports the catalogue `bytes` of the file `name` into the tree: the existing file's ids in
 // their order, each with the catalogue's translation or its own text (untranslated and fuzzy
-// entries keep it), then the catalogue's new translated ids. With `dryRun` everything is
-// checked and nothing written.
+// entries keep it), then the catalogue's new translated ids. The existing file is edited in
+// place (ImportedFileText): what did not change keeps its bytes, and a file that would not
+// change is not written at all. With `dryRun` everything is checked and nothing written.
 ImportResult ImportCatalog(const std::filesystem::path& root, const langcheck::Tree& tree,
                            const std::string& name, std::string bytes, bool dryRun);
 
 // The language file's text for the items, checked to read back, with the reader's walk and
 // escape expansion, as exactly these items; nothing, with the reasons in `problems`, otherwise.
 std::optional<std::string> CheckedFileText(const Items& items, std::vector<std::string>& problems);
+// The language file's text for the items on top of the existing file (null: none, or one
+// the service cannot use): that file edited in place (lang_writer.h's EditedFileText) when its
+// layout is understood and the edit reads back as the items; else CheckedFileText.
+std::optional<std::string> ImportedFileText(const langcheck::LanguageFile* existing,
+                                            const Items& items, std::vector<std::string>& problems);
 // The reason CheckedFileText gives when the text would read back otherwise: a fault of the
 // writer, which gives its own reason for every text it cannot write.
 inline constexpr char kNotReadBack[] =

@@ -1,5 +1,6 @@
 #include "lang_writer.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -9,30 +10,112 @@
 
 namespace langconv {
 
+namespace {
+
+// A text as the file holds it (escapes, then XML escaping); nothing, with a message naming the
+// id, when it has no such form.
+std::optional<std::string> FileForm(const WString& id, const WString& text, bool isId,
+                                    std::vector<std::string>& problems) {
+  WString fileText;
+  if (const auto problem = EncodeEscapes(text, fileText)) {
+    const std::string shown = PoQuoted(langcheck::Utf8(id));
+    problems.push_back((isId ? "the id " + shown : "the text of " + shown) +
+                       " cannot be written (character " + std::to_string(problem->index + 1) +
+                       "): " + problem->reason);
+    return std::nullopt;
+  }
+  return XmlEscape(fileText, isId);
+}
+
+// The item element of an id and its text; nothing, with the reasons, when either has no form.
+std::optional<std::string> ItemElement(const WString& id, const WString& text,
+                                       std::vector<std::string>& problems) {
+  const auto fileId = FileForm(id, id, true, problems);
+  const auto fileText = FileForm(id, text, false, problems);
+  if (!fileId || !fileText) return std::nullopt;
+  return "<item name=\"" + *fileId + "\">" + *fileText + "</item>";
+}
+
+struct Edit {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string bytes;
+};
+
+// The edit that gives a changed text to the item that wins its id.
+std::optional<Edit> TextEdit(const LayoutItem& item, const WString& id, const WString& text,
+                             std::vector<std::string>& problems) {
+  const auto fileText = FileForm(id, text, false, problems);
+  if (!fileText) return std::nullopt;
+  if (item.selfClosing) return Edit{item.textBegin, item.end, ">" + *fileText + "</item>"};
+  return Edit{item.textBegin, item.textEnd, *fileText};
+}
+
+// The edit that adds the new items' elements to the file's last module with an end tag, each on
+// a line of its own; nothing when there is no such module.
+std::optional<Edit> AddedItems(const FileLayout& layout, const std::vector<std::string>& elements) {
+  std::size_t module = layout.modules.size();
+  while (module > 0 && layout.modules[module - 1].close == std::string::npos) --module;
+  if (module == 0) return std::nullopt;
+  const LayoutModule& target = layout.modules[--module];
+  const LayoutItem* last = nullptr;
+  for (const LayoutItem& item : layout.items) last = item.module == module ? &item : last;
+  std::string lines;
+  for (const std::string& element : elements) {
+    lines += layout.lineEnding + layout.itemIndent + element;
+  }
+  if (last != nullptr) return Edit{last->end, last->end, std::move(lines)};
+  if (!target.ownLine) return Edit{target.close, target.close, lines + layout.lineEnding};
+  // After the line ending before the end tag: the module's lines, then the end tag's own.
+  const std::size_t at = target.close - target.indent.size();
+  return Edit{at, at, lines.substr(layout.lineEnding.size()) + layout.lineEnding};
+}
+
+}  // namespace
+
 std::optional<std::string> LanguageFileText(const Items& items,
                                             std::vector<std::string>& problems) {
   std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<zeltdoc>\n  <module>\n";
   const std::size_t before = problems.size();
   for (const auto& [id, text] : items) {
-    WString fileId;
-    WString fileText;
-    const auto idProblem = EncodeEscapes(id, fileId);
-    const auto textProblem = EncodeEscapes(text, fileText);
-    const std::string shown = PoQuoted(langcheck::Utf8(id));
-    if (idProblem) {
-      problems.push_back("the id " + shown + " cannot be written (character " +
-                         std::to_string(idProblem->index + 1) + "): " + idProblem->reason);
-    }
-    if (textProblem) {
-      problems.push_back("the text of " + shown + " cannot be written (character " +
-                         std::to_string(textProblem->index + 1) + "): " + textProblem->reason);
-    }
-    if (idProblem || textProblem) continue;
-    out += "    <item name=\"" + XmlEscape(fileId, true) + "\">" + XmlEscape(fileText, false) +
-           "</item>\n";
+    if (const auto element = ItemElement(id, text, problems)) out += "    " + *element + "\n";
   }
   if (problems.size() != before) return std::nullopt;
   return out + "  </module>\n</zeltdoc>\n";
+}
+
+std::optional<std::string> EditedFileText(std::string_view bytes, const FileLayout& layout,
+                                          const langcheck::LanguageFile& existing,
+                                          const Items& items, std::vector<std::string>& problems) {
+  const std::size_t before = problems.size();
+  std::vector<Edit> edits;
+  std::vector<std::string> added;
+  for (const auto& [id, text] : items) {
+    const auto found = existing.table.find(id);
+    if (found == existing.table.end()) {
+      if (auto element = ItemElement(id, text, problems)) added.push_back(std::move(*element));
+    } else if (existing.items[found->second].text != text) {
+      if (auto edit = TextEdit(layout.items[found->second], id, text, problems)) {
+        edits.push_back(std::move(*edit));
+      }
+    }
+  }
+  if (problems.size() != before) return std::nullopt;
+  if (!added.empty()) {
+    auto edit = AddedItems(layout, added);
+    if (!edit) return std::nullopt;
+    edits.push_back(std::move(*edit));
+  }
+  std::sort(edits.begin(), edits.end(),
+            [](const Edit& a, const Edit& b) { return a.begin < b.begin; });
+  std::string out;
+  out.reserve(bytes.size() + 64 * edits.size());
+  std::size_t at = 0;
+  for (const Edit& edit : edits) {
+    out.append(bytes.substr(at, edit.begin - at)).append(edit.bytes);
+    at = edit.end;
+  }
+  return out.append(bytes.substr(at));
 }
 
 Items ImportedItems(const langcheck::LanguageFile* existing, const Catalog& catalog) {

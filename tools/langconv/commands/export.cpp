@@ -27,9 +27,9 @@ std::set<std::string> TreeCodes(const langcheck::Tree& tree) {
 
 // Writes the module's files for one language into `folder` and reports how much is translated.
 void ExportLanguage(Session& session, const langcheck::Module& module, const std::string& code,
-                    const fs::path& folder) {
+                    const SourceNotes& notes, const fs::path& folder) {
   const Options& options = session.options();
-  const Catalog catalog = BuildCatalog(module, code, session.customisations());
+  const Catalog catalog = BuildCatalog(module, code, session.customisations(), &notes);
   std::size_t translated = 0;
   std::size_t active = 0;
   for (const Entry& entry : catalog.entries) {
@@ -74,11 +74,12 @@ int ExportCommand(Session& session) {
     }
     toolsupport::SetActivity("exporting " + module.name);
     const fs::path folder = out / FromUtf8(module.name);
+    const SourceNotes notes = ReadSourceNotes(*english);
     if (options.po) {
-      const Catalog pot = BuildCatalog(module, "", session.customisations());
+      const Catalog pot = BuildCatalog(module, "", session.customisations(), &notes);
       session.Write(folder / FromUtf8(module.name + ".pot"), WritePo(pot));
     }
-    for (const std::string& code : codes) ExportLanguage(session, module, code, folder);
+    for (const std::string& code : codes) ExportLanguage(session, module, code, notes, folder);
   }
   return session.status();
 }

@@ -34,6 +34,11 @@ int ImportCommand(Session& session) {
                   << (options.dryRun ? "for " : "to ") << toolsupport::Printable(result.target)
                   << '\n';
         break;
+      case Outcome::kUnchanged:
+        std::cout << toolsupport::Printable(name) << ": " << result.texts << " texts "
+                  << (options.dryRun ? "for " : "to ") << toolsupport::Printable(result.target)
+                  << " (unchanged, not written)\n";
+        break;
     }
   }
   return session.status();

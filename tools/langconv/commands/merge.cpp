@@ -43,7 +43,9 @@ int MergeCommand(Session& session) {
       session.Fail(name, {"the module has no usable English file to merge from"});
       continue;
     }
-    const MergeResult result = Merge(old, BuildCatalog(*module, "", session.customisations()));
+    const SourceNotes notes = ReadSourceNotes(*english);
+    const MergeResult result =
+        Merge(old, BuildCatalog(*module, "", session.customisations(), &notes));
     if (!session.Write(FromUtf8(name), WritePo(result.merged, header))) continue;
     std::cout << toolsupport::Printable(name) << ": " << result.added << " new, " << result.fuzzy
               << " fuzzy, " << result.obsolete << " newly obsolete\n";
