@@ -127,13 +127,15 @@ class Layouts : public ::testing::Test {
     const langconv::SourceNotes notes = langconv::ReadSourceNotes(*english);
     return langconv::BuildCatalog(*found, code, {}, &notes);
   }
-  langconv::ImportResult Import(const langconv::Catalog& catalog, bool xliff = false) const {
+  // The layouts' own tests leave untranslated ids out: they are about the bytes kept.
+  langconv::ImportResult Import(const langconv::Catalog& catalog, bool xliff = false,
+                                langconv::Untranslated mode = langconv::Untranslated::kOmit) const {
     std::string bytes = langconv::WritePo(catalog);
     if (xliff) {
       std::string problem;
       EXPECT_TRUE(langconv::WriteXliff(catalog, bytes, problem)) << problem;
     }
-    return langconv::ImportCatalog(root_, tree_, xliff ? "in.xlf" : "in.po", bytes, false);
+    return langconv::ImportCatalog(root_, tree_, xliff ? "in.xlf" : "in.po", bytes, false, mode);
   }
 
   fs::path root_;
@@ -245,19 +247,35 @@ TEST_F(Layouts, AGeneratedTreeComesBackByteForByte) {
     }
   }
   Scan();
-  std::size_t files = 0;
+  // The first import marks the untranslated ids of the partial files (the English texts stand
+  // in) and leaves the complete ones alone; from then on every import leaves every file.
+  std::size_t unchanged = 0;
+  for (const langcheck::Module& module : tree_.modules) {
+    for (std::size_t l = 1; l < codes.size(); ++l) {
+      const std::string before = ReadAll(File(module.name, codes[l]));
+      const langconv::ImportResult result =
+          Import(Exported(module.name, codes[l]), false, langconv::Untranslated::kMark);
+      EXPECT_EQ(result.untranslated, l > 1 ? 58u : 0u) << module.name << codes[l];
+      EXPECT_EQ(result.outcome, l > 1 ? Outcome::kWritten : Outcome::kUnchanged);
+      if (l == 1) {
+        EXPECT_EQ(ReadAll(File(module.name, codes[l])), before);
+      }
+    }
+  }
+  Scan();
   for (const bool xliff : {false, true}) {
     for (const langcheck::Module& module : tree_.modules) {
       for (std::size_t l = 1; l < codes.size(); ++l) {
         const std::string before = ReadAll(File(module.name, codes[l]));
-        const langconv::ImportResult result = Import(Exported(module.name, codes[l]), xliff);
+        const langconv::ImportResult result =
+            Import(Exported(module.name, codes[l]), xliff, langconv::Untranslated::kMark);
         EXPECT_EQ(result.outcome, Outcome::kUnchanged) << module.name << codes[l];
         EXPECT_EQ(ReadAll(File(module.name, codes[l])), before) << module.name << codes[l];
-        ++files;
+        unchanged += result.outcome == Outcome::kUnchanged ? 1 : 0;
       }
     }
   }
-  EXPECT_EQ(files, 36u);
+  EXPECT_EQ(unchanged, 36u);
 }
 
 }  // namespace

@@ -176,7 +176,34 @@ TEST_F(Trees, RoundTripsGiveTheSameAnswerForEveryId) {
 
 // The export read straight back in, through each format: every language file of the sample
 // and of the stress module keeps its bytes and its modification time, and the summary says so.
+// (A first import marks the untranslated ids of the partial files; the files it leaves are
+// checked too.)
 TEST_F(Trees, AnUnchangedImportLeavesEveryFileAsItWas) {
+  ASSERT_EQ(Langconv({"export", "--root", Root().string(), "--out", Path("first").string()}).status,
+            0);
+  std::vector<std::string> first = {"import", "--root", Root().string()};
+  std::map<fs::path, std::string> complete;  // the files the first import does not write
+  for (const auto& file : fs::recursive_directory_iterator(Path("first"))) {
+    if (file.path().extension() == ".po") first.push_back(file.path().string());
+  }
+  for (const auto& [module, name] : LanguageFiles(Root())) {
+    complete[Root() / "Plugins" / module / name] = ReadAll(Root() / "Plugins" / module / name);
+  }
+  const Outcome marked = Langconv(first);
+  ASSERT_EQ(marked.status, 0) << marked.err;
+  EXPECT_NE(marked.out.find("9 texts to Plugins/Editor/Editor_de-de.lang (unchanged, not "
+                            "written)\n"),
+            std::string::npos)
+      << marked.out;
+  EXPECT_NE(marked.out.find("Plugins/Stress/Stress_de-de.lang, 2 of them untranslated"),
+            std::string::npos)
+      << marked.out;
+  for (const auto& [file, bytes] : complete) {
+    if (file.filename() != "Stress_de-de.lang" &&
+        marked.out.find(file.filename().string() + " (unchanged") != std::string::npos) {
+      EXPECT_EQ(ReadAll(file), bytes) << file;
+    }
+  }
   ASSERT_EQ(Langconv({"export", "--root", Root().string(), "--out", Path("out").string()}).status,
             0);
   std::map<fs::path, std::pair<std::string, fs::file_time_type>> before;
@@ -285,20 +312,105 @@ TEST_F(Trees, ImportKeepsTheFileOrderAndWhatTheCatalogueLeavesUntranslated) {
            "#, fuzzy\nmsgctxt \"C\"\nmsgid \"c\"\nmsgstr \"ungeprüft\"\n\n"
            "#, fuzzy\nmsgctxt \"D\"\nmsgid \"d\"\nmsgstr \"ungeprüft\"\n\n"
            "msgctxt \"E\"\nmsgid \"e\"\nmsgstr \"&<>\\\\\"\n");
+  // B (untranslated: an empty msgstr), C (fuzzy) and X (not named) kept as they were, A and E
+  // appended in PO order; D (fuzzy, no text yet) the English text, marked, unless omitted.
+  const std::string de = (Root() / "Plugins/Demo/Demo_de-de.lang").string();
+  const std::string before = ReadAll(de);
+  const struct {
+    std::vector<std::string> options;
+    std::string summary;
+    std::string warning;
+    std::vector<std::tuple<std::string, std::string, bool>> items;  // id, text, marked
+  } cases[] = {
+      {{},
+       ": 6 texts to Plugins/Demo/Demo_de-de.lang, 1 of them untranslated (the English text, "
+       "marked)\n",
+       "",
+       {{"C", "c-alt", false},
+        {"B", "b-alt", false},
+        {"X", "x", false},
+        {"A", "neu\\n\t", false},
+        {"D", "d", true},
+        {"E", "&<>\\", false}}},
+      {{"--untranslated", "omit"},
+       ": 5 texts to Plugins/Demo/Demo_de-de.lang\n",
+       ": warning: 1 untranslated ids left out of Plugins/Demo/Demo_de-de.lang (--untranslated "
+       "omit): the service answers an empty text for them\n",
+       {{"C", "c-alt", false},
+        {"B", "b-alt", false},
+        {"X", "x", false},
+        {"A", "neu\\n\t", false},
+        {"E", "&<>\\", false}}},
+  };
+  for (const auto& c : cases) {
+    WriteAll(de, before);
+    std::vector<std::string> args = {"import", "--root", Root().string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(Path("demo.po").string());
+    const Outcome imported = Langconv(args);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, Path("demo.po").string() + c.summary);
+    EXPECT_EQ(imported.err, c.warning.empty() ? "" : Path("demo.po").string() + c.warning);
+    const lm::InstallPaths paths(langcheck::WidePath(Root()) + LM_TEXT("/"));
+    lm::StringCache cache(paths);
+    const auto file = langcheck::ReadLanguageFile(cache, paths, "Demo", LM_TEXT("Demo_de-de.lang"));
+    std::vector<std::tuple<std::string, std::string, bool>> items;
+    for (const auto& item : file.items) {
+      items.emplace_back(langcheck::Utf8(item.id), langcheck::Utf8(item.text), item.untranslated);
+    }
+    EXPECT_EQ(items, c.items);
+  }
+}
+
+// A partial translation: the ids it leaves untranslated answer the English text through the
+// service, langcheck counts them as untranslated (warnings, no missing id), and they go out
+// again untranslated, in PO and XLIFF.
+TEST_F(Trees, UntranslatedIdsAnswerTheEnglishTextAndStayUntranslated) {
+  WriteAll(Root() / "Plugins/Demo/Demo_en-us.lang",
+           Lang({{"A", "Open"}, {"B", "Save"}, {"C", "Close"}}));
+  fs::remove(Root() / "Plugins/Demo/Demo_de-de.lang");
+  WriteAll(Path("demo.po"),
+           "msgid \"\"\nmsgstr \"X-Module: Demo\\nX-Language-Code: _de-de\\n\"\n\n"
+           "msgctxt \"A\"\nmsgid \"Open\"\nmsgstr \"Öffnen\"\n\n"
+           "msgctxt \"B\"\nmsgid \"Save\"\nmsgstr \"\"\n");
   const Outcome imported =
       Langconv({"import", "--root", Root().string(), Path("demo.po").string()});
   ASSERT_EQ(imported.status, 0) << imported.err;
-  // B (untranslated: an empty msgstr), C (fuzzy) and X (not named) kept as they were, D (fuzzy)
-  // not added, A and E appended in PO order.
-  const lm::InstallPaths paths(langcheck::WidePath(Root()) + LM_TEXT("/"));
-  lm::StringCache cache(paths);
-  const auto file = langcheck::ReadLanguageFile(cache, paths, "Demo", LM_TEXT("Demo_de-de.lang"));
-  std::vector<std::pair<std::string, std::string>> items;
-  for (const auto& item : file.items)
-    items.emplace_back(langcheck::Utf8(item.id), langcheck::Utf8(item.text));
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"C", "c-alt"}, {"B", "b-alt"}, {"X", "x"}, {"A", "neu\\n\t"}, {"E", "&<>\\"}};
-  EXPECT_EQ(items, expected);
+  EXPECT_NE(imported.out.find("3 texts to Plugins/Demo/Demo_de-de.lang, 2 of them untranslated"),
+            std::string::npos)
+      << imported.out;
+  std::set<lm::WString> ids;
+  const auto answers = Answers(Root(), "Demo", "Demo_de-de.lang", ids);
+  const std::map<std::string, std::string> expected = {
+      {"A", "Öffnen"}, {"B", "Save"}, {"C", "Close"}};
+  EXPECT_EQ(answers, expected);
+
+  const Outcome report =
+      Shell(Quote(LANGCHECK_EXE) + " --warn-only --json --root " + Quote(Root().string()));
+  ASSERT_EQ(report.status, 0) << report.err;
+  std::map<std::string, std::string> kinds;  // id: finding kind, for the German Demo file
+  const lmtest::Json json = lmtest::Json::Parse(report.out);
+  for (const lmtest::Json& finding : json["findings"].array) {
+    if (finding["file"].string == "Plugins/Demo/Demo_de-de.lang") {
+      kinds[finding["id"].string] = finding["kind"].string;
+    }
+  }
+  EXPECT_EQ(kinds,
+            (std::map<std::string, std::string>{{"B", "untranslated"}, {"C", "untranslated"}}));
+
+  ASSERT_EQ(Langconv({"export", "--root", Root().string(), "--out", Path("out").string(),
+                      "--module", "Demo"})
+                .status,
+            0);
+  const std::string po = ReadAll(Path("out/Demo/Demo_de-de.po"));
+  for (const std::string part : {"msgctxt \"A\"\nmsgid \"Open\"\nmsgstr \"Öffnen\"\n",
+                                 "msgctxt \"B\"\nmsgid \"Save\"\nmsgstr \"\"\n",
+                                 "msgctxt \"C\"\nmsgid \"Close\"\nmsgstr \"\"\n"}) {
+    EXPECT_NE(po.find(part), std::string::npos) << part << "\nin\n" << po;
+  }
+  const std::string xliff = ReadAll(Path("out/Demo/Demo_de-de.xlf"));
+  EXPECT_EQ(xliff.find("<target>Save"), std::string::npos) << xliff;
+  EXPECT_EQ(xliff.find("<target>Close"), std::string::npos) << xliff;
 }
 
 TEST_F(Trees, ATextWithoutAFileFormIsReportedAndNothingWritten) {

@@ -245,6 +245,13 @@ class Checker {
               .id = id;
           continue;
         }
+        if (item->untranslated && code != kEnglish) {
+          Add(Severity::kWarning, "untranslated", file,
+              "untranslated: the English text stands in (English: " + Shortened(source->text) + ")",
+              item->line, item->column)
+              .id = id;
+          continue;
+        }
         if (item->text.empty()) {
           if (!source->text.empty()) {
             Add(Severity::kWarning, "empty-text", file,

@@ -141,6 +141,7 @@ LanguageFile ReadLanguageFile(lm::StringCache& cache, const lm::InstallPaths& pa
       Item item;
       item.rawId = xml.GetAttrib("name");
       item.rawText = xml.GetData();
+      item.untranslated = xml.GetAttrib(kUntranslatedAttribute) == "yes";
       item.id = lm::ToWide(item.rawId, lm::platform::kUtf8CodePage);
       item.text = lm::ToWide(item.rawText, lm::platform::kUtf8CodePage);
       lm::ExpandEscapes(item.id);

@@ -67,7 +67,8 @@ Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
         }
       }
       if (translation != nullptr) {
-        if (const langcheck::Item* item = translation->Find(id); item && !item->text.empty()) {
+        if (const langcheck::Item* item = translation->Find(id);
+            item && !item->text.empty() && !item->untranslated) {
           entry.target = item->text;
           entry.translated = true;
         }
@@ -78,6 +79,8 @@ Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
   if (translation != nullptr) {
     for (const auto& [id, text] : DistinctItems(*translation)) {
       if ((english != nullptr && english->Find(id) != nullptr) || text.empty()) continue;
+      const langcheck::Item* item = translation->Find(id);
+      if (item == nullptr || item->untranslated) continue;  // an English text, no translation
       Entry entry;
       entry.id = id;
       entry.target = text;

@@ -28,12 +28,14 @@ std::optional<std::string> FileForm(const WString& id, const WString& text, bool
 }
 
 // The item element of an id and its text; nothing, with the reasons, when either has no form.
-std::optional<std::string> ItemElement(const WString& id, const WString& text,
+std::optional<std::string> ItemElement(const WString& id, const WString& text, bool marked,
                                        std::vector<std::string>& problems) {
   const auto fileId = FileForm(id, id, true, problems);
   const auto fileText = FileForm(id, text, false, problems);
   if (!fileId || !fileText) return std::nullopt;
-  return "<item name=\"" + *fileId + "\">" + *fileText + "</item>";
+  const std::string mark =
+      marked ? std::string(" ") + langcheck::kUntranslatedAttribute + "=\"yes\"" : "";
+  return "<item name=\"" + *fileId + "\"" + mark + ">" + *fileText + "</item>";
 }
 
 struct Edit {
@@ -73,12 +75,14 @@ std::optional<Edit> AddedItems(const FileLayout& layout, const std::vector<std::
 
 }  // namespace
 
-std::optional<std::string> LanguageFileText(const Items& items,
-                                            std::vector<std::string>& problems) {
+std::optional<std::string> LanguageFileText(const Items& items, std::vector<std::string>& problems,
+                                            const IdSet& marked) {
   std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<zeltdoc>\n  <module>\n";
   const std::size_t before = problems.size();
   for (const auto& [id, text] : items) {
-    if (const auto element = ItemElement(id, text, problems)) out += "    " + *element + "\n";
+    if (const auto element = ItemElement(id, text, marked.contains(id), problems)) {
+      out += "    " + *element + "\n";
+    }
   }
   if (problems.size() != before) return std::nullopt;
   return out + "  </module>\n</zeltdoc>\n";
@@ -86,18 +90,28 @@ std::optional<std::string> LanguageFileText(const Items& items,
 
 std::optional<std::string> EditedFileText(std::string_view bytes, const FileLayout& layout,
                                           const langcheck::LanguageFile& existing,
-                                          const Items& items, std::vector<std::string>& problems) {
+                                          const Items& items, const IdSet& marked,
+                                          std::vector<std::string>& problems) {
   const std::size_t before = problems.size();
   std::vector<Edit> edits;
   std::vector<std::string> added;
   for (const auto& [id, text] : items) {
+    const bool mark = marked.contains(id);
     const auto found = existing.table.find(id);
     if (found == existing.table.end()) {
-      if (auto element = ItemElement(id, text, problems)) added.push_back(std::move(*element));
-    } else if (existing.items[found->second].text != text) {
-      if (auto edit = TextEdit(layout.items[found->second], id, text, problems)) {
-        edits.push_back(std::move(*edit));
+      if (auto element = ItemElement(id, text, mark, problems)) {
+        added.push_back(std::move(*element));
       }
+      continue;
+    }
+    const langcheck::Item& was = existing.items[found->second];
+    const LayoutItem& place = layout.items[found->second];
+    if (was.untranslated != mark) {
+      if (auto element = ItemElement(id, text, mark, problems)) {
+        edits.push_back(Edit{place.start, place.end, std::move(*element)});
+      }
+    } else if (was.text != text) {
+      if (auto edit = TextEdit(place, id, text, problems)) edits.push_back(std::move(*edit));
     }
   }
   if (problems.size() != before) return std::nullopt;
@@ -118,27 +132,66 @@ std::optional<std::string> EditedFileText(std::string_view bytes, const FileLayo
   return out.append(bytes.substr(at));
 }
 
-Items ImportedItems(const langcheck::LanguageFile* existing, const Catalog& catalog) {
+ImportedItems ImportItems(const langcheck::LanguageFile* existing,
+                          const langcheck::LanguageFile* english, const Catalog& catalog,
+                          Untranslated mode) {
   std::map<WString, const Entry*> byId;
   for (const Entry& entry : catalog.entries) byId.emplace(entry.id, &entry);
-  Items items;
+  std::map<WString, WString> englishTexts;
+  if (english != nullptr && english->usable && mode == Untranslated::kMark) {
+    for (auto& [id, text] : DistinctItems(*english)) englishTexts.emplace(id, std::move(text));
+    // A language's own name is never English: the language list would show it so.
+    if (english->module == "XFramePlugin") englishTexts.erase(langcheck::Wide("IDS_LANGUAGE_NAME"));
+  }
+  // The English text that stands in for an id's translation; null when none does.
+  const auto standIn = [&](const WString& id) -> const WString* {
+    const auto found = englishTexts.find(id);
+    return found == englishTexts.end() || found->second.empty() ? nullptr : &found->second;
+  };
+  ImportedItems out;
   std::set<WString> written;
+  const auto add = [&](const WString& id, const WString& text, bool mark) {
+    written.insert(id);
+    out.items.emplace_back(id, text);
+    if (mark) out.marked.insert(id);
+  };
+  const auto translation = [&](const WString& id) -> const Entry* {
+    // Untranslated (an empty msgstr, no target) and fuzzy say nothing new about the text.
+    const auto found = byId.find(id);
+    return found != byId.end() && found->second->translated && !found->second->fuzzy ? found->second
+                                                                                     : nullptr;
+  };
   if (existing != nullptr && existing->usable) {
     for (const auto& [id, text] : DistinctItems(*existing)) {
-      written.insert(id);
-      // Untranslated (an empty msgstr, no target) and fuzzy say nothing new about the text.
-      const auto found = byId.find(id);
-      const bool replaced =
-          found != byId.end() && found->second->translated && !found->second->fuzzy;
-      items.emplace_back(id, replaced ? found->second->target : text);
+      const langcheck::Item* item = existing->Find(id);
+      const bool wasMarked = item != nullptr && item->untranslated;
+      if (const Entry* entry = translation(id)) {
+        add(id, entry->target, false);
+      } else if (!text.empty() && !wasMarked) {
+        add(id, text, false);
+      } else if (const WString* source = standIn(id)) {
+        add(id, *source, true);
+      } else {
+        add(id, text, wasMarked);
+      }
     }
   }
   for (const Entry& entry : catalog.entries) {
-    if (entry.translated && !entry.fuzzy && !written.contains(entry.id)) {
-      items.emplace_back(entry.id, entry.target);
+    if (written.contains(entry.id)) continue;
+    if (const Entry* translated = translation(entry.id)) {
+      add(entry.id, translated->target, false);
+    } else if (const WString* source = standIn(entry.id)) {
+      add(entry.id, *source, true);
     }
   }
-  return items;
+  if (english != nullptr && english->usable && mode == Untranslated::kMark) {
+    for (const auto& [id, text] : DistinctItems(*english)) {
+      if (const WString* source = standIn(id); source != nullptr && !written.contains(id)) {
+        add(id, *source, true);
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace langconv

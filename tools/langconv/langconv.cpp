@@ -1,7 +1,7 @@
 // langconv: a module's language files to and from the formats translators work in.
 //
 //   langconv export --root DIR --out DIR [--po] [--xliff] [--module NAME]... [--customize NAME]
-//   langconv import --root DIR [--dry-run] FILE...
+//   langconv import --root DIR [--dry-run] [--untranslated mark|omit] FILE...
 //   langconv merge  --root DIR FILE.po...
 //   langconv pseudo --root DIR [--register]
 //   langconv --help | -h | --version        (kHelp below explains every option)
@@ -11,7 +11,10 @@
 //          English to the language); both formats by default.
 // import   writes the language files of PO or XLIFF files (the module and language come from
 //          the file) into the tree: the existing file's ids in their order, then new ones;
-//          an untranslated entry keeps the existing text. Every text is checked to read back
+//          an untranslated entry keeps the existing text, and an English id left with none
+//          gets the English text, marked untranslated="yes" (--untranslated omit: left out).
+//          The existing file is edited in place (what did not change keeps its bytes) and not
+//          written at all when nothing changed. Every text is checked to read back
 //          exactly before a file is written; a text that cannot be written, or that the file
 //          does not give exactly (NUL, not UTF-8, XML that is not well-formed), is reported and
 //          its file left alone.

@@ -8,9 +8,31 @@
 
 namespace langconv {
 
+namespace {
+
+// "N texts to FILE", with what the texts are and what became of the file.
+void Summary(const std::string& name, const ImportResult& result, bool dryRun) {
+  std::cout << toolsupport::Printable(name) << ": " << result.texts << " texts "
+            << (dryRun ? "for " : "to ") << toolsupport::Printable(result.target);
+  if (result.untranslated != 0) {
+    std::cout << ", " << result.untranslated << " of them untranslated (the English text, marked)";
+  }
+  if (result.outcome == ImportResult::Outcome::kUnchanged) std::cout << " (unchanged, not written)";
+  std::cout << '\n';
+  if (result.omitted != 0) {
+    std::cerr << toolsupport::Printable(name) << ": warning: " << result.omitted
+              << " untranslated ids left out of " << toolsupport::Printable(result.target)
+              << " (--untranslated omit): the service answers an empty text for them\n";
+  }
+}
+
+}  // namespace
+
 int ImportCommand(Session& session) {
   using Outcome = ImportResult::Outcome;
   const Options& options = session.options();
+  const Untranslated untranslated =
+      options.omitUntranslated ? Untranslated::kOmit : Untranslated::kMark;
   for (const std::string& name : options.files) {
     toolsupport::SetActivity("reading " + name);
     std::string bytes;
@@ -18,8 +40,8 @@ int ImportCommand(Session& session) {
       session.Fail(name, {*problem});
       continue;
     }
-    const ImportResult result =
-        ImportCatalog(session.root(), session.tree(), name, std::move(bytes), options.dryRun);
+    const ImportResult result = ImportCatalog(session.root(), session.tree(), name,
+                                              std::move(bytes), options.dryRun, untranslated);
     switch (result.outcome) {
       case Outcome::kRefused:
       case Outcome::kNotWritten:
@@ -30,14 +52,8 @@ int ImportCommand(Session& session) {
                   << toolsupport::Printable(result.target) << " not written\n";
         break;
       case Outcome::kWritten:
-        std::cout << toolsupport::Printable(name) << ": " << result.texts << " texts "
-                  << (options.dryRun ? "for " : "to ") << toolsupport::Printable(result.target)
-                  << '\n';
-        break;
       case Outcome::kUnchanged:
-        std::cout << toolsupport::Printable(name) << ": " << result.texts << " texts "
-                  << (options.dryRun ? "for " : "to ") << toolsupport::Printable(result.target)
-                  << " (unchanged, not written)\n";
+        Summary(name, result, options.dryRun);
         break;
     }
   }

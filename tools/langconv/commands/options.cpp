@@ -10,7 +10,7 @@ namespace langconv {
 const char kUsage[] =
     "usage: langconv export --root DIR --out DIR [--po] [--xliff] [--module NAME]...\n"
     "                       [--customize NAME]\n"
-    "       langconv import --root DIR [--dry-run] FILE...\n"
+    "       langconv import --root DIR [--dry-run] [--untranslated mark|omit] FILE...\n"
     "       langconv merge  --root DIR FILE.po...\n"
     "       langconv pseudo --root DIR [--register]\n"
     "       langconv --help | --version\n";
@@ -24,7 +24,8 @@ const char kHelp[] =
     "  export   write OUT/<Module>/<Module>.pot, and <Module><code>.po and <Module><code>.xlf\n"
     "           for every language of the tree\n"
     "  import   write the language files of PO or XLIFF files into the tree (the module and\n"
-    "           the language come from the file; untranslated entries are left out)\n"
+    "           the language come from the file; an id left untranslated gets the English\n"
+    "           text, marked untranslated=\"yes\")\n"
     "  merge    bring PO files up to date with their module's English file, as msgmerge does\n"
     "  pseudo   write the pseudo languages _qps-ploc and _qps-plocm of every module\n"
     "\n"
@@ -37,6 +38,8 @@ const char kHelp[] =
     "  --customize NAME   export: a customisation whose variants (IDS_X_NAME) are entries of\n"
     "                     their own, besides those the configuration names\n"
     "  --dry-run          import: read and check every catalogue, write nothing\n"
+    "  --untranslated omit  import: leave untranslated ids out (they answer an empty text)\n"
+    "                     instead of writing their English texts, marked (mark, the default)\n"
     "  --register         pseudo: also list both languages in LangAreaForShort.xml and\n"
     "                     LocaleMgrConfig.xml, then check that the service offers them\n"
     "  -h, --help         this text\n"
@@ -79,6 +82,8 @@ bool TakeOption(const std::string& arg, const std::string& value, Options& optio
     options.xliff = true;
   } else if (arg == "--dry-run" && command == "import") {
     options.dryRun = true;
+  } else if (arg == "--untranslated" && command == "import") {
+    options.omitUntranslated = value == "omit";
   } else if (arg == "--register" && command == "pseudo") {
     options.registerLanguages = true;
   } else {
@@ -88,7 +93,8 @@ bool TakeOption(const std::string& arg, const std::string& value, Options& optio
 }
 
 bool TakesValue(const std::string& arg) {
-  return arg == "--root" || arg == "--out" || arg == "--module" || arg == "--customize";
+  return arg == "--root" || arg == "--out" || arg == "--module" || arg == "--customize" ||
+         arg == "--untranslated";
 }
 
 // What the whole command line lacks, once every argument is taken.
@@ -116,6 +122,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
     const bool takesValue = TakesValue(arg);
     if (takesValue && i + 1 >= args.size()) return arg + " needs a value";
     if (HelpOrVersion(arg, options)) return std::nullopt;
+    if (arg == "--untranslated" && args[i + 1] != "mark" && args[i + 1] != "omit") {
+      return "--untranslated takes mark or omit, not " + args[i + 1];
+    }
     if (TakeOption(arg, takesValue ? args[i + 1] : std::string(), options)) {
       i += takesValue ? 1 : 0;
     } else if (arg.starts_with("--")) {

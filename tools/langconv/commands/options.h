@@ -21,6 +21,7 @@ struct Options {
   bool po = false;
   bool xliff = false;
   bool dryRun = false;
+  bool omitUntranslated = false;  // import --untranslated omit
   bool registerLanguages = false;
   bool help = false;
   bool version = false;
