@@ -43,11 +43,16 @@ SourceNotes ReadSourceNotes(const langcheck::LanguageFile& english) {
 
 Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
                      const std::set<std::string>& customisations, const SourceNotes* notes) {
+  return BuildCatalog(module.name, module.Find(kEnglish),
+                      code.empty() ? nullptr : module.Find(code), code, customisations, notes);
+}
+
+Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* english,
+                     const langcheck::LanguageFile* translation, const std::string& code,
+                     const std::set<std::string>& customisations, const SourceNotes* notes) {
   Catalog catalog;
-  catalog.module = module.name;
+  catalog.module = module;
   catalog.code = code;
-  const langcheck::LanguageFile* english = module.Find(kEnglish);
-  const langcheck::LanguageFile* translation = code.empty() ? nullptr : module.Find(code);
   if (english != nullptr && !english->usable) english = nullptr;
   if (translation != nullptr && !translation->usable) translation = nullptr;
   if (english != nullptr) {

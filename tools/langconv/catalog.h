@@ -67,6 +67,10 @@ std::vector<std::pair<WString, WString>> DistinctItems(const langcheck::Language
 Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
                      const std::set<std::string>& customisations,
                      const SourceNotes* notes = nullptr);
+// The same from the module's English file and its file for `code` (null: none).
+Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* english,
+                     const langcheck::LanguageFile* translation, const std::string& code,
+                     const std::set<std::string>& customisations, const SourceNotes* notes);
 
 // A PO file brought up to date with its module's English texts, as msgmerge does with the
 // string id as the key: an entry of `old` whose id `current` has keeps its translation, its

@@ -175,7 +175,8 @@ ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
     return result;
   }
   result.path = *path;
-  if (items.empty() && existing == nullptr) {
+  // English stand-ins alone make no file: without one the module answers in English anyway.
+  if (items.size() == imported.marked.size() && existing == nullptr) {
     result.outcome = ImportResult::Outcome::kNothingTranslated;
     return result;
   }
@@ -203,6 +204,23 @@ ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
   }
   result.outcome = ImportResult::Outcome::kWritten;
   return result;
+}
+
+ImportResult ImportCatalog(const fs::path& root, const lm::InstallPaths& paths,
+                           const std::string& name, std::string bytes, bool dryRun,
+                           Untranslated untranslated) {
+  // A catalogue that is refused is refused the same way on an empty tree: a module the tree
+  // lacks is looked for as a folder.
+  const langcheck::Tree none;
+  Catalog catalog;
+  PoHeader header;
+  std::vector<std::string> errors;
+  langcheck::Tree tree;
+  if (ReadCatalog(root, none, name, bytes, catalog, header, errors)) {
+    tree = langcheck::ScanTree(paths, root, {{catalog.module}, {catalog.code, kEnglish}});
+  }
+  catalog = Catalog();  // read again below, on the tree
+  return ImportCatalog(root, tree, name, std::move(bytes), dryRun, untranslated);
 }
 
 }  // namespace langconv

@@ -24,6 +24,7 @@
 #include "lang_writer.h"
 #include "model.h"
 #include "po.h"
+#include "support/paths.h"
 
 namespace langconv {
 
@@ -65,6 +66,13 @@ struct ImportResult {
 ImportResult ImportCatalog(const std::filesystem::path& root, const langcheck::Tree& tree,
                            const std::string& name, std::string bytes, bool dryRun,
                            Untranslated untranslated = Untranslated::kMark);
+
+// The same, reading of the tree only what the catalogue works on: the module it names, that
+// module's files for its language and for English (`paths` is the tree's, `root` its module
+// directory). `langconv import` imports so, that its memory follows the files it works on.
+ImportResult ImportCatalog(const std::filesystem::path& root, const lm::InstallPaths& paths,
+                           const std::string& name, std::string bytes, bool dryRun,
+                           Untranslated untranslated);
 
 // The language file's text for the items, checked to read back, with the reader's walk and
 // escape expansion, as exactly these items; nothing, with the reasons in `problems`, otherwise.

@@ -40,7 +40,7 @@ int ImportCommand(Session& session) {
       session.Fail(name, {*problem});
       continue;
     }
-    const ImportResult result = ImportCatalog(session.root(), session.tree(), name,
+    const ImportResult result = ImportCatalog(session.root(), session.paths(), name,
                                               std::move(bytes), options.dryRun, untranslated);
     switch (result.outcome) {
       case Outcome::kRefused:

@@ -21,7 +21,8 @@ bool ReadNamedCatalog(Session& session, const std::string& name, Catalog& catalo
     return false;
   }
   std::vector<std::string> errors;
-  if (!ReadCatalog(session.root(), session.tree(), name, std::move(bytes), catalog, header,
+  // On an empty tree: a module is looked for as a folder, and its English file read after.
+  if (!ReadCatalog(session.root(), langcheck::Tree(), name, std::move(bytes), catalog, header,
                    errors)) {
     session.Fail(name, errors);
     return false;
@@ -37,7 +38,8 @@ int MergeCommand(Session& session) {
     Catalog old;
     PoHeader header;
     if (!ReadNamedCatalog(session, name, old, header)) continue;
-    const langcheck::Module* module = session.tree().Find(old.module);
+    const langcheck::Tree tree = session.Scan({{old.module}, {kEnglish}});
+    const langcheck::Module* module = tree.Find(old.module);
     const langcheck::LanguageFile* english = module != nullptr ? module->Find(kEnglish) : nullptr;
     if (english == nullptr || !english->usable) {
       session.Fail(name, {"the module has no usable English file to merge from"});
@@ -45,7 +47,7 @@ int MergeCommand(Session& session) {
     }
     const SourceNotes notes = ReadSourceNotes(*english);
     const MergeResult result =
-        Merge(old, BuildCatalog(*module, "", session.customisations(), &notes));
+        Merge(old, BuildCatalog(*module, "", session.Customisations(tree), &notes));
     if (!session.Write(FromUtf8(name), WritePo(result.merged, header))) continue;
     std::cout << toolsupport::Printable(name) << ": " << result.added << " new, " << result.fuzzy
               << " fuzzy, " << result.obsolete << " newly obsolete\n";

@@ -38,8 +38,9 @@ Items PseudoItems(const langcheck::Module& module, const langcheck::LanguageFile
 }  // namespace
 
 int PseudoCommand(Session& session) {
+  const langcheck::Tree sources = session.Scan({{}, {kEnglish}});  // the English files only
   for (const PseudoLanguage* language : {&AccentedPseudo(), &MirroredPseudo()}) {
-    for (const langcheck::Module& module : session.tree().modules) {
+    for (const langcheck::Module& module : sources.modules) {
       const langcheck::LanguageFile* english = module.Find(kEnglish);
       if (english == nullptr || !english->usable) continue;
       const Items items = PseudoItems(module, *english, *language);

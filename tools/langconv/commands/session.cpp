@@ -7,6 +7,7 @@
 #include "checks.h"
 #include "explain.h"
 #include "platform/platform.h"
+#include "resources/string_cache.h"
 #include "scan.h"
 #include "service/locale_service.h"
 #include "tools/common/tool_files.h"
@@ -30,23 +31,44 @@ int Session::Open() {
     directory += lm::platform::kPathSeparator;
   }
   paths_ = lm::InstallPaths(directory);
-  Rescan();
+  {
+    const std::unique_ptr<ILocaleMgrService> service = lm::CreateLocaleService(paths_, noHost_);
+    std::vector<langcheck::Finding> findings;
+    explanation_ =
+        langcheck::Explain(paths_, *service, langcheck::Tree(), "", options_.customize, findings);
+  }
   for (const std::string& module : options_.modules) {
     if (const auto problem = ModuleNameProblem(module)) {
       return Usage("--module " + Shown(module) + ": " + *problem);
     }
-    if (tree_.Find(module) == nullptr) return Usage("the tree has no module " + module);
+    if (langcheck::ListLanguageFiles(paths_, module).empty()) {
+      return Usage("the tree has no module " + module);
+    }
   }
   return 0;
 }
 
-void Session::Rescan() {
-  const std::unique_ptr<ILocaleMgrService> service = lm::CreateLocaleService(paths_, noHost_);
-  tree_ = langcheck::ScanTree(paths_, root_);
-  std::vector<langcheck::Finding> findings;
-  const langcheck::Explanation explanation =
-      langcheck::Explain(paths_, *service, tree_, "", options_.customize, findings);
-  customisations_ = langcheck::CustomisationNames(tree_, explanation, options_.customize);
+langcheck::Tree Session::Scan(const langcheck::ScanScope& scope) const {
+  return langcheck::ScanTree(paths_, root_, scope);
+}
+
+std::vector<langcheck::Module> Session::ListModules() const {
+  std::vector<langcheck::Module> modules;
+  for (const std::string& name : langcheck::ModuleNames(root_)) {
+    langcheck::Module module{name, langcheck::ListLanguageFiles(paths_, name)};
+    if (!module.files.empty()) modules.push_back(std::move(module));
+  }
+  return modules;
+}
+
+langcheck::LanguageFile Session::ReadFile(const langcheck::LanguageFile& listed) const {
+  lm::StringCache cache(paths_);  // the file's own: what it loads goes with it
+  return langcheck::ReadLanguageFile(cache, paths_, listed.module,
+                                     langcheck::FileName(paths_, listed));
+}
+
+std::set<std::string> Session::Customisations(const langcheck::Tree& tree) const {
+  return langcheck::CustomisationNames(tree, explanation_, options_.customize);
 }
 
 fs::path Session::LanguageFilePath(const std::string& module, const std::string& code) const {

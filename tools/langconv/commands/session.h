@@ -1,8 +1,10 @@
 // session.h: what every langconv command works on, and the commands themselves.
 //
-// A Session opens the tree of --root (its install paths, langcheck's scan of it, the
-// customisations the configuration names) and carries the exit status: Fail prints messages
-// and makes it 1, Write writes a file through the tools' safe writer and fails when it cannot.
+// A Session opens the tree of --root (its install paths and the customisations the
+// configuration names) and carries the exit status: Fail prints messages and makes it 1, Write
+// writes a file through the tools' safe writer and fails when it cannot. It reads no language
+// file itself: each command scans only the modules and languages it works on (Scan, ReadFile),
+// so that its memory follows the files it works on, not the tree.
 // Each command is a function of its own file (export.cpp, import.cpp, ...) that answers the
 // exit status; RunCommand picks the one the options name. Every message goes to standard error
 // as printable UTF-8, every result line to standard output.
@@ -16,6 +18,7 @@
 
 #include "model.h"
 #include "options.h"
+#include "scan.h"
 #include "support/paths.h"
 
 struct IHostFramework;
@@ -36,9 +39,19 @@ class Session {
   const std::filesystem::path& root() const { return root_; }
   const lm::InstallPaths& paths() const { return paths_; }
   IHostFramework* host() const { return noHost_; }
-  const langcheck::Tree& tree() const { return tree_; }
-  const std::set<std::string>& customisations() const { return customisations_; }
   int status() const { return status_; }
+
+  // The scan of the modules and languages of `scope`.
+  langcheck::Tree Scan(const langcheck::ScanScope& scope) const;
+  // The module folders of the tree that hold language files, by name, each with its files
+  // listed and unread.
+  std::vector<langcheck::Module> ListModules() const;
+  // One listed file, read as the service reads it.
+  langcheck::LanguageFile ReadFile(const langcheck::LanguageFile& listed) const;
+  // The customisation names for the ids of `tree` (langcheck's CustomisationNames with the
+  // configuration's names and --customize): those of a module's English file are the ones
+  // its entries can carry.
+  std::set<std::string> Customisations(const langcheck::Tree& tree) const;
 
   // The language file of a module of the tree (a folder name the scan found) for a language.
   std::filesystem::path LanguageFilePath(const std::string& module, const std::string& code) const;
@@ -51,14 +64,11 @@ class Session {
   bool Write(const std::filesystem::path& path, const std::string& bytes);
 
  private:
-  void Rescan();
-
   const Options& options_;
   std::filesystem::path root_;
   lm::InstallPaths paths_;                  // the tree of --root
   IHostFramework* const noHost_ = nullptr;  // the services are created without a host
-  langcheck::Tree tree_;
-  std::set<std::string> customisations_;
+  langcheck::Explanation explanation_;      // the configuration's customisation names
   int status_ = 0;
 };
 
