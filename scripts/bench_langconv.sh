@@ -4,8 +4,10 @@
 # in build/bench/langconv/ and runs each command once under /usr/bin/time -v.
 #
 # Output: one line per command, "name peak-KiB read-KiB peak/read seconds", where read is the
-# bytes of the language files the command works on (the module's files for export --module,
-# the whole tree for a full export); then merge against msgmerge run on each file.
+# bytes of the files the command works on (the module's files for export --module, the whole
+# tree for a full export, the PO file and its module's English and German files for an import);
+# version_only is the program's own floor (its read is 1 KiB: the ratio is its peak in KiB); then
+# merge against msgmerge run on each file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -43,8 +45,14 @@ echo "command                          peak            read  ratio  wall"
 measure export_all "$all" "$bin/langconv" export --root "$tree" --out "$work/out"
 measure export_module_Workbench "$workbench" \
   "$bin/langconv" export --root "$tree" --out "$work/out-wb" --module Workbench
-de=$(kib "$tree/Plugins/Workbench/Workbench_de-de.lang" "$tree/Plugins/Workbench/Workbench_en-us.lang")
-measure import_one_po "$de" "$bin/langconv" import --root "$tree" "$work/out/Workbench/Workbench_de-de.po"
+# One language's import: the PO file and the module's English and German files. A changed text,
+# so that the file is edited and written.
+po=$work/out/Workbench/Workbench_de-de.po
+sed -i '0,/^msgstr "[^"]/s//msgstr "changed /' "$po"
+de=$(kib "$po" "$tree/Plugins/Workbench/Workbench_de-de.lang" \
+  "$tree/Plugins/Workbench/Workbench_en-us.lang")
+measure import_one_po "$de" "$bin/langconv" import --root "$tree" "$po"
+measure version_only 1 "$bin/langconv" --version
 
 # merge: every Workbench PO file against langconv's template, by langconv and by msgmerge.
 cp -r "$work/out/Workbench" "$work/ours"

@@ -197,7 +197,6 @@ std::vector<LanguageFile> ListLanguageFiles(const lm::InstallPaths& paths,
 }
 
 Tree ScanTree(const lm::InstallPaths& paths, const fs::path& root, const ScanScope& scope) {
-  lm::StringCache cache(paths);
   Tree tree;
   tree.root = Utf8Path(root);
   if (!tree.root.ends_with('/')) tree.root += '/';
@@ -207,6 +206,7 @@ Tree ScanTree(const lm::InstallPaths& paths, const fs::path& root, const ScanSco
     module.name = name;
     for (const LanguageFile& listed : ListLanguageFiles(paths, name)) {
       if (!scope.codes.empty() && !scope.codes.contains(listed.code)) continue;
+      lm::StringCache cache(paths);  // the file's own: what it loads goes with it
       module.files.push_back(ReadLanguageFile(cache, paths, name, FileName(paths, listed)));
     }
     if (!module.files.empty()) tree.modules.push_back(std::move(module));

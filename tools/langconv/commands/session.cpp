@@ -1,15 +1,12 @@
 #include "session.h"
 
 #include <iostream>
-#include <memory>
 
-#include "LocaleMgr/ILocaleMgrService.h"
 #include "checks.h"
 #include "explain.h"
 #include "platform/platform.h"
 #include "resources/string_cache.h"
 #include "scan.h"
-#include "service/locale_service.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_support.h"
 #include "tree_paths.h"
@@ -31,12 +28,8 @@ int Session::Open() {
     directory += lm::platform::kPathSeparator;
   }
   paths_ = lm::InstallPaths(directory);
-  {
-    const std::unique_ptr<ILocaleMgrService> service = lm::CreateLocaleService(paths_, noHost_);
-    std::vector<langcheck::Finding> findings;
-    explanation_ =
-        langcheck::Explain(paths_, *service, langcheck::Tree(), "", options_.customize, findings);
-  }
+  std::vector<langcheck::Finding> findings;
+  explanation_ = langcheck::ExplainConfigurationOnly(paths_, "", options_.customize, findings);
   for (const std::string& module : options_.modules) {
     if (const auto problem = ModuleNameProblem(module)) {
       return Usage("--module " + Shown(module) + ": " + *problem);
