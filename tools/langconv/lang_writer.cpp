@@ -132,64 +132,66 @@ std::optional<std::string> EditedFileText(std::string_view bytes, const FileLayo
   return out.append(bytes.substr(at));
 }
 
+namespace {
+
+// The English texts that stand in for missing translations, in the English file's order: none
+// with kOmit, none empty, and never a language's own name (the language list would show it).
+Items StandIns(const langcheck::LanguageFile* english, Untranslated mode) {
+  Items out;
+  if (english == nullptr || !english->usable || mode != Untranslated::kMark) return out;
+  const bool frame = english->module == "XFramePlugin";
+  for (auto& [id, text] : DistinctItems(*english)) {
+    if (text.empty() || (frame && id == langcheck::Wide("IDS_LANGUAGE_NAME"))) continue;
+    out.emplace_back(std::move(id), std::move(text));
+  }
+  return out;
+}
+
+}  // namespace
+
 ImportedItems ImportItems(const langcheck::LanguageFile* existing,
                           const langcheck::LanguageFile* english, const Catalog& catalog,
                           Untranslated mode) {
-  std::map<WString, const Entry*> byId;
-  for (const Entry& entry : catalog.entries) byId.emplace(entry.id, &entry);
-  std::map<WString, WString> englishTexts;
-  if (english != nullptr && english->usable && mode == Untranslated::kMark) {
-    for (auto& [id, text] : DistinctItems(*english)) englishTexts.emplace(id, std::move(text));
-    // A language's own name is never English: the language list would show it so.
-    if (english->module == "XFramePlugin") englishTexts.erase(langcheck::Wide("IDS_LANGUAGE_NAME"));
+  // Untranslated (an empty msgstr, no target) and fuzzy say nothing new about the text.
+  std::map<WString, const Entry*> translations;
+  for (const Entry& entry : catalog.entries) {
+    if (entry.translated && !entry.fuzzy) translations.emplace(entry.id, &entry);
   }
-  // The English text that stands in for an id's translation; null when none does.
-  const auto standIn = [&](const WString& id) -> const WString* {
-    const auto found = englishTexts.find(id);
-    return found == englishTexts.end() || found->second.empty() ? nullptr : &found->second;
-  };
+  const Items standIns = StandIns(english, mode);
+  std::map<WString, const WString*> standInOf;
+  for (const auto& [id, text] : standIns) standInOf.emplace(id, &text);
   ImportedItems out;
   std::set<WString> written;
-  const auto add = [&](const WString& id, const WString& text, bool mark) {
+  // The id's translation, else its English stand-in, else `kept` (when given).
+  const auto add = [&](const WString& id, const WString* kept, bool keptMarked) {
+    const auto translation = translations.find(id);
+    const auto standIn = standInOf.find(id);
+    if (translation != translations.end()) {
+      out.items.emplace_back(id, translation->second->target);
+    } else if (kept != nullptr && !kept->empty() && !keptMarked) {
+      out.items.emplace_back(id, *kept);
+    } else if (standIn != standInOf.end()) {
+      out.items.emplace_back(id, *standIn->second);
+      out.marked.insert(id);
+    } else if (kept != nullptr) {
+      out.items.emplace_back(id, *kept);
+      if (keptMarked) out.marked.insert(id);
+    } else {
+      return;
+    }
     written.insert(id);
-    out.items.emplace_back(id, text);
-    if (mark) out.marked.insert(id);
-  };
-  const auto translation = [&](const WString& id) -> const Entry* {
-    // Untranslated (an empty msgstr, no target) and fuzzy say nothing new about the text.
-    const auto found = byId.find(id);
-    return found != byId.end() && found->second->translated && !found->second->fuzzy ? found->second
-                                                                                     : nullptr;
   };
   if (existing != nullptr && existing->usable) {
     for (const auto& [id, text] : DistinctItems(*existing)) {
       const langcheck::Item* item = existing->Find(id);
-      const bool wasMarked = item != nullptr && item->untranslated;
-      if (const Entry* entry = translation(id)) {
-        add(id, entry->target, false);
-      } else if (!text.empty() && !wasMarked) {
-        add(id, text, false);
-      } else if (const WString* source = standIn(id)) {
-        add(id, *source, true);
-      } else {
-        add(id, text, wasMarked);
-      }
+      add(id, &text, item != nullptr && item->untranslated);
     }
   }
   for (const Entry& entry : catalog.entries) {
-    if (written.contains(entry.id)) continue;
-    if (const Entry* translated = translation(entry.id)) {
-      add(entry.id, translated->target, false);
-    } else if (const WString* source = standIn(entry.id)) {
-      add(entry.id, *source, true);
-    }
+    if (!written.contains(entry.id)) add(entry.id, nullptr, false);
   }
-  if (english != nullptr && english->usable && mode == Untranslated::kMark) {
-    for (const auto& [id, text] : DistinctItems(*english)) {
-      if (const WString* source = standIn(id); source != nullptr && !written.contains(id)) {
-        add(id, *source, true);
-      }
-    }
+  for (const auto& [id, text] : standIns) {
+    if (!written.contains(id)) add(id, nullptr, false);
   }
   return out;
 }
