@@ -318,9 +318,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         module != nullptr ? module->Find(langconv::kEnglish) : nullptr;
     if (english != nullptr && english->usable) {
       for (const auto& [id, text] : langconv::DistinctItems(*english)) {
-        const bool name = catalog.module == "XFramePlugin" && id == LM_TEXT("IDS_LANGUAGE_NAME");
+        const bool ownName = catalog.module == "XFramePlugin" && id == LM_TEXT("IDS_LANGUAGE_NAME");
         const auto found = expected.find(id);
-        if (!name && !text.empty() && (found == expected.end() || found->second.empty())) {
+        if (!ownName && !text.empty() && (found == expected.end() || found->second.empty())) {
           expected[id] = text;
         }
       }

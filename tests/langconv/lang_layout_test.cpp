@@ -146,8 +146,9 @@ TEST_F(Layouts, AnImportChangesOnlyWhatChanged) {
   for (const Case& c : Cases()) {
     WriteAll(File("Editor", "_en-us"), kEnglish);
     WriteAll(File("Editor", "_de-de"), c.german);
-    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
-    fs::last_write_time(File("Editor", "_de-de"), old);
+    fs::last_write_time(File("Editor", "_de-de"),
+                        fs::file_time_type::clock::now() - std::chrono::hours(24));
+    const auto old = fs::last_write_time(File("Editor", "_de-de"));  // as the system keeps it
     Scan();
     langconv::Catalog catalog = Exported("Editor", "_de-de");
 

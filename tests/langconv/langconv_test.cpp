@@ -211,7 +211,7 @@ TEST_F(Trees, AnUnchangedImportLeavesEveryFileAsItWas) {
   for (const auto& [module, name] : LanguageFiles(Root())) {
     const fs::path file = Root() / "Plugins" / module / name;
     fs::last_write_time(file, old);
-    before[file] = {ReadAll(file), old};
+    before[file] = {ReadAll(file), fs::last_write_time(file)};
   }
   for (const std::string extension : {".po", ".xlf"}) {
     std::vector<std::string> args = {"import", "--root", Root().string()};
