@@ -38,6 +38,7 @@
 #include "resources/language_file.h"
 #include "scan.h"
 #include "service/locale_service.h"
+#include "support/constants.h"
 #include "support/paths.h"
 #include "text_util.h"
 #include "xliff.h"
@@ -318,7 +319,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         module != nullptr ? module->Find(langconv::kEnglish) : nullptr;
     if (english != nullptr && english->usable) {
       for (const auto& [id, text] : langconv::DistinctItems(*english)) {
-        const bool ownName = catalog.module == "XFramePlugin" && id == LM_TEXT("IDS_LANGUAGE_NAME");
+        const bool ownName = catalog.module == "XFramePlugin" && id == lm::kLanguageNameId;
         const auto found = expected.find(id);
         if (!ownName && !text.empty() && (found == expected.end() || found->second.empty())) {
           expected[id] = text;

@@ -238,7 +238,7 @@ class Checker {
         const std::string id = Utf8(source->id);
         if (item == nullptr) {
           // A frame file without its display name is reported as such.
-          if (module.name == kFrame && id == "IDS_LANGUAGE_NAME") continue;
+          if (module.name == kFrame && id == Utf8(lm::kLanguageNameId)) continue;
           Add(Shipped(code) ? Severity::kError : Severity::kWarning, "missing-id", file,
               "missing: the service answers an empty text (English: " + Shortened(source->text) +
                   ")")
@@ -337,12 +337,12 @@ class Checker {
     std::map<std::string, std::vector<const LanguageFile*>> byName;
     for (const LanguageFile& file : frame->files) {
       if (!file.usable || !file.exactName || file.code.empty()) continue;
-      const Item* name = file.Find(LM_TEXT("IDS_LANGUAGE_NAME"));
+      const Item* name = file.Find(WString(lm::kLanguageNameId));
       if (name == nullptr || name->text.empty()) {
         Add(Shipped(file.code) ? Severity::kError : Severity::kWarning, "no-display-name", &file,
-            std::string(name == nullptr ? "no" : "an empty") +
-                " IDS_LANGUAGE_NAME: the language list leaves " + file.code + " out")
-            .id = "IDS_LANGUAGE_NAME";
+            std::string(name == nullptr ? "no" : "an empty") + " " + Utf8(lm::kLanguageNameId) +
+                ": the language list leaves " + file.code + " out")
+            .id = Utf8(lm::kLanguageNameId);
       } else if (Shipped(file.code)) {
         byName[Utf8(name->text)].push_back(&file);
       }
@@ -379,7 +379,7 @@ class Checker {
             "the display name " + Quoted(name) + " is also " + winner->fileName +
                 "'s: the list offers it once, as " + winner->code + ", so " + file->code +
                 " cannot be chosen")
-            .id = "IDS_LANGUAGE_NAME";
+            .id = Utf8(lm::kLanguageNameId);
       }
     }
   }

@@ -13,10 +13,13 @@
 
 namespace langcheck {
 
-namespace {
+std::string ConfigFileInTree() {
+  return Utf8(lm::kPluginsFolder) + "/" + Utf8(lm::kOwnModule) + "/" + Utf8(lm::kConfigFile);
+}
 
-constexpr char kConfigRelative[] = "Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml";
-constexpr char kShortFormFile[] = "LangAreaForShort.xml";
+std::string ShortFormFileInTree() { return Utf8(lm::kShortFormFile); }
+
+namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -36,14 +39,14 @@ class ConfigExplainer final : public lm::ConfigTrace {
     const std::string section(step.section);
     switch (step.kind) {
       case Kind::kShortFormsUnusable:
-        return Line(std::string(kShortFormFile) +
+        return Line(ShortFormFileInTree() +
                     ": missing or unusable, every language name gives the empty code");
       case Kind::kConfigUnreadable:
-        return Line(std::string(kConfigRelative) + ": missing or not well-formed");
+        return Line(ConfigFileInTree() + ": missing or not well-formed");
       case Kind::kConfigWrongRoot:
-        return Line(std::string(kConfigRelative) + ": its root element is not <zeltdoc>");
+        return Line(ConfigFileInTree() + ": its root element is not <zeltdoc>");
       case Kind::kConfigRead:
-        return Line(std::string(kConfigRelative) + ":");
+        return Line(ConfigFileInTree() + ":");
       case Kind::kNoCommon:
         return Line("no common entry");
       case Kind::kSection:
@@ -63,7 +66,7 @@ class ConfigExplainer final : public lm::ConfigTrace {
         return Line("  no LanguageList: nothing to apply");
       case Kind::kAdded:
       case Kind::kRemoved: {
-        Unlisted(step, kConfigRelative);
+        Unlisted(step, ConfigFileInTree());
         const std::string what = "  " + Quoted(Utf8(step.name)) + " -> " + CodeText(step.code);
         if (step.kind == Kind::kRemoved) {
           return Line(what + (step.changed ? ": removed" : ": remove (was not there)"));
@@ -76,7 +79,7 @@ class ConfigExplainer final : public lm::ConfigTrace {
         sysConfigRead_ = true;
         return Line("the configuration names no language: SysConfig.dat's list is read");
       case Kind::kSysConfigName:
-        Unlisted(step, "SysConfig.dat");
+        Unlisted(step, Utf8(lm::kSysConfigFile));
         return Line("  " + Key(++sysConfigNames_) + "=" + Utf8(step.name) + " -> " +
                     CodeText(step.code) + ": added");
     }
@@ -98,7 +101,7 @@ class ConfigExplainer final : public lm::ConfigTrace {
     finding.kind = "no-short-form";
     finding.file = where;
     finding.message = "the language name " + Quoted(Utf8(step.name)) + " is not listed in " +
-                      kShortFormFile + ": it gives the empty code, which no file has";
+                      ShortFormFileInTree() + ": it gives the empty code, which no file has";
     findings_.push_back(std::move(finding));
   }
 
@@ -153,7 +156,7 @@ Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, c
       continue;
     }
     provided.insert(file.code);
-    const Item* item = file.Find(LM_TEXT("IDS_LANGUAGE_NAME"));
+    const Item* item = file.Find(WString(lm::kLanguageNameId));
     const std::string name = item != nullptr ? Utf8(item->text) : std::string();
     if (!allowed.empty() && !allowed.contains(file.code)) {
       out.steps.push_back(head + "passed over (the configuration does not let " +
@@ -176,7 +179,7 @@ Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, c
     Finding finding;
     finding.kind = "configured-without-file";
     finding.language = code;
-    finding.file = kConfigRelative;
+    finding.file = ConfigFileInTree();
     finding.message = "the configuration offers " + code + " but Plugins/XFramePlugin/ has no " +
                       "XFramePlugin" + code + ".lang";
     findings.push_back(std::move(finding));

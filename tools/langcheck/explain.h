@@ -17,6 +17,10 @@
 
 namespace langcheck {
 
+// Where the configuration files lie in an install tree, relative to its root, with '/'.
+std::string ConfigFileInTree();     // Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml
+std::string ShortFormFileInTree();  // LangAreaForShort.xml
+
 // `service` must have been created on the install `paths` for `device` and `customize` (the
 // tool's host framework answers with them). Findings about the configuration go to `findings`.
 Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, const Tree& tree,

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/unicode.h"
 #include "report.h"
 #include "tools/common/tool_support.h"
 
@@ -16,9 +17,8 @@ constexpr char kBold[] = "\x1b[1m";
 
 // Characters, not bytes, so that accented names line up.
 std::size_t Width(const std::string& text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return !lm::IsUtf8Continuation(c); }));
 }
 
 std::string Padded(const std::string& text, std::size_t width) {

@@ -6,6 +6,7 @@
 
 #include "escapes.h"
 #include "po.h"
+#include "support/constants.h"
 #include "text_util.h"
 
 namespace langconv {
@@ -141,7 +142,7 @@ Items StandIns(const langcheck::LanguageFile* english, Untranslated mode) {
   if (english == nullptr || !english->usable || mode != Untranslated::kMark) return out;
   const bool frame = english->module == "XFramePlugin";
   for (auto& [id, text] : DistinctItems(*english)) {
-    if (text.empty() || (frame && id == langcheck::Wide("IDS_LANGUAGE_NAME"))) continue;
+    if (text.empty() || (frame && id == lm::kLanguageNameId)) continue;
     out.emplace_back(std::move(id), std::move(text));
   }
   return out;

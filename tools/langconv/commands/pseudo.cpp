@@ -5,6 +5,7 @@
 #include "pseudo.h"
 #include "pseudo_register.h"
 #include "session.h"
+#include "support/constants.h"
 #include "text_util.h"
 #include "tools/common/tool_support.h"
 
@@ -21,7 +22,7 @@ Items PseudoItems(const langcheck::Module& module, const langcheck::LanguageFile
   bool hasStyle = false;
   for (const auto& [id, text] : DistinctItems(english)) {
     WString pseudo = PseudoText(text, language.mirrored);
-    if (module.name == "XFramePlugin" && id == Wide("IDS_LANGUAGE_NAME")) {
+    if (module.name == "XFramePlugin" && id == lm::kLanguageNameId) {
       pseudo = Wide(language.displayName);
     } else if (module.name == "XFramePlugin" && id == Wide("IDS_LAYOUT_STYLE")) {
       pseudo = Wide(language.mirrored ? "RTL" : "LTR");

@@ -7,6 +7,7 @@
 
 #include "LocaleMgr/ILocaleMgrService.h"
 #include "config_edit.h"
+#include "explain.h"
 #include "pseudo.h"
 #include "service/locale_service.h"
 #include "support/constants.h"
@@ -122,8 +123,8 @@ void CheckOffered(Session& session, bool commonList) {
 }  // namespace
 
 void RegisterPseudoLanguages(Session& session) {
-  ConfigFile shortForms{"LangAreaForShort.xml", std::nullopt, ""};
-  ConfigFile config{"Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml", std::nullopt, ""};
+  ConfigFile shortForms{langcheck::ShortFormFileInTree(), std::nullopt, ""};
+  ConfigFile config{langcheck::ConfigFileInTree(), std::nullopt, ""};
   std::vector<std::string> refusals;
   for (ConfigFile* file : {&shortForms, &config}) ReadConfigFile(session.root(), *file, refusals);
   const bool commonList = EditConfigFiles(shortForms, config, refusals);
