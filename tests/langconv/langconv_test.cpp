@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -173,6 +174,65 @@ TEST_F(Trees, RoundTripsGiveTheSameAnswerForEveryId) {
   }
 }
 
+// The export read straight back in, through each format: every language file of the sample
+// and of the stress module keeps its bytes and its modification time, and the summary says so.
+// (A first import marks the untranslated ids of the partial files; the files it leaves are
+// checked too.)
+TEST_F(Trees, AnUnchangedImportLeavesEveryFileAsItWas) {
+  ASSERT_EQ(Langconv({"export", "--root", Root().string(), "--out", Path("first").string()}).status,
+            0);
+  std::vector<std::string> first = {"import", "--root", Root().string()};
+  std::map<fs::path, std::string> complete;  // the files the first import does not write
+  for (const auto& file : fs::recursive_directory_iterator(Path("first"))) {
+    if (file.path().extension() == ".po") first.push_back(file.path().string());
+  }
+  for (const auto& [module, name] : LanguageFiles(Root())) {
+    complete[Root() / "Plugins" / module / name] = ReadAll(Root() / "Plugins" / module / name);
+  }
+  const Outcome marked = Langconv(first);
+  ASSERT_EQ(marked.status, 0) << marked.err;
+  EXPECT_NE(marked.out.find("9 texts to Plugins/Editor/Editor_de-de.lang (unchanged, not "
+                            "written)\n"),
+            std::string::npos)
+      << marked.out;
+  EXPECT_NE(marked.out.find("Plugins/Stress/Stress_de-de.lang, 2 of them untranslated"),
+            std::string::npos)
+      << marked.out;
+  for (const auto& [file, bytes] : complete) {
+    if (file.filename() != "Stress_de-de.lang" &&
+        marked.out.find(file.filename().string() + " (unchanged") != std::string::npos) {
+      EXPECT_EQ(ReadAll(file), bytes) << file;
+    }
+  }
+  ASSERT_EQ(Langconv({"export", "--root", Root().string(), "--out", Path("out").string()}).status,
+            0);
+  std::map<fs::path, std::pair<std::string, fs::file_time_type>> before;
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const auto& [module, name] : LanguageFiles(Root())) {
+    const fs::path file = Root() / "Plugins" / module / name;
+    fs::last_write_time(file, old);
+    before[file] = {ReadAll(file), fs::last_write_time(file)};
+  }
+  for (const std::string extension : {".po", ".xlf"}) {
+    std::vector<std::string> args = {"import", "--root", Root().string()};
+    for (const auto& file : fs::recursive_directory_iterator(Path("out"))) {
+      if (file.path().extension() == extension) args.push_back(file.path().string());
+    }
+    const Outcome imported = Langconv(args);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_NE(imported.out.find("9 texts to Plugins/Editor/Editor_de-de.lang (unchanged, not "
+                                "written)\n"),
+              std::string::npos)
+        << imported.out;
+    EXPECT_EQ(imported.out.find("lang\n"), std::string::npos) << "a file was written\n"
+                                                              << imported.out;
+    for (const auto& [file, was] : before) {
+      EXPECT_EQ(ReadAll(file), was.first) << file << extension;
+      EXPECT_EQ(fs::last_write_time(file), was.second) << file << extension;
+    }
+  }
+}
+
 TEST_F(Trees, GettextAcceptsThePoFilesAndCountsAsLangcheckDoes) {
   if (!HasTool("msgfmt") || !HasTool("msggrep")) GTEST_SKIP() << "gettext is not installed";
   ASSERT_EQ(
@@ -252,20 +312,105 @@ TEST_F(Trees, ImportKeepsTheFileOrderAndWhatTheCatalogueLeavesUntranslated) {
            "#, fuzzy\nmsgctxt \"C\"\nmsgid \"c\"\nmsgstr \"ungeprüft\"\n\n"
            "#, fuzzy\nmsgctxt \"D\"\nmsgid \"d\"\nmsgstr \"ungeprüft\"\n\n"
            "msgctxt \"E\"\nmsgid \"e\"\nmsgstr \"&<>\\\\\"\n");
+  // B (untranslated: an empty msgstr), C (fuzzy) and X (not named) kept as they were, A and E
+  // appended in PO order; D (fuzzy, no text yet) the English text, marked, unless omitted.
+  const std::string de = (Root() / "Plugins/Demo/Demo_de-de.lang").string();
+  const std::string before = ReadAll(de);
+  const struct {
+    std::vector<std::string> options;
+    std::string summary;
+    std::string warning;
+    std::vector<std::tuple<std::string, std::string, bool>> items;  // id, text, marked
+  } cases[] = {
+      {{},
+       ": 6 texts to Plugins/Demo/Demo_de-de.lang, 1 of them untranslated (the English text, "
+       "marked)\n",
+       "",
+       {{"C", "c-alt", false},
+        {"B", "b-alt", false},
+        {"X", "x", false},
+        {"A", "neu\\n\t", false},
+        {"D", "d", true},
+        {"E", "&<>\\", false}}},
+      {{"--untranslated", "omit"},
+       ": 5 texts to Plugins/Demo/Demo_de-de.lang\n",
+       ": warning: 1 untranslated ids left out of Plugins/Demo/Demo_de-de.lang (--untranslated "
+       "omit): the service answers an empty text for them\n",
+       {{"C", "c-alt", false},
+        {"B", "b-alt", false},
+        {"X", "x", false},
+        {"A", "neu\\n\t", false},
+        {"E", "&<>\\", false}}},
+  };
+  for (const auto& c : cases) {
+    WriteAll(de, before);
+    std::vector<std::string> args = {"import", "--root", Root().string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(Path("demo.po").string());
+    const Outcome imported = Langconv(args);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, Path("demo.po").string() + c.summary);
+    EXPECT_EQ(imported.err, c.warning.empty() ? "" : Path("demo.po").string() + c.warning);
+    const lm::InstallPaths paths(langcheck::WidePath(Root()) + LM_TEXT("/"));
+    lm::StringCache cache(paths);
+    const auto file = langcheck::ReadLanguageFile(cache, paths, "Demo", LM_TEXT("Demo_de-de.lang"));
+    std::vector<std::tuple<std::string, std::string, bool>> items;
+    for (const auto& item : file.items) {
+      items.emplace_back(langcheck::Utf8(item.id), langcheck::Utf8(item.text), item.untranslated);
+    }
+    EXPECT_EQ(items, c.items);
+  }
+}
+
+// A partial translation: the ids it leaves untranslated answer the English text through the
+// service, langcheck counts them as untranslated (warnings, no missing id), and they go out
+// again untranslated, in PO and XLIFF.
+TEST_F(Trees, UntranslatedIdsAnswerTheEnglishTextAndStayUntranslated) {
+  WriteAll(Root() / "Plugins/Demo/Demo_en-us.lang",
+           Lang({{"A", "Open"}, {"B", "Save"}, {"C", "Close"}}));
+  fs::remove(Root() / "Plugins/Demo/Demo_de-de.lang");
+  WriteAll(Path("demo.po"),
+           "msgid \"\"\nmsgstr \"X-Module: Demo\\nX-Language-Code: _de-de\\n\"\n\n"
+           "msgctxt \"A\"\nmsgid \"Open\"\nmsgstr \"Öffnen\"\n\n"
+           "msgctxt \"B\"\nmsgid \"Save\"\nmsgstr \"\"\n");
   const Outcome imported =
       Langconv({"import", "--root", Root().string(), Path("demo.po").string()});
   ASSERT_EQ(imported.status, 0) << imported.err;
-  // B (untranslated: an empty msgstr), C (fuzzy) and X (not named) kept as they were, D (fuzzy)
-  // not added, A and E appended in PO order.
-  const lm::InstallPaths paths(langcheck::WidePath(Root()) + LM_TEXT("/"));
-  lm::StringCache cache(paths);
-  const auto file = langcheck::ReadLanguageFile(cache, paths, "Demo", LM_TEXT("Demo_de-de.lang"));
-  std::vector<std::pair<std::string, std::string>> items;
-  for (const auto& item : file.items)
-    items.emplace_back(langcheck::Utf8(item.id), langcheck::Utf8(item.text));
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"C", "c-alt"}, {"B", "b-alt"}, {"X", "x"}, {"A", "neu\\n\t"}, {"E", "&<>\\"}};
-  EXPECT_EQ(items, expected);
+  EXPECT_NE(imported.out.find("3 texts to Plugins/Demo/Demo_de-de.lang, 2 of them untranslated"),
+            std::string::npos)
+      << imported.out;
+  std::set<lm::WString> ids;
+  const auto answers = Answers(Root(), "Demo", "Demo_de-de.lang", ids);
+  const std::map<std::string, std::string> expected = {
+      {"A", "Öffnen"}, {"B", "Save"}, {"C", "Close"}};
+  EXPECT_EQ(answers, expected);
+
+  const Outcome report =
+      Shell(Quote(LANGCHECK_EXE) + " --warn-only --json --root " + Quote(Root().string()));
+  ASSERT_EQ(report.status, 0) << report.err;
+  std::map<std::string, std::string> kinds;  // id: finding kind, for the German Demo file
+  const lmtest::Json json = lmtest::Json::Parse(report.out);
+  for (const lmtest::Json& finding : json["findings"].array) {
+    if (finding["file"].string == "Plugins/Demo/Demo_de-de.lang") {
+      kinds[finding["id"].string] = finding["kind"].string;
+    }
+  }
+  EXPECT_EQ(kinds,
+            (std::map<std::string, std::string>{{"B", "untranslated"}, {"C", "untranslated"}}));
+
+  ASSERT_EQ(Langconv({"export", "--root", Root().string(), "--out", Path("out").string(),
+                      "--module", "Demo"})
+                .status,
+            0);
+  const std::string po = ReadAll(Path("out/Demo/Demo_de-de.po"));
+  for (const std::string part : {"msgctxt \"A\"\nmsgid \"Open\"\nmsgstr \"Öffnen\"\n",
+                                 "msgctxt \"B\"\nmsgid \"Save\"\nmsgstr \"\"\n",
+                                 "msgctxt \"C\"\nmsgid \"Close\"\nmsgstr \"\"\n"}) {
+    EXPECT_NE(po.find(part), std::string::npos) << part << "\nin\n" << po;
+  }
+  const std::string xliff = ReadAll(Path("out/Demo/Demo_de-de.xlf"));
+  EXPECT_EQ(xliff.find("<target>Save"), std::string::npos) << xliff;
+  EXPECT_EQ(xliff.find("<target>Close"), std::string::npos) << xliff;
 }
 
 TEST_F(Trees, ATextWithoutAFileFormIsReportedAndNothingWritten) {
@@ -330,7 +475,8 @@ TEST_F(Trees, MergeBringsNewIdsMarksChangedFuzzyAndRemovedObsolete) {
   const std::string stress = (Path("out") / "Stress/Stress_de-de.po").string();
   ASSERT_EQ(Langconv({"merge", "--root", Root().string(), stress}).status, 0);
   const std::string stressText = ReadAll(stress);
-  EXPECT_NE(stressText.find("\n\n#, fuzzy\nmsgctxt \"ONLY_DE\"\nmsgid \"only German\"\n"),
+  EXPECT_NE(stressText.find("\n\n#: Plugins/Stress/Stress_en-us.lang:4\n#, fuzzy\nmsgctxt "
+                            "\"ONLY_DE\"\nmsgid \"only German\"\n"),
             std::string::npos)
       << stressText;
   EXPECT_EQ(stressText.find("#| msgid \"\""), std::string::npos) << stressText;
@@ -423,22 +569,26 @@ msgctxt "IDS_GONE_EMPTY"
 msgid "Insert picture"
 msgstr ""
 )";
-  // msgmerge takes places, extracted comments and format flags from the template, which
-  // xgettext makes from sources; an English file holds none, so langconv keeps the PO file's.
-  // The template msgmerge is given carries the same.
+  // msgmerge takes places, extracted comments and format flags from the template. langconv's
+  // template gives each id its place in the English file, and extracted comments only where
+  // the English file has XML comments (here none: the PO file's are kept). The template
+  // msgmerge is given carries the same.
   std::string pot = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+  int line = 4;  // the English file's first item
   for (const auto& [id, english, extra] :
        std::vector<std::tuple<std::string, std::string, std::string>>{
-           {"IDS_SAME", "Open the file %s",
-            "#. the file menu\n#: src/file.c:10 src/menu.c:20\n#, c-format\n"},
-           {"IDS_CHANGED", "Save the files", "#: src/file.c:30\n"},
+           {"IDS_SAME", "Open the file %s", "#. the file menu\n"},
+           {"IDS_CHANGED", "Save the files", ""},
            {"IDS_FUZZY_CHANGED", "Close all windows", ""},
            {"IDS_FUZZY_SAME", "Print the page", ""},
            {"IDS_FUZZY_NOPREV", "Find the next match", ""},
            {"IDS_UNTRANSLATED", "Replace everything", ""},
            {"IDS_REVIVED", "Go to line", ""},
            {"IDS_NEW", "Zebra crossing", ""}}) {
-    pot += "\n" + extra + "msgctxt \"" + id + "\"\nmsgid \"" + english + "\"\nmsgstr \"\"\n";
+    const std::string place = "#: Plugins/Demo/Demo_en-us.lang:" + std::to_string(line++) + "\n";
+    const std::string flags = id == "IDS_SAME" ? "#, c-format\n" : "";
+    pot += "\n" + extra + place + flags + "msgctxt \"" + id + "\"\nmsgid \"" + english +
+           "\"\nmsgstr \"\"\n";
   }
   WriteAll(Path("ours.po"), old);
   WriteAll(Path("old.po"), old);

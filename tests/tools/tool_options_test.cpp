@@ -127,6 +127,7 @@ TEST(ToolOptions, HelpExplainsEveryOptionTheToolTakes) {
       {{"export", "--module", "Editor"}, "export needs --root"},
       {{"export", "--customize", "kiosk"}, "export needs --root"},
       {{"import", "--dry-run", "x.po"}, "import needs --root"},
+      {{"import", "--untranslated", "omit", "x.po"}, "import needs --root"},
       {{"pseudo", "--register"}, "pseudo needs --root"},
       {{"--help"}, ""},
       {{"-h"}, ""},
