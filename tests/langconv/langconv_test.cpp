@@ -849,4 +849,107 @@ TEST_F(Trees, RegisterEditsTheDocumentsNotTheirText) {
   EXPECT_NE(ReadAll(shortForms).find("<item lang=\"Pseudo\">qps-ploc</item>"), std::string::npos);
 }
 
+// The exported PO files flag printf formats, so that msgfmt --check compares the placeholders of
+// each translation with its English text: it passes the exported files and fails one whose
+// translation drops a %d.
+TEST_F(Trees, MsgfmtChecksThePlaceholdersOfTheExportedFiles) {
+  if (!HasTool("msgfmt")) GTEST_SKIP() << "gettext is not installed";
+  ASSERT_EQ(Langconv({"export", "--po", "--module", "Editor", "--root", Root().string(), "--out",
+                      Path("out").string()})
+                .status,
+            0);
+  const fs::path po = Path("out") / "Editor/Editor_de-de.po";
+  const std::string text = ReadAll(po);
+  const std::string entry =
+      "#, c-format\nmsgctxt \"IDS_STATUS_COUNT\"\nmsgid \"%d lines, %d words\"\n";
+  ASSERT_NE(text.find(entry), std::string::npos) << text;
+  const Outcome passed = Shell("msgfmt --check -o /dev/null " + Quote(po.string()));
+  EXPECT_EQ(passed.status, 0) << passed.err;
+
+  const std::size_t translation = text.find("msgstr ", text.find(entry));
+  const std::size_t end = text.find('\n', translation);
+  std::string dropped = text;
+  dropped.replace(translation, end - translation, "msgstr \"%d Zeilen, Wörter\"");
+  WriteAll(po, dropped);
+  const Outcome failed = Shell("msgfmt --check -o /dev/null " + Quote(po.string()));
+  EXPECT_NE(failed.status, 0);
+  EXPECT_NE(failed.err.find("number of format specifications in 'msgid' and 'msgstr' does not "
+                            "match"),
+            std::string::npos)
+      << failed.err;
+}
+
+// A language begun the gettext way, msginit on the template, imports: its language comes from
+// the Language field through LangAreaForShort.xml, from the file name, or from --language.
+TEST_F(Trees, MsginitFilesImport) {
+  if (!HasTool("msginit")) GTEST_SKIP() << "gettext is not installed";
+  ASSERT_EQ(Langconv({"export", "--po", "--module", "Editor", "--root", Root().string(), "--out",
+                      Path("out").string()})
+                .status,
+            0);
+  const fs::path shortForms = Root() / "LangAreaForShort.xml";
+  const std::string samples = ReadAll(shortForms);
+  std::string withItalian = samples;
+  withItalian.insert(withItalian.find("  </module>"),
+                     "    <item lang=\"Italian\">it-it</item>\n    <item lang=\"Swiss German\">"
+                     "de-ch</item>\n");
+  const struct {
+    std::string locale;  // msginit -l
+    std::string file;
+    std::string shortForms;
+    std::vector<std::string> options;
+    std::string written;  // the language file, or empty: refused with `message`
+    std::string message;
+  } cases[] = {
+      {"it_IT.UTF-8", "it.po", withItalian, {}, "Editor_it-it.lang", ""},
+      {"de_DE.UTF-8", "de.po", withItalian, {}, "Editor_de-de.lang", ""},  // de-de over de-ch
+      {"pt_BR.UTF-8", "pt_BR.po", samples, {}, "Editor_pt-br.lang", ""},
+      {"it_IT.UTF-8", "Editor_it-it.po", samples, {}, "Editor_it-it.lang", ""},
+      {"it_IT.UTF-8", "it.po", samples, {"--language", "_it-it"}, "Editor_it-it.lang", ""},
+      {"it_IT.UTF-8",
+       "it.po",
+       samples,
+       {},
+       "",
+       "names no language code: LangAreaForShort.xml gives no short form for the language "
+       "\"it\" (--language CODE gives it)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale + " " + c.file);
+    WriteAll(shortForms, c.shortForms);
+    fs::remove(Root() / "Plugins/Editor/Editor_it-it.lang");
+    const fs::path po = Path(c.file);
+    fs::remove(po);
+    const Outcome init =
+        Shell("msginit --no-translator -l " + c.locale + " -i " +
+              Quote((Path("out") / "Editor/Editor.pot").string()) + " -o " + Quote(po.string()));
+    ASSERT_EQ(init.status, 0) << init.err;
+    std::string text = ReadAll(po);
+    const std::string title = "msgid \"Text Editor\"\nmsgstr \"\"";
+    ASSERT_NE(text.find(title), std::string::npos) << text;
+    text.replace(text.find(title), title.size(), "msgid \"Text Editor\"\nmsgstr \"Nuovo\"");
+    WriteAll(po, text);
+    std::vector<std::string> args = {"import", "--root", Root().string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(po.string());
+    const Outcome imported = Langconv(args);
+    if (c.written.empty()) {
+      EXPECT_EQ(imported.status, 1);
+      EXPECT_NE(imported.err.find(c.message), std::string::npos) << imported.err;
+      EXPECT_FALSE(fs::exists(Root() / "Plugins/Editor/Editor_it-it.lang"));
+      continue;
+    }
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    std::set<lm::WString> ids = {langcheck::Wide("IDS_TITLE")};
+    EXPECT_EQ(Answers(Root(), "Editor", c.written, ids)["IDS_TITLE"], "Nuovo");
+  }
+  // A catalogue that names its language is not taken for another.
+  const Outcome other = Langconv({"import", "--root", Root().string(), "--language", "_fr-fr",
+                                  (Path("out") / "Editor/Editor_de-de.po").string()});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_NE(other.err.find("is for \"_de-de\" (X-Language-Code), not for --language \"_fr-fr\""),
+            std::string::npos)
+      << other.err;
+}
+
 }  // namespace

@@ -263,7 +263,8 @@ TREE_TEST(LangconvProgram, ErrorsGiveTheirExitStatusAndLeaveTheTreeAlone) {
        "msgid \"\"\nmsgstr \"X-Module: Küche\\nX-Language-Code: _de-de\\n\"\n",
        ": the tree has no module Küche (X-Module); nothing written\n"},
       {"a template", "Editor.pot", "msgid \"\"\nmsgstr \"X-Module: Editor\\n\"\n",
-       ": names no language (X-Language-Code): a template?\n"},
+       ": names no language (X-Language-Code, Language): a template? (--language CODE gives "
+       "it)\n"},
       {"a text without a file form", "klingel.po",
        header + "msgctxt \"IDS_TITLE\"\nmsgid \"Text Editor\"\nmsgstr \"bell\\a\"\n", "U+0007"},
       {"XLIFF that is not well-formed", "kaputt.xlf", "<xliff version=\"2.0\"><file id=\"Editor\">",

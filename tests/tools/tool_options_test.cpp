@@ -124,6 +124,7 @@ TEST(ToolOptions, HelpExplainsEveryOptionTheToolTakes) {
       {{"export", "--module", "Editor"}, "export needs --root"},
       {{"export", "--customize", "kiosk"}, "export needs --root"},
       {{"import", "--dry-run", "x.po"}, "import needs --root"},
+      {{"import", "--language", "_it-it", "x.po"}, "import needs --root"},
       {{"pseudo", "--register"}, "pseudo needs --root"},
       {{"--help"}, ""},
       {{"-h"}, ""},

@@ -42,7 +42,7 @@ struct Entry {
   std::vector<std::string> references;
   // "#,", other than fuzzy. The writer decides c-format and no-c-format from the English text.
   std::vector<std::string> flags;
-  int line = 0;                         // where it was read, for messages
+  int line = 0;  // where it was read, for messages
 };
 
 struct Catalog {

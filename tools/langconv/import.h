@@ -31,10 +31,13 @@ namespace langconv {
 // `header`) and checks the module and language it names before anything takes them for a path:
 // the module a plain folder name under the tree's Plugins/, the code a language code. False,
 // with one message per problem in `errors`, when it cannot be read or names no such module or
-// language. `langconv merge` reads its files so too.
+// language. `langconv merge` reads its files so too. A catalogue that names no code the langconv
+// way (X-Language-Code; an XLIFF file's original or trgLang) is for `language` when given (a
+// code, as `--language` takes it; a catalogue that names another is refused), else for the
+// language its PO header's Language or its file name gives (language_tag.h), as msginit's files.
 bool ReadCatalog(const std::filesystem::path& root, const langcheck::Tree& tree,
                  const std::string& name, std::string bytes, Catalog& catalog, PoHeader& header,
-                 std::vector<std::string>& errors);
+                 std::vector<std::string>& errors, const std::string& language = {});
 
 // What importing one catalogue did.
 struct ImportResult {
@@ -57,7 +60,8 @@ struct ImportResult {
 // entries keep it), then the catalogue's new translated ids. With `dryRun` everything is
 // checked and nothing written.
 ImportResult ImportCatalog(const std::filesystem::path& root, const langcheck::Tree& tree,
-                           const std::string& name, std::string bytes, bool dryRun);
+                           const std::string& name, std::string bytes, bool dryRun,
+                           const std::string& language = {});
 
 // The language file's text for the items, checked to read back, with the reader's walk and
 // escape expansion, as exactly these items; nothing, with the reasons in `problems`, otherwise.

@@ -1,7 +1,7 @@
 // langconv: a module's language files to and from the formats translators work in.
 //
 //   langconv export --root DIR --out DIR [--po] [--xliff] [--module NAME]... [--customize NAME]
-//   langconv import --root DIR [--dry-run] FILE...
+//   langconv import --root DIR [--dry-run] [--language CODE] FILE...
 //   langconv merge  --root DIR FILE.po...
 //   langconv pseudo --root DIR [--register]
 //   langconv --help | -h | --version        (kHelp below explains every option)
@@ -75,7 +75,7 @@ namespace {
 constexpr char kUsage[] =
     "usage: langconv export --root DIR --out DIR [--po] [--xliff] [--module NAME]...\n"
     "                       [--customize NAME]\n"
-    "       langconv import --root DIR [--dry-run] FILE...\n"
+    "       langconv import --root DIR [--dry-run] [--language CODE] FILE...\n"
     "       langconv merge  --root DIR FILE.po...\n"
     "       langconv pseudo --root DIR [--register]\n"
     "       langconv --help | --version\n";
@@ -102,6 +102,9 @@ constexpr char kHelp[] =
     "  --customize NAME   export: a customisation whose variants (IDS_X_NAME) are entries of\n"
     "                     their own, besides those the configuration names\n"
     "  --dry-run          import: read and check every catalogue, write nothing\n"
+    "  --language CODE    import: the language of files that do not name it the langconv way\n"
+    "                     (without it: their Language through LangAreaForShort.xml, or their\n"
+    "                     name, as <Module><code>.po)\n"
     "  --register         pseudo: also list both languages in LangAreaForShort.xml and\n"
     "                     LocaleMgrConfig.xml, then check that the service offers them\n"
     "  -h, --help         this text\n"
@@ -117,6 +120,7 @@ struct Options {
   std::optional<std::string> out;
   std::vector<std::string> modules;
   std::string customize;
+  std::string language;
   bool po = false;
   bool xliff = false;
   bool dryRun = false;
@@ -149,8 +153,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
   if (!kCommands.contains(options.command)) return "unknown command " + options.command;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool takesValue =
-        arg == "--root" || arg == "--out" || arg == "--module" || arg == "--customize";
+    const bool takesValue = arg == "--root" || arg == "--out" || arg == "--module" ||
+                            arg == "--customize" || arg == "--language";
     if (takesValue && i + 1 >= args.size()) return arg + " needs a value";
     if (HelpOrVersion(arg, options)) return std::nullopt;
     if (arg == "--root") {
@@ -165,6 +169,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       options.po = true;
     } else if (arg == "--xliff" && options.command == "export") {
       options.xliff = true;
+    } else if (arg == "--language" && options.command == "import") {
+      options.language = args[++i];
     } else if (arg == "--dry-run" && options.command == "import") {
       options.dryRun = true;
     } else if (arg == "--register" && options.command == "pseudo") {
@@ -331,8 +337,8 @@ class Tool {
         Fail(name, {*problem});
         continue;
       }
-      const langconv::ImportResult result =
-          langconv::ImportCatalog(root_, tree_, name, std::move(bytes), options_.dryRun);
+      const langconv::ImportResult result = langconv::ImportCatalog(
+          root_, tree_, name, std::move(bytes), options_.dryRun, options_.language);
       switch (result.outcome) {
         case Outcome::kRefused:
         case Outcome::kNotWritten:
