@@ -147,13 +147,20 @@ TEST_F(Trees, RoundTripsGiveTheSameAnswerForEveryId) {
   const Outcome exported =
       Langconv({"export", "--root", Root().string(), "--out", Path("out").string()});
   ASSERT_EQ(exported.status, 0) << exported.err;
-  for (const std::string extension : {".po", ".xlf"}) {
-    const fs::path copy = Path("copy" + extension);
+  ASSERT_EQ(Langconv({"export", "--xliff", "2.0", "--root", Root().string(), "--out",
+                      Path("out20").string()})
+                .status,
+            0);
+  for (const auto& [folder, extension] : {std::pair<std::string, std::string>{"out", ".po"},
+                                          {"out", ".xlf"},  // XLIFF 1.2, the default
+                                          {"out20", ".xlf"}}) {
+    SCOPED_TRACE(folder + " " + extension);
+    const fs::path copy = Path("copy-" + folder + extension);
     fs::copy(Root(), copy, fs::copy_options::recursive);
     for (const auto& [module, name] : LanguageFiles(copy))
       fs::remove(copy / "Plugins" / module / name);
     std::vector<std::string> args = {"import", "--root", copy.string()};
-    for (const auto& file : fs::recursive_directory_iterator(Path("out"))) {
+    for (const auto& file : fs::recursive_directory_iterator(Path(folder))) {
       if (file.path().extension() == extension) args.push_back(file.path().string());
     }
     const Outcome imported = Langconv(args);
@@ -219,25 +226,37 @@ TEST_F(Trees, GettextAcceptsThePoFilesAndCountsAsLangcheckDoes) {
 
 TEST_F(Trees, XliffFilesAreValid) {
   if (!HasTool("xmllint")) GTEST_SKIP() << "xmllint is not installed";
-  ASSERT_EQ(
-      Langconv({"export", "--xliff", "--root", Root().string(), "--out", Path("out").string()})
-          .status,
-      0);
-  const std::string schema = LANGCONV_XLIFF_SCHEMA;
-  std::size_t files = 0;
-  for (const auto& file : fs::recursive_directory_iterator(Path("out"))) {
-    if (file.path().extension() != ".xlf") continue;
-    ++files;
-    const Outcome lint =
-        Shell("xmllint --noout " + (schema.empty() ? "" : "--schema " + Quote(schema) + " ") +
-              Quote(file.path().string()));
-    EXPECT_EQ(lint.status, 0) << file.path() << "\n" << lint.err;
+  const struct {
+    std::string version;
+    std::string schema;
+    std::string codePoint;  // the vertical tab XML cannot hold
+  } versions[] = {
+      {"1.2", LANGCONV_XLIFF12_SCHEMA, "<x id=\"cp1\" ctype=\"x-cp-000B\"/>"},
+      {"2.0", LANGCONV_XLIFF_SCHEMA, "<cp hex=\"000B\"/>"},
+  };
+  for (const auto& v : versions) {
+    const fs::path out = Path("out-" + v.version);
+    ASSERT_EQ(
+        Langconv({"export", "--xliff", v.version, "--root", Root().string(), "--out", out.string()})
+            .status,
+        0);
+    std::size_t files = 0;
+    for (const auto& file : fs::recursive_directory_iterator(out)) {
+      if (file.path().extension() != ".xlf") continue;
+      ++files;
+      const Outcome lint =
+          Shell("xmllint --noout " + (v.schema.empty() ? "" : "--schema " + Quote(v.schema) + " ") +
+                Quote(file.path().string()));
+      EXPECT_EQ(lint.status, 0) << file.path() << "\n" << lint.err;
+    }
+    EXPECT_GT(files, 0u);
+    const std::string stress = ReadAll(out / "Stress/Stress_de-de.xlf");
+    EXPECT_NE(stress.find("version=\"" + v.version + "\""), std::string::npos);
+    EXPECT_NE(stress.find(v.codePoint), std::string::npos) << stress;
+    if (v.schema.empty()) {
+      std::cout << "no XLIFF " << v.version << " schema on this machine: checked well-formedness\n";
+    }
   }
-  EXPECT_GT(files, 0u);
-  // The vertical tab XML cannot hold travels as a code point element.
-  EXPECT_NE(ReadAll(Path("out/Stress/Stress_de-de.xlf")).find("<cp hex=\"000B\"/>"),
-            std::string::npos);
-  if (schema.empty()) std::cout << "no XLIFF 2.0 schema on this machine: checked well-formedness\n";
 }
 
 TEST_F(Trees, ImportKeepsTheFileOrderAndWhatTheCatalogueLeavesUntranslated) {

@@ -41,7 +41,9 @@ TEST(Xliff, RefusesWhatWouldChangeATranslatorsText) {
       {"<cp hex=\" 41\"/>", "5: unit \"IDS_TITLE\": <cp> with a bad hex value \" 41\""},
       {"<cp hex=\"0x41\"/>", "5: unit \"IDS_TITLE\": <cp> with a bad hex value \"0x41\""},
       {"one</target><target>two", "5: unit \"IDS_TITLE\": a <segment> needs one <source>"},
-      {"<ph id=\"1\"/>", "5: unit \"IDS_TITLE\": the inline element <ph> has no place"},
+      {"<ph id=\"1\"/>", "5: unit \"IDS_TITLE\": <ph> stands for no text: the source has no code"},
+      {"<ph id=\"1\" dataRef=\"d9\"/>", "5: unit \"IDS_TITLE\": <ph> names no <data>"},
+      {"<sc id=\"1\"/>", "5: unit \"IDS_TITLE\": the inline element <sc> has no place"},
   };
   for (const auto& c : cases) {
     langconv::Catalog catalog;

@@ -84,9 +84,9 @@ TREE_TEST(LangconvProgram, ExportedFilesEditedOnWindowsComeBackThroughTheService
   const std::string editedXliff = kOutside + "/bearbeitet ü/Éditeur.xlf";
   tree.Write(editedXliff,
              WithCrLf(Replaced(tree.Read(out + "/Editor/Editor_fr-fr.xlf"),
-                               "Le document « %s » contient des modifications non enregistrées.\n"
-                               "Les enregistrer avant de fermer ?",
-                               "« %s » a changé.\nL'enregistrer ?")));
+                               "Le document « <ph id=\"1\">%s</ph> » contient des modifications "
+                               "non enregistrées.\nLes enregistrer avant de fermer ?",
+                               "« <ph id=\"1\">%s</ph> » a changé.\nL'enregistrer ?")));
   const std::string before = tree.Read(kSample + "/Plugins/Editor/Editor_de-de.lang");
   const ProgramResult dry =
       RunTool(tree, "langconv", {"import", "--root", root, "--dry-run", Arg(tree, editedPo)});

@@ -1,14 +1,15 @@
 // langconv: a module's language files to and from the formats translators work in.
 //
-//   langconv export --root DIR --out DIR [--po] [--xliff] [--module NAME]... [--customize NAME]
+//   langconv export --root DIR --out DIR [--po] [--xliff [1.2|2.0]] [--module NAME]...
+//                   [--customize NAME]
 //   langconv import --root DIR [--dry-run] [--language CODE] FILE...
 //   langconv merge  --root DIR FILE.po...
 //   langconv pseudo --root DIR [--register]
 //   langconv --help | -h | --version        (kHelp below explains every option)
 //
 // export   writes, for every module and language of the tree, OUT/<Module>/<Module><code>.po
-//          (and <Module>.pot, the template) and OUT/<Module>/<Module><code>.xlf (XLIFF 2.0,
-//          English to the language); both formats by default.
+//          (and <Module>.pot, the template) and OUT/<Module>/<Module><code>.xlf (XLIFF 1.2, or
+//          2.0 with --xliff 2.0, English to the language); both formats by default.
 // import   writes the language files of PO or XLIFF files (the module and language come from
 //          the file) into the tree: the existing file's ids in their order, then new ones;
 //          an untranslated entry keeps the existing text. Every text is checked to read back
@@ -73,8 +74,8 @@ using lm::WString;
 namespace {
 
 constexpr char kUsage[] =
-    "usage: langconv export --root DIR --out DIR [--po] [--xliff] [--module NAME]...\n"
-    "                       [--customize NAME]\n"
+    "usage: langconv export --root DIR --out DIR [--po] [--xliff [1.2|2.0]]\n"
+    "                       [--module NAME]... [--customize NAME]\n"
     "       langconv import --root DIR [--dry-run] [--language CODE] FILE...\n"
     "       langconv merge  --root DIR FILE.po...\n"
     "       langconv pseudo --root DIR [--register]\n"
@@ -82,8 +83,8 @@ constexpr char kUsage[] =
 
 constexpr char kHelp[] =
     "\n"
-    "Carries a module's language files to gettext PO and XLIFF 2.0 files and back, and makes\n"
-    "pseudo languages, with the library's own reading and escape rules.\n"
+    "Carries a module's language files to gettext PO and XLIFF 1.2 or 2.0 files and back, and\n"
+    "makes pseudo languages, with the library's own reading and escape rules.\n"
     "\n"
     "commands:\n"
     "  export   write OUT/<Module>/<Module>.pot, and <Module><code>.po and <Module><code>.xlf\n"
@@ -97,7 +98,8 @@ constexpr char kHelp[] =
     "  --root DIR         the install tree (every command)\n"
     "  --out DIR          export: the folder the files go to\n"
     "  --po               export: PO files (and the template) only\n"
-    "  --xliff            export: XLIFF files only (with --po too: both, the default)\n"
+    "  --xliff [VERSION]  export: XLIFF files only (with --po too: both, the default), in\n"
+    "                     XLIFF 1.2 (the default) or 2.0\n"
     "  --module NAME      export: this module only (given again: each one named)\n"
     "  --customize NAME   export: a customisation whose variants (IDS_X_NAME) are entries of\n"
     "                     their own, besides those the configuration names\n"
@@ -123,6 +125,7 @@ struct Options {
   std::string language;
   bool po = false;
   bool xliff = false;
+  langconv::XliffVersion xliffVersion = langconv::XliffVersion::k12;
   bool dryRun = false;
   bool registerLanguages = false;
   bool help = false;
@@ -169,6 +172,10 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       options.po = true;
     } else if (arg == "--xliff" && options.command == "export") {
       options.xliff = true;
+      if (i + 1 < args.size() && (args[i + 1] == "1.2" || args[i + 1] == "2.0")) {
+        options.xliffVersion =
+            args[++i] == "1.2" ? langconv::XliffVersion::k12 : langconv::XliffVersion::k20;
+      }
     } else if (arg == "--language" && options.command == "import") {
       options.language = args[++i];
     } else if (arg == "--dry-run" && options.command == "import") {
@@ -286,7 +293,7 @@ class Tool {
         if (options_.xliff) {
           std::string xliff;
           std::string problem;
-          if (langconv::WriteXliff(catalog, xliff, problem)) {
+          if (langconv::WriteXliff(catalog, xliff, problem, options_.xliffVersion)) {
             written = Write(folder / FromUtf8(module.name + code + ".xlf"), xliff) && written;
           } else {
             Fail(module.name + code, {problem});
