@@ -28,9 +28,10 @@ if ! $native_only; then
   # chromium: headless, for the test that renders langcheck's HTML page (skipped without it).
   # gettext, libxml2-utils: msgfmt, msggrep and xmllint check what langconv writes (skipped
   # without them); clang-14 and libclang-rt-14-dev: the fuzz targets; python3: its json module
-  # reads the tools' JSON in the tests (skipped without it).
+  # reads the tools' JSON in the tests (skipped without it); translate-toolkit: pocount and
+  # xliff2po read the exported XLIFF 1.2 files (skipped without it).
   PACKAGES+=(clang-format g++-mingw-w64-i686 wine wine32:i386 tmux chromium gettext libxml2-utils
-    clang-14 libclang-rt-14-dev python3)
+    clang-14 libclang-rt-14-dev python3 translate-toolkit)
 fi
 
 log() { printf 'setup: %s\n' "$*"; }

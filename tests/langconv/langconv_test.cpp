@@ -971,4 +971,62 @@ TEST_F(Trees, MsginitFilesImport) {
       << other.err;
 }
 
+// translate-toolkit reads the exported XLIFF 1.2 files: pocount counts every unit, the translated
+// ones as translated (not fuzzy), and xliff2po converts each to a PO file gettext takes, with the
+// same count.
+TEST_F(Trees, TranslateToolkitReadsTheXliff12Files) {
+  if (!HasTool("pocount") || !HasTool("xliff2po") || !HasTool("msgfmt")) {
+    GTEST_SKIP() << "translate-toolkit or gettext is not installed";
+  }
+  ASSERT_EQ(Langconv({"export", "--xliff", "1.2", "--root", Root().string(), "--out",
+                      Path("out").string()})
+                .status,
+            0);
+  const auto count = [](const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  std::size_t files = 0;
+  for (const auto& file : fs::recursive_directory_iterator(Path("out"))) {
+    if (file.path().extension() != ".xlf") continue;
+    ++files;
+    SCOPED_TRACE(file.path().string());
+    const std::string xliff = ReadAll(file.path());
+    // pocount leaves out a unit that has nothing to translate and no translation (an empty
+    // English text).
+    const std::size_t units = count(xliff, "<trans-unit ") -
+                              count(xliff, "<source></source>\n      </trans-unit>");
+    const std::size_t targets = count(xliff, "<target ");
+    // Filename, translated, its source and target words, fuzzy, its source words, untranslated,
+    // its source words, total, ...
+    const Outcome counted = Shell("pocount --csv " + Quote(file.path().string()));
+    ASSERT_EQ(counted.status, 0) << counted.err;
+    std::smatch numbers;
+    ASSERT_TRUE(std::regex_search(
+        counted.out, numbers,
+        std::regex("\\.xlf, *(\\d+), *\\d+, *\\d+, *(\\d+), *\\d+, *(\\d+), *\\d+, *(\\d+)")))
+        << counted.out;
+    EXPECT_EQ(std::stoul(numbers[1]), targets) << "translated";
+    EXPECT_EQ(std::stoul(numbers[2]), 0u) << "fuzzy";
+    EXPECT_EQ(std::stoul(numbers[3]), units - targets) << "untranslated";
+    EXPECT_EQ(std::stoul(numbers[4]), units) << "total";
+
+    const fs::path po = Path("converted.po");
+    const Outcome converted =
+        Shell("xliff2po " + Quote(file.path().string()) + " " + Quote(po.string()));
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    const Outcome stats = Shell("msgfmt --statistics -o /dev/null " + Quote(po.string()));
+    EXPECT_EQ(stats.status, 0) << stats.err;
+    const std::string translated =
+        targets == 1 ? "1 translated message" : std::to_string(targets) + " translated messages";
+    EXPECT_NE(stats.err.find(targets == 0 ? "0 translated messages" : translated),
+              std::string::npos)
+        << stats.err;
+  }
+  EXPECT_EQ(files, 4u * 7u);  // modules by languages
+}
+
 }  // namespace
