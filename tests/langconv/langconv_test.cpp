@@ -997,8 +997,8 @@ TEST_F(Trees, TranslateToolkitReadsTheXliff12Files) {
     const std::string xliff = ReadAll(file.path());
     // pocount leaves out a unit that has nothing to translate and no translation (an empty
     // English text).
-    const std::size_t units = count(xliff, "<trans-unit ") -
-                              count(xliff, "<source></source>\n      </trans-unit>");
+    const std::size_t units =
+        count(xliff, "<trans-unit ") - count(xliff, "<source></source>\n      </trans-unit>");
     const std::size_t targets = count(xliff, "<target ");
     // Filename, translated, its source and target words, fuzzy, its source words, untranslated,
     // its source words, total, ...
