@@ -54,6 +54,7 @@
 #include "platform/platform.h"
 #include "po.h"
 #include "pseudo.h"
+#include "register_languages.h"
 #include "resources/language_file.h"
 #include "scan.h"
 #include "service/locale_service.h"
@@ -424,95 +425,22 @@ class Tool {
     return status_;
   }
 
-  // A configuration file `pseudo --register` changes: its bytes before and after.
-  struct ConfigFile {
-    std::string relative;
-    std::optional<std::string> before;  // nothing: there is no such file
-    std::string after;
-  };
-
-  // Adds both pseudo languages to LangAreaForShort.xml and to the common list of
-  // LocaleMgrConfig.xml, through the XML library. Both edits are made and checked in memory
-  // first; when either cannot be made, neither file is written, and a failed second write puts
-  // the first file back.
+  // Both pseudo languages listed where the service looks, then checked to be offered.
   void Register() {
-    ConfigFile shortForms{"LangAreaForShort.xml", std::nullopt, ""};
-    ConfigFile config{"Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml", std::nullopt, ""};
-    std::vector<std::string> refusals;
-    for (ConfigFile* file : {&shortForms, &config}) {
-      const fs::path path = root_ / FromUtf8(file->relative);
-      std::error_code error;
-      if (!fs::exists(path, error)) continue;  // no such file: the service does without it
-      std::string bytes;
-      if (const auto problem = toolsupport::ReadInputFile(path, bytes)) {
-        refusals.push_back(file->relative + ": " + *problem);
-        continue;
-      }
-      file->before = bytes;
-      file->after = std::move(bytes);
-    }
-    bool commonList = config.before.has_value();
+    std::vector<langconv::LanguageToRegister> languages;
     for (const langconv::PseudoLanguage* language :
          {&langconv::AccentedPseudo(), &langconv::MirroredPseudo()}) {
-      const auto apply = [&](ConfigFile& file, const langconv::XmlEdit& edit) {
-        if (edit.outcome == langconv::XmlEdit::Outcome::kChanged) file.after = edit.bytes;
-        if (edit.outcome == langconv::XmlEdit::Outcome::kRefused) {
-          refusals.push_back(file.relative + " " + edit.message);
-        }
-        if (edit.outcome == langconv::XmlEdit::Outcome::kNotEdited) commonList = false;
-      };
-      if (shortForms.before) {
-        apply(shortForms,
-              langconv::AddShortForm(shortForms.after, language->name, language->code.substr(1)));
-      }
-      if (config.before) apply(config, langconv::AddToCommonList(config.after, language->name));
+      languages.push_back({language->code, language->name, language->displayName});
     }
-    if (!refusals.empty()) {
-      refusals.push_back("nothing registered: no configuration file was changed");
-      Fail("langconv pseudo --register", refusals);
-      return;
+    Report(langconv::RegisterLanguages(root_, paths_, languages, "langconv pseudo --register",
+                                       /*sysConfigList=*/false));
+  }
+
+  void Report(const langconv::RegisterOutcome& outcome) {
+    for (const std::string& line : outcome.offered) {
+      std::cout << toolsupport::Printable(line) << '\n';
     }
-    std::vector<const ConfigFile*> written;
-    for (const ConfigFile* file : {&shortForms, &config}) {
-      if (!file->before || file->after == *file->before) continue;
-      if (!Write(root_ / FromUtf8(file->relative), file->after)) {
-        for (const ConfigFile* done : written) {
-          if (!Write(root_ / FromUtf8(done->relative), *done->before)) {
-            Fail(done->relative,
-                 {"could not be put back as it was: it holds the pseudo languages"});
-          }
-        }
-        Fail("langconv pseudo --register", {"nothing registered"});
-        return;
-      }
-      written.push_back(file);
-    }
-    // What the service now offers.
-    const std::unique_ptr<ILocaleMgrService> service = lm::CreateLocaleService(paths_, noHost_);
-    std::set<std::string> offered;
-    if (ILanguageName* list = service->GetLanguageList()) {
-      for (bool more = list->MoveFirst(); more; more = list->MoveNext()) {
-        offered.insert(Utf8(list->GetName()));
-      }
-      list->Release();
-    }
-    for (const langconv::PseudoLanguage* language :
-         {&langconv::AccentedPseudo(), &langconv::MirroredPseudo()}) {
-      if (offered.contains(language->displayName)) {
-        std::cout << "offered: " << language->displayName << " (" << language->code << ")\n";
-      } else if (!commonList && !lm::ReadProfileString(lm::kLanguageSection, LM_TEXT("name1"),
-                                                       lm::kSysConfigFile, paths_)
-                                     .empty()) {
-        Fail(language->displayName,
-             {"is not offered: the language configuration names no language, so SysConfig.dat's "
-              "list is the one in use, and langconv does not change it; add " +
-              language->name + " there ([language] nameN=" + language->name + ")"});
-      } else {
-        Fail(language->displayName,
-             {"is not offered: the language configuration leaves it out (langcheck --explain "
-              "tells why)"});
-      }
-    }
+    for (const auto& [what, problems] : outcome.failures) Fail(what, problems);
   }
 
   const Options& options_;
