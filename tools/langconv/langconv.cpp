@@ -5,6 +5,7 @@
 //   langconv import --root DIR [--dry-run] [--language CODE] FILE...
 //   langconv merge  --root DIR FILE.po...
 //   langconv pseudo --root DIR [--register]
+//   langconv add-language --root DIR CODE --name NATIVE_NAME [--short-name NAME] [--rtl]
 //   langconv --help | -h | --version        (kHelp below explains every option)
 //
 // export   writes, for every module and language of the tree, OUT/<Module>/<Module><code>.po
@@ -27,6 +28,7 @@
 //          --register also lists them in LangAreaForShort.xml and in the common list of
 //          LocaleMgrConfig.xml (through the XML library, both edits or neither), then checks
 //          that the service offers them.
+// add-language  writes a new language's XFramePlugin file and registers it (add_language.h).
 //
 // Every file is written through the tools' safe writer (tool_files.h); what was not written is
 // never reported as written.
@@ -45,6 +47,7 @@
 #include <vector>
 
 #include "LocaleMgr/ILocaleMgrService.h"
+#include "add_language.h"
 #include "catalog.h"
 #include "checks.h"
 #include "config_edit.h"
@@ -80,6 +83,7 @@ constexpr char kUsage[] =
     "       langconv import --root DIR [--dry-run] [--language CODE] FILE...\n"
     "       langconv merge  --root DIR FILE.po...\n"
     "       langconv pseudo --root DIR [--register]\n"
+    "       langconv add-language --root DIR CODE --name NATIVE_NAME [--short-name NAME] [--rtl]\n"
     "       langconv --help | --version\n";
 
 constexpr char kHelp[] =
@@ -94,6 +98,9 @@ constexpr char kHelp[] =
     "           the language come from the file; untranslated entries are left out)\n"
     "  merge    bring PO files up to date with their module's English file, as msgmerge does\n"
     "  pseudo   write the pseudo languages _qps-ploc and _qps-plocm of every module\n"
+    "  add-language  write a new language's XFramePlugin file (its name and layout, the other\n"
+    "           texts English, marked untranslated), register it as --register does (and in\n"
+    "           SysConfig.dat when that list is in use) and check that the service offers it\n"
     "\n"
     "options:\n"
     "  --root DIR         the install tree (every command)\n"
@@ -110,6 +117,10 @@ constexpr char kHelp[] =
     "                     name, as <Module><code>.po)\n"
     "  --register         pseudo: also list both languages in LangAreaForShort.xml and\n"
     "                     LocaleMgrConfig.xml, then check that the service offers them\n"
+    "  --name NAME        add-language: the language's name in the language (IDS_LANGUAGE_NAME)\n"
+    "  --short-name NAME  add-language: its name in the configuration files (ASCII; the --name\n"
+    "                     when not given)\n"
+    "  --rtl              add-language: the language is written right to left\n"
     "  -h, --help         this text\n"
     "  --version          langconv's version\n"
     "\n"
@@ -124,6 +135,9 @@ struct Options {
   std::vector<std::string> modules;
   std::string customize;
   std::string language;
+  std::string name;       // add-language
+  std::string shortName;  // add-language
+  bool rtl = false;       // add-language
   bool po = false;
   bool xliff = false;
   langconv::XliffVersion xliffVersion = langconv::XliffVersion::k12;
@@ -152,13 +166,15 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
   if (args.empty()) return "no command given";
   if (HelpOrVersion(args[0], options)) return std::nullopt;
   options.command = args[0];
-  static const std::set<std::string> kCommands = {"export", "import", "merge", "pseudo"};
+  static const std::set<std::string> kCommands = {"export", "import", "merge", "pseudo",
+                                                  "add-language"};
   if (options.command.starts_with("-")) return "unknown option " + options.command;
   if (!kCommands.contains(options.command)) return "unknown command " + options.command;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool takesValue = arg == "--root" || arg == "--out" || arg == "--module" ||
-                            arg == "--customize" || arg == "--language";
+                            arg == "--customize" || arg == "--language" || arg == "--name" ||
+                            arg == "--short-name";
     if (takesValue && i + 1 >= args.size()) return arg + " needs a value";
     if (HelpOrVersion(arg, options)) return std::nullopt;
     if (arg == "--root") {
@@ -183,9 +199,14 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       options.dryRun = true;
     } else if (arg == "--register" && options.command == "pseudo") {
       options.registerLanguages = true;
+    } else if (options.command == "add-language" && (arg == "--name" || arg == "--short-name")) {
+      (arg == "--name" ? options.name : options.shortName) = args[++i];
+    } else if (arg == "--rtl" && options.command == "add-language") {
+      options.rtl = true;
     } else if (arg.starts_with("--")) {
       return "unknown option " + arg + " for " + options.command;
-    } else if (options.command == "import" || options.command == "merge") {
+    } else if (options.command == "import" || options.command == "merge" ||
+               (options.command == "add-language" && options.files.empty())) {
       options.files.push_back(arg);
     } else {
       return "unexpected argument " + arg;
@@ -195,6 +216,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
   if (options.command == "export" && !options.out) return "export needs --out";
   if ((options.command == "import" || options.command == "merge") && options.files.empty()) {
     return options.command + " needs at least one file";
+  }
+  if (options.command == "add-language" && (options.files.empty() || options.name.empty())) {
+    return "add-language needs a language code and --name";
   }
   if (!options.po && !options.xliff) options.po = options.xliff = true;
   return std::nullopt;
@@ -227,6 +251,11 @@ class Tool {
     if (options_.command == "export") return Export();
     if (options_.command == "import") return Import();
     if (options_.command == "merge") return Merge();
+    if (options_.command == "add-language") {
+      return langconv::AddLanguageCommand(
+          root_, paths_, tree_,
+          {options_.files[0], options_.name, options_.shortName, options_.rtl});
+    }
     return Pseudo();
   }
 
