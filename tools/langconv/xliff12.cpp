@@ -1,6 +1,7 @@
 // XLIFF 1.2 (xliff.h): the writer and the reader of one file.
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <set>
 
 #include <pugixml.hpp>
@@ -58,14 +59,14 @@ void WriteNotes(const Entry& entry, std::string& out) {
 void ReadLocations(const pugi::xml_node& unit, Entry& entry) {
   for (pugi::xml_node group : unit.children("context-group")) {
     if (std::strcmp(group.attribute("purpose").value(), "location") != 0) continue;
-    std::string file;
+    std::optional<std::string> file;
     std::string line;
     for (pugi::xml_node context : group.children("context")) {
       const std::string type = context.attribute("context-type").value();
       if (type == "sourcefile") file = context.child_value();
       if (type == "linenumber") line = context.child_value();
     }
-    if (!file.empty()) entry.references.push_back(line.empty() ? file : file + ":" + line);
+    if (file) entry.references.push_back(line.empty() ? *file : *file + ":" + line);
   }
 }
 
@@ -124,7 +125,8 @@ bool WriteXliff12(const Catalog& catalog, std::string& out, std::string& error) 
   out += "  <file original=\"Plugins/" +
          XmlEscape(Wide(catalog.module + "/" + catalog.module + catalog.code), true) +
          ".lang\" source-language=\"" + LanguageTag(kEnglish, '-') + "\" target-language=\"" +
-         LanguageTag(catalog.code, '-') + "\" datatype=\"plaintext\">\n    <body>\n";
+         LanguageTag(catalog.code, '-') + "\" datatype=\"plaintext\" product-name=\"" +
+         XmlEscape(Wide(catalog.module), true) + "\">\n    <body>\n";
   for (const Entry& entry : catalog.entries) {
     std::string attributes;
     if (!ids.Attributes(entry, "resname", attributes, error)) return false;
@@ -153,17 +155,20 @@ void ReadXliff12(const pugi::xml_node& root, const xliff::Places& places, Catalo
       errors.push_back("more than one <file>: one module per XLIFF file");
       break;
     }
-    // original="Plugins/<module>/<module><code>.lang"; the code else from target-language.
+    // The module is the product-name, else the folder of original
+    // ("Plugins/<module>/<module><code>.lang"); the code is from original, else target-language.
     const std::string original = file.attribute("original").value();
-    if (original.starts_with("Plugins/")) {
+    if (file.attribute("product-name")) {
+      catalog.module = file.attribute("product-name").value();
+    } else if (original.starts_with("Plugins/")) {
       const std::size_t slash = original.find('/', 8);
       catalog.module = original.substr(8, slash == std::string::npos ? 0 : slash - 8);
-      const std::string prefix = "Plugins/" + catalog.module + "/" + catalog.module;
-      if (!catalog.module.empty() && original.starts_with(prefix) && original.ends_with(".lang")) {
-        catalog.code = original.substr(prefix.size(), original.size() - prefix.size() - 5);
-      }
     }
-    if (catalog.code.empty() && file.attribute("target-language")) {
+    const std::string prefix = "Plugins/" + catalog.module + "/" + catalog.module;
+    if (original.starts_with(prefix) && original.ends_with(".lang")) {
+      catalog.code = original.substr(prefix.size(), original.size() - prefix.size() - 5);
+    }
+    if (catalog.code.empty() && *file.attribute("target-language").value() != '\0') {
       std::string tag = file.attribute("target-language").value();
       for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       catalog.code = "_" + tag;
