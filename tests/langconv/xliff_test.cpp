@@ -175,6 +175,28 @@ TEST(Xliff, CataloguesComeBackThroughEachVersion) {
   }
 }
 
+// The module and the language come back whatever the file says of them, in both versions: a
+// module that is no folder name (refused later by the import, with its name) and no code.
+TEST(Xliff, ModuleAndLanguageComeBackAsRead) {
+  for (const std::string module : {"Editor", "A/B", ""}) {
+    for (const std::string code : {"_de-de", ""}) {
+      langconv::Catalog catalog;
+      catalog.module = module;
+      catalog.code = code;
+      for (const XliffVersion version : {XliffVersion::k12, XliffVersion::k20}) {
+        std::string written;
+        std::string problem;
+        ASSERT_TRUE(langconv::WriteXliff(catalog, written, problem, version)) << problem;
+        langconv::Catalog read;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(langconv::ReadXliff(written, read, errors)) << errors.front();
+        EXPECT_EQ(read.module, module) << written;
+        EXPECT_EQ(read.code, code) << written;
+      }
+    }
+  }
+}
+
 // Inline codes as other tools write them: 1.2's <x/> naming a code of the source or carrying
 // its text, <g> and <mrk> around text; 2.0's <ph/> naming a code of the source by id.
 TEST(Xliff, CodesOtherToolsWriteComeBackAsTheirText) {
