@@ -33,6 +33,7 @@
 
 #include "fuzz_support.h"
 #include "import.h"
+#include "language_tag.h"
 #include "platform/platform.h"
 #include "po.h"
 #include "resources/language_file.h"
@@ -275,6 +276,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> errors;
   const bool readable = xliff ? langconv::ReadXliff(bytes, catalog, errors)
                               : langconv::ReadPo(bytes, catalog, header, errors);
+  // A PO file without X-Language-Code names its language gettext's way.
+  if (readable && !xliff && catalog.code.empty() && !catalog.module.empty()) {
+    std::string problem;
+    catalog.code =
+        langconv::CodeOfCatalogue(tree.root, name, catalog.module, header.language, problem)
+            .value_or("");
+  }
   // The texts of the file the import builds on, read now, before anything is written.
   std::optional<Texts> existing;
   if (const langcheck::Module* module = tree.scan.Find(catalog.module)) {

@@ -148,13 +148,20 @@ TEST_F(Trees, RoundTripsGiveTheSameAnswerForEveryId) {
   const Outcome exported =
       Langconv({"export", "--root", Root().string(), "--out", Path("out").string()});
   ASSERT_EQ(exported.status, 0) << exported.err;
-  for (const std::string extension : {".po", ".xlf"}) {
-    const fs::path copy = Path("copy" + extension);
+  ASSERT_EQ(Langconv({"export", "--xliff", "2.0", "--root", Root().string(), "--out",
+                      Path("out20").string()})
+                .status,
+            0);
+  for (const auto& [folder, extension] : {std::pair<std::string, std::string>{"out", ".po"},
+                                          {"out", ".xlf"},  // XLIFF 1.2, the default
+                                          {"out20", ".xlf"}}) {
+    SCOPED_TRACE(folder + " " + extension);
+    const fs::path copy = Path("copy-" + folder + extension);
     fs::copy(Root(), copy, fs::copy_options::recursive);
     for (const auto& [module, name] : LanguageFiles(copy))
       fs::remove(copy / "Plugins" / module / name);
     std::vector<std::string> args = {"import", "--root", copy.string()};
-    for (const auto& file : fs::recursive_directory_iterator(Path("out"))) {
+    for (const auto& file : fs::recursive_directory_iterator(Path(folder))) {
       if (file.path().extension() == extension) args.push_back(file.path().string());
     }
     const Outcome imported = Langconv(args);
@@ -279,25 +286,37 @@ TEST_F(Trees, GettextAcceptsThePoFilesAndCountsAsLangcheckDoes) {
 
 TEST_F(Trees, XliffFilesAreValid) {
   if (!HasTool("xmllint")) GTEST_SKIP() << "xmllint is not installed";
-  ASSERT_EQ(
-      Langconv({"export", "--xliff", "--root", Root().string(), "--out", Path("out").string()})
-          .status,
-      0);
-  const std::string schema = LANGCONV_XLIFF_SCHEMA;
-  std::size_t files = 0;
-  for (const auto& file : fs::recursive_directory_iterator(Path("out"))) {
-    if (file.path().extension() != ".xlf") continue;
-    ++files;
-    const Outcome lint =
-        Shell("xmllint --noout " + (schema.empty() ? "" : "--schema " + Quote(schema) + " ") +
-              Quote(file.path().string()));
-    EXPECT_EQ(lint.status, 0) << file.path() << "\n" << lint.err;
+  const struct {
+    std::string version;
+    std::string schema;
+    std::string codePoint;  // the vertical tab XML cannot hold
+  } versions[] = {
+      {"1.2", LANGCONV_XLIFF12_SCHEMA, "<x id=\"cp1\" ctype=\"x-cp-000B\"/>"},
+      {"2.0", LANGCONV_XLIFF_SCHEMA, "<cp hex=\"000B\"/>"},
+  };
+  for (const auto& v : versions) {
+    const fs::path out = Path("out-" + v.version);
+    ASSERT_EQ(
+        Langconv({"export", "--xliff", v.version, "--root", Root().string(), "--out", out.string()})
+            .status,
+        0);
+    std::size_t files = 0;
+    for (const auto& file : fs::recursive_directory_iterator(out)) {
+      if (file.path().extension() != ".xlf") continue;
+      ++files;
+      const Outcome lint =
+          Shell("xmllint --noout " + (v.schema.empty() ? "" : "--schema " + Quote(v.schema) + " ") +
+                Quote(file.path().string()));
+      EXPECT_EQ(lint.status, 0) << file.path() << "\n" << lint.err;
+    }
+    EXPECT_GT(files, 0u);
+    const std::string stress = ReadAll(out / "Stress/Stress_de-de.xlf");
+    EXPECT_NE(stress.find("version=\"" + v.version + "\""), std::string::npos);
+    EXPECT_NE(stress.find(v.codePoint), std::string::npos) << stress;
+    if (v.schema.empty()) {
+      std::cout << "no XLIFF " << v.version << " schema on this machine: checked well-formedness\n";
+    }
   }
-  EXPECT_GT(files, 0u);
-  // The vertical tab XML cannot hold travels as a code point element.
-  EXPECT_NE(ReadAll(Path("out/Stress/Stress_de-de.xlf")).find("<cp hex=\"000B\"/>"),
-            std::string::npos);
-  if (schema.empty()) std::cout << "no XLIFF 2.0 schema on this machine: checked well-formedness\n";
 }
 
 TEST_F(Trees, ImportKeepsTheFileOrderAndWhatTheCatalogueLeavesUntranslated) {
@@ -997,6 +1016,175 @@ TEST_F(Trees, RegisterEditsTheDocumentsNotTheirText) {
             std::string::npos)
       << sysConfig.err;
   EXPECT_NE(ReadAll(shortForms).find("<item lang=\"Pseudo\">qps-ploc</item>"), std::string::npos);
+}
+
+// The exported PO files flag printf formats, so that msgfmt --check compares the placeholders of
+// each translation with its English text: it passes the exported files and fails one whose
+// translation drops a %d.
+TEST_F(Trees, MsgfmtChecksThePlaceholdersOfTheExportedFiles) {
+  if (!HasTool("msgfmt")) GTEST_SKIP() << "gettext is not installed";
+  ASSERT_EQ(Langconv({"export", "--po", "--module", "Editor", "--root", Root().string(), "--out",
+                      Path("out").string()})
+                .status,
+            0);
+  const fs::path po = Path("out") / "Editor/Editor_de-de.po";
+  const std::string text = ReadAll(po);
+  const std::string entry =
+      "#, c-format\nmsgctxt \"IDS_STATUS_COUNT\"\nmsgid \"%d lines, %d words\"\n";
+  ASSERT_NE(text.find(entry), std::string::npos) << text;
+  const Outcome passed = Shell("msgfmt --check -o /dev/null " + Quote(po.string()));
+  EXPECT_EQ(passed.status, 0) << passed.err;
+
+  const std::size_t translation = text.find("msgstr ", text.find(entry));
+  const std::size_t end = text.find('\n', translation);
+  std::string dropped = text;
+  dropped.replace(translation, end - translation, "msgstr \"%d Zeilen, Wörter\"");
+  WriteAll(po, dropped);
+  const Outcome failed = Shell("msgfmt --check -o /dev/null " + Quote(po.string()));
+  EXPECT_NE(failed.status, 0);
+  EXPECT_NE(failed.err.find("number of format specifications in 'msgid' and 'msgstr' does not "
+                            "match"),
+            std::string::npos)
+      << failed.err;
+}
+
+// A language begun the gettext way, msginit on the template, imports: its language comes from
+// the Language field through LangAreaForShort.xml, from the file name, or from --language.
+TEST_F(Trees, MsginitFilesImport) {
+  if (!HasTool("msginit")) GTEST_SKIP() << "gettext is not installed";
+  ASSERT_EQ(Langconv({"export", "--po", "--module", "Editor", "--root", Root().string(), "--out",
+                      Path("out").string()})
+                .status,
+            0);
+  const fs::path shortForms = Root() / "LangAreaForShort.xml";
+  const std::string samples = ReadAll(shortForms);
+  std::string withItalian = samples;
+  withItalian.insert(withItalian.find("  </module>"),
+                     "    <item lang=\"Italian\">it-it</item>\n    <item lang=\"Swiss German\">"
+                     "de-ch</item>\n");
+  const struct {
+    std::string locale;  // msginit -l
+    std::string file;
+    std::string shortForms;
+    std::vector<std::string> options;
+    std::string written;  // the language file, or empty: refused with `message`
+    std::string message;
+  } cases[] = {
+      {"it_IT.UTF-8", "it.po", withItalian, {}, "Editor_it-it.lang", ""},
+      {"de_DE.UTF-8", "de.po", withItalian, {}, "Editor_de-de.lang", ""},  // de-de over de-ch
+      {"pt_BR.UTF-8", "pt_BR.po", samples, {}, "Editor_pt-br.lang", ""},
+      {"it_IT.UTF-8", "Editor_it-it.po", samples, {}, "Editor_it-it.lang", ""},
+      {"it_IT.UTF-8", "it.po", samples, {"--language", "_it-it"}, "Editor_it-it.lang", ""},
+      {"it_IT.UTF-8",
+       "it.po",
+       samples,
+       {},
+       "",
+       "names no language code: LangAreaForShort.xml gives no short form for the language "
+       "\"it\" (--language CODE gives it)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale + " " + c.file);
+    WriteAll(shortForms, c.shortForms);
+    fs::remove(Root() / "Plugins/Editor/Editor_it-it.lang");
+    const fs::path po = Path(c.file);
+    fs::remove(po);
+    const Outcome init =
+        Shell("msginit --no-translator -l " + c.locale + " -i " +
+              Quote((Path("out") / "Editor/Editor.pot").string()) + " -o " + Quote(po.string()));
+    ASSERT_EQ(init.status, 0) << init.err;
+    std::string text = ReadAll(po);
+    const std::string title = "msgid \"Text Editor\"\nmsgstr \"\"";
+    ASSERT_NE(text.find(title), std::string::npos) << text;
+    text.replace(text.find(title), title.size(), "msgid \"Text Editor\"\nmsgstr \"Nuovo\"");
+    WriteAll(po, text);
+    std::vector<std::string> args = {"import", "--root", Root().string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(po.string());
+    const Outcome imported = Langconv(args);
+    if (c.written.empty()) {
+      EXPECT_EQ(imported.status, 1);
+      EXPECT_NE(imported.err.find(c.message), std::string::npos) << imported.err;
+      EXPECT_FALSE(fs::exists(Root() / "Plugins/Editor/Editor_it-it.lang"));
+      continue;
+    }
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    std::set<lm::WString> ids = {langcheck::Wide("IDS_TITLE")};
+    EXPECT_EQ(Answers(Root(), "Editor", c.written, ids)["IDS_TITLE"], "Nuovo");
+  }
+  // A catalogue that names its language is not taken for another.
+  const Outcome other = Langconv({"import", "--root", Root().string(), "--language", "_fr-fr",
+                                  (Path("out") / "Editor/Editor_de-de.po").string()});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_NE(other.err.find("is for \"_de-de\" (X-Language-Code), not for --language \"_fr-fr\""),
+            std::string::npos)
+      << other.err;
+}
+
+// translate-toolkit reads the exported XLIFF 1.2 files: pocount counts every unit, the translated
+// ones as translated (not fuzzy), and xliff2po converts each to a PO file gettext takes, with the
+// same count.
+TEST_F(Trees, TranslateToolkitReadsTheXliff12Files) {
+  if (!HasTool("pocount") || !HasTool("xliff2po") || !HasTool("msgfmt")) {
+    GTEST_SKIP() << "translate-toolkit or gettext is not installed";
+  }
+  ASSERT_EQ(Langconv({"export", "--xliff", "1.2", "--root", Root().string(), "--out",
+                      Path("out").string()})
+                .status,
+            0);
+  const auto count = [](const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  std::size_t files = 0;
+  for (const auto& file : fs::recursive_directory_iterator(Path("out"))) {
+    if (file.path().extension() != ".xlf") continue;
+    ++files;
+    SCOPED_TRACE(file.path().string());
+    const std::string xliff = ReadAll(file.path());
+    // pocount leaves out a unit that has nothing to translate and no translation (an empty
+    // English text).
+    std::size_t empty = 0;
+    for (std::size_t at = xliff.find("<trans-unit "); at != std::string::npos;
+         at = xliff.find("<trans-unit ", at + 1)) {
+      const std::string unit = xliff.substr(at, xliff.find("</trans-unit>", at) - at);
+      if (unit.find("<source></source>") != std::string::npos &&
+          unit.find("<target") == std::string::npos) {
+        ++empty;
+      }
+    }
+    const std::size_t units = count(xliff, "<trans-unit ") - empty;
+    const std::size_t targets = count(xliff, "<target ");
+    // Filename, translated, its source and target words, fuzzy, its source words, untranslated,
+    // its source words, total, ...
+    const Outcome counted = Shell("pocount --csv " + Quote(file.path().string()));
+    ASSERT_EQ(counted.status, 0) << counted.err;
+    std::smatch numbers;
+    ASSERT_TRUE(std::regex_search(
+        counted.out, numbers,
+        std::regex("\\.xlf, *(\\d+), *\\d+, *\\d+, *(\\d+), *\\d+, *(\\d+), *\\d+, *(\\d+)")))
+        << counted.out;
+    EXPECT_EQ(std::stoul(numbers[1]), targets) << "translated";
+    EXPECT_EQ(std::stoul(numbers[2]), 0u) << "fuzzy";
+    EXPECT_EQ(std::stoul(numbers[3]), units - targets) << "untranslated";
+    EXPECT_EQ(std::stoul(numbers[4]), units) << "total";
+
+    const fs::path po = Path("converted.po");
+    const Outcome converted =
+        Shell("xliff2po " + Quote(file.path().string()) + " " + Quote(po.string()));
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    const Outcome stats = Shell("msgfmt --statistics -o /dev/null " + Quote(po.string()));
+    EXPECT_EQ(stats.status, 0) << stats.err;
+    const std::string translated =
+        targets == 1 ? "1 translated message" : std::to_string(targets) + " translated messages";
+    EXPECT_NE(stats.err.find(targets == 0 ? "0 translated messages" : translated),
+              std::string::npos)
+        << stats.err;
+  }
+  EXPECT_EQ(files, 4u * 7u);  // modules by languages
 }
 
 }  // namespace

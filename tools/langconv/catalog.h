@@ -35,11 +35,15 @@ struct Entry {
   // What a PO file says about the entry besides its texts (UTF-8, one element per comment line,
   // place or flag, the comment marks left off). The customisation note a PO file carries as an
   // extracted comment is read into `customisation` and `variantOf`.
-  std::vector<std::string> comments;    // the translator's ("# ")
-  std::vector<std::string> extracted;   // "#."
-  std::vector<std::string> references;  // "#:", one per place
-  std::vector<std::string> flags;       // "#,", other than fuzzy
-  int line = 0;                         // where it was read, for messages
+  // XLIFF files carry the comments and places as notes (xliff.h).
+  std::vector<std::string> comments;  // the translator's own ("# ")
+  // "#.": notes for the translator, as the XML comments before the item in the English file.
+  std::vector<std::string> extracted;
+  // "#:", one per place: where the text lives, as "Plugins/Editor/Editor_en-us.lang:12".
+  std::vector<std::string> references;
+  // "#,", other than fuzzy. The writer decides c-format and no-c-format from the English text.
+  std::vector<std::string> flags;
+  int line = 0;  // where it was read, for messages
 };
 
 struct Catalog {

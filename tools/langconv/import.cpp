@@ -1,5 +1,7 @@
 #include "import.h"
 
+#include "language_tag.h"
+
 #include <map>
 #include <set>
 #include <system_error>
@@ -114,15 +116,29 @@ std::optional<std::string> ImportedFileText(const langcheck::LanguageFile* exist
 
 bool ReadCatalog(const fs::path& root, const langcheck::Tree& tree, const std::string& name,
                  std::string bytes, Catalog& catalog, PoHeader& header,
-                 std::vector<std::string>& errors) {
+                 std::vector<std::string>& errors, const std::string& language) {
   const bool xliff = name.ends_with(".xlf") || name.ends_with(".xliff");
   const bool ok =
       xliff ? ReadXliff(std::move(bytes), catalog, errors) : ReadPo(bytes, catalog, header, errors);
   const std::string moduleField = xliff ? "<file id>" : "X-Module";
-  const std::string codeField = xliff ? "<file original> or <xliff trgLang>" : "X-Language-Code";
+  std::string codeField = xliff ? "<file original> or <xliff trgLang>" : "X-Language-Code";
   if (ok && catalog.module.empty()) errors.push_back("names no module (" + moduleField + ")");
+  if (ok && !language.empty()) {
+    if (!catalog.code.empty() && catalog.code != language) {
+      errors.push_back("is for " + Shown(catalog.code) + " (" + codeField +
+                       "), not for --language " + Shown(language) + "; nothing written");
+    }
+    catalog.code = language;
+    codeField = "--language";
+  }
   if (ok && !catalog.module.empty() && catalog.code.empty()) {
-    errors.push_back("names no language (" + codeField + "): a template?");
+    std::string problem;
+    if (auto code = CodeOfCatalogue(root, name, catalog.module, header.language, problem)) {
+      catalog.code = *code;
+      codeField = "the language of the file";
+    } else {
+      errors.push_back(problem + " (--language CODE gives it)");
+    }
   }
   if (ok && !catalog.module.empty()) {
     if (const auto problem = ModuleNameProblem(catalog.module)) {
@@ -149,12 +165,13 @@ bool ReadCatalog(const fs::path& root, const langcheck::Tree& tree, const std::s
 
 ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
                            const std::string& name, std::string bytes, bool dryRun,
-                           Untranslated untranslated) {
+                           Untranslated untranslated, const std::string& language) {
   ImportResult result;
   result.subject = name;
   Catalog catalog;
   PoHeader header;
-  if (!ReadCatalog(root, tree, name, std::move(bytes), catalog, header, result.problems)) {
+  if (!ReadCatalog(root, tree, name, std::move(bytes), catalog, header, result.problems,
+                   language)) {
     return result;
   }
   const langcheck::Module* module = tree.Find(catalog.module);
@@ -208,7 +225,7 @@ ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
 
 ImportResult ImportCatalog(const fs::path& root, const lm::InstallPaths& paths,
                            const std::string& name, std::string bytes, bool dryRun,
-                           Untranslated untranslated) {
+                           Untranslated untranslated, const std::string& language) {
   // A catalogue that is refused is refused the same way on an empty tree: a module the tree
   // lacks is looked for as a folder.
   const langcheck::Tree none;
@@ -216,11 +233,11 @@ ImportResult ImportCatalog(const fs::path& root, const lm::InstallPaths& paths,
   PoHeader header;
   std::vector<std::string> errors;
   langcheck::Tree tree;
-  if (ReadCatalog(root, none, name, bytes, catalog, header, errors)) {
+  if (ReadCatalog(root, none, name, bytes, catalog, header, errors, language)) {
     tree = langcheck::ScanTree(paths, root, {{catalog.module}, {catalog.code, kEnglish}});
   }
   catalog = Catalog();  // read again below, on the tree
-  return ImportCatalog(root, tree, name, std::move(bytes), dryRun, untranslated);
+  return ImportCatalog(root, tree, name, std::move(bytes), dryRun, untranslated, language);
 }
 
 }  // namespace langconv

@@ -32,10 +32,13 @@ namespace langconv {
 // `header`) and checks the module and language it names before anything takes them for a path:
 // the module a plain folder name under the tree's Plugins/, the code a language code. False,
 // with one message per problem in `errors`, when it cannot be read or names no such module or
-// language. `langconv merge` reads its files so too.
+// language. `langconv merge` reads its files so too. A catalogue that names no code the langconv
+// way (X-Language-Code; an XLIFF file's original or trgLang) is for `language` when given (a
+// code, as `--language` takes it; a catalogue that names another is refused), else for the
+// language its PO header's Language or its file name gives (language_tag.h), as msginit's files.
 bool ReadCatalog(const std::filesystem::path& root, const langcheck::Tree& tree,
                  const std::string& name, std::string bytes, Catalog& catalog, PoHeader& header,
-                 std::vector<std::string>& errors);
+                 std::vector<std::string>& errors, const std::string& language = {});
 
 // What importing one catalogue did.
 struct ImportResult {
@@ -65,14 +68,15 @@ struct ImportResult {
 // (lang_writer.h's ImportItems).
 ImportResult ImportCatalog(const std::filesystem::path& root, const langcheck::Tree& tree,
                            const std::string& name, std::string bytes, bool dryRun,
-                           Untranslated untranslated = Untranslated::kMark);
+                           Untranslated untranslated = Untranslated::kMark,
+                           const std::string& language = {});
 
 // The same, reading of the tree only what the catalogue works on: the module it names, that
 // module's files for its language and for English (`paths` is the tree's, `root` its module
 // directory). `langconv import` imports so, that its memory follows the files it works on.
 ImportResult ImportCatalog(const std::filesystem::path& root, const lm::InstallPaths& paths,
                            const std::string& name, std::string bytes, bool dryRun,
-                           Untranslated untranslated);
+                           Untranslated untranslated, const std::string& language = {});
 
 // The language file's text for the items, checked to read back, with the reader's walk and
 // escape expansion, as exactly these items; nothing, with the reasons in `problems`, otherwise.

@@ -40,8 +40,9 @@ int ImportCommand(Session& session) {
       session.Fail(name, {*problem});
       continue;
     }
-    const ImportResult result = ImportCatalog(session.root(), session.paths(), name,
-                                              std::move(bytes), options.dryRun, untranslated);
+    const ImportResult result =
+        ImportCatalog(session.root(), session.paths(), name, std::move(bytes), options.dryRun,
+                      untranslated, options.language);
     switch (result.outcome) {
       case Outcome::kRefused:
       case Outcome::kNotWritten:

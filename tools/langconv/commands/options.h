@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "xliff.h"
+
 namespace langconv {
 
 struct Options {
@@ -18,8 +20,13 @@ struct Options {
   std::optional<std::string> out;
   std::vector<std::string> modules;
   std::string customize;
+  std::string language;   // import --language
+  std::string name;       // add-language --name
+  std::string shortName;  // add-language --short-name
+  bool rtl = false;       // add-language --rtl
   bool po = false;
   bool xliff = false;
+  XliffVersion xliffVersion = XliffVersion::k12;
   bool dryRun = false;
   bool omitUntranslated = false;  // import --untranslated omit
   bool registerLanguages = false;

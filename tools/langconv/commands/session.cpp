@@ -92,7 +92,8 @@ int RunCommand(const Options& options) {
   static constexpr Command kCommands[] = {{"export", ExportCommand},
                                           {"import", ImportCommand},
                                           {"merge", MergeCommand},
-                                          {"pseudo", PseudoCommand}};
+                                          {"pseudo", PseudoCommand},
+                                          {"add-language", AddLanguageSessionCommand}};
   Session session(options);
   if (const int status = session.Open(); status != 0) return status;
   for (const Command& command : kCommands) {

@@ -76,6 +76,7 @@ int ExportCommand(Session& session);
 int ImportCommand(Session& session);
 int MergeCommand(Session& session);
 int PseudoCommand(Session& session);
+int AddLanguageSessionCommand(Session& session);
 
 // Opens the session and runs the command the options name; the exit status.
 int RunCommand(const Options& options);
