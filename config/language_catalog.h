@@ -26,6 +26,11 @@ using LanguageCodeMap = std::map<WString, WString, std::less<>>;
 // Bare names of the module's "*.lang" files, in the order the platform returns them.
 std::vector<WString> FindLanguageFiles(const InstallPaths& paths, const LMChar* moduleName);
 
+// The language code in the name of a language file of `moduleName`: what stands between the
+// module's name and the extension, whatever their letter case; empty when the name is too
+// short to hold one.
+WString LanguageCodeOf(WStringView moduleName, WStringView fileName);
+
 class LanguageCatalog {
  public:
   // The display name of the language file at a full path; empty when it has none. Throws on
