@@ -71,11 +71,16 @@ const LMChar* StringCache::LookUpString(const LMChar* id, const LMChar* module, 
   if (module == nullptr && file == nullptr) return kEmptyText;
   const WStringView idText(id);
   // With an explicit file the module plays no part, not even in the fallback.
-  const StringTable* published = file != nullptr
-                                     ? stringTables.FindPublished(true, file, WStringView())
-                                     : stringTables.FindPublished(false, module, language);
+  StringTable* published = file != nullptr ? stringTables.FindPublished(true, file, WStringView())
+                                           : stringTables.FindPublished(false, module, language);
   const LMChar* text = nullptr;
-  if (published != nullptr && published->TryFindCustomised(idText, suffix, text)) {
+  if (published != nullptr) {
+    if (published->TryFindCustomised(idText, suffix, text)) {
+      return text != nullptr ? text : kEmptyText;
+    }
+    // The table is there, but the writer answers (a text's first lookup, say).
+    const std::lock_guard<std::mutex> lock(mutex_);
+    text = published->FindCustomised(idText, suffix, idBuffer);
     return text != nullptr ? text : kEmptyText;
   }
   const std::lock_guard<std::mutex> lock(mutex_);

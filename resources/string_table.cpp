@@ -421,14 +421,52 @@ void StringTable::StoreAllShared(const StringTable& other) {
 
 // The index of the published tables.
 
+namespace {
+
+std::atomic<std::uint64_t> generations{0};
+
+// The slot of the module a thread found last. Trivial, so that every thread has it at once
+// and nothing is destroyed at a thread's end.
+struct RememberedSlot {
+  const void* map;
+  std::uint64_t generation;
+  const void* slot;
+};
+thread_local RememberedSlot remembered{nullptr, 0, nullptr};
+
+}  // namespace
+
+StringTables::StringTables() noexcept : generation_(generations.fetch_add(1) + 1) {}
+
 StringTables::Slot& StringTables::EmptySlot(const Index& index, std::uint32_t hash) {
   std::size_t i = hash & index.mask;
   while (index.slots[i].table.load(std::memory_order_relaxed) != nullptr) i = (i + 1) & index.mask;
   return index.slots[i];
 }
 
+void StringTables::Fill(Slot& slot, std::uint32_t hash, bool file, WStringView name,
+                        WStringView language) noexcept {
+  slot.hash = hash;
+  slot.file = file;
+  if (name.size() + language.size() <= kHeldUnits) {
+    std::copy(name.begin(), name.end(), slot.held);
+    std::copy(language.begin(), language.end(), slot.held + name.size());
+    slot.name = WStringView(slot.held, name.size());
+    slot.language = WStringView(slot.held + name.size(), language.size());
+  } else {
+    slot.name = name;
+    slot.language = language;
+  }
+}
+
 StringTable* StringTables::FindPublished(bool file, WStringView name,
                                          WStringView language) const noexcept {
+  if (!file && remembered.map == this && remembered.generation == generation_) {
+    const Slot& slot = *static_cast<const Slot*>(remembered.slot);
+    if (SameUnits(slot.name, name) && SameUnits(slot.language, language)) {
+      return slot.table.load(std::memory_order_acquire);
+    }
+  }
   const Index* index = index_.load(std::memory_order_acquire);
   if (index == nullptr) return nullptr;
   const std::uint32_t hash = HashUnits(name);
@@ -438,6 +476,7 @@ StringTable* StringTables::FindPublished(bool file, WStringView name,
     if (table == nullptr) return nullptr;
     if (slot.hash == hash && slot.file == file && SameUnits(slot.name, name) &&
         SameUnits(slot.language, language)) {
+      if (!file) remembered = RememberedSlot{this, generation_, &slot};
       return table;
     }
   }
@@ -466,10 +505,7 @@ void StringTables::Publish(WStringView key, bool file, WStringView name,
           StringTable* table = slot.table.load(std::memory_order_relaxed);
           if (table == nullptr) continue;
           Slot& copy = EmptySlot(*grown, slot.hash);
-          copy.hash = slot.hash;
-          copy.file = slot.file;
-          copy.name = slot.name;
-          copy.language = slot.language;
+          Fill(copy, slot.hash, slot.file, slot.name, slot.language);
           copy.table.store(table, std::memory_order_relaxed);
         }
         grown->used = current->used;
@@ -481,10 +517,7 @@ void StringTables::Publish(WStringView key, bool file, WStringView name,
     }
     const std::uint32_t hash = HashUnits(name);
     Slot& slot = EmptySlot(*current, hash);
-    slot.hash = hash;
-    slot.file = file;
-    slot.name = heldName;
-    slot.language = heldLanguage;
+    Fill(slot, hash, file, heldName, heldLanguage);
     slot.table.store(&node->second, std::memory_order_release);  // last: readers find it whole
     ++indexes_.back()->used;
   } catch (...) {
@@ -493,6 +526,7 @@ void StringTables::Publish(WStringView key, bool file, WStringView name,
 }
 
 void StringTables::Clear() {
+  generation_ = generations.fetch_add(1) + 1;
   index_.store(nullptr, std::memory_order_relaxed);
   indexes_.clear();
   tables_.clear();

@@ -266,10 +266,12 @@ class StringTable {
 // tables the writer has published, by a module's name and a language or by a file's path, in an
 // open-addressing index of their own that never takes a lock: a slot is filled once and
 // published by its table pointer, and a fuller index replaces the old one, which stays (for
-// the readers still in it) until Clear.
+// the readers still in it) until Clear. Each thread remembers the slot of the module it found
+// last (lookups come in runs for one module): a hit hashes nothing and compares names held in
+// the slot itself.
 class StringTables {
  public:
-  StringTables() = default;
+  StringTables() noexcept;
   StringTables(const StringTables&) = delete;
   StringTables& operator=(const StringTables&) = delete;
 
@@ -297,13 +299,18 @@ class StringTables {
   StringTable* FindPublished(bool file, WStringView name, WStringView language) const noexcept;
 
  private:
+  static constexpr std::size_t kHeldUnits = 32;
   struct Slot {
     std::atomic<StringTable*> table{nullptr};  // published last; null: empty
     std::uint32_t hash = 0;
     bool file = false;
-    WStringView name;
-    WStringView language;
+    WStringView name;      // in `held` when both fit there, else in the map's key
+    WStringView language;  // the same
+    LMChar held[kHeldUnits];
   };
+  // Fills `slot` (not published yet) with `name` and `language`, which last as long as the map.
+  static void Fill(Slot& slot, std::uint32_t hash, bool file, WStringView name,
+                   WStringView language) noexcept;
   struct Index {
     std::unique_ptr<Slot[]> slots;
     std::size_t mask = 0;  // slot count - 1, a power of two less one
@@ -315,6 +322,9 @@ class StringTables {
   std::map<WString, StringTable, std::less<>> tables_;
   std::atomic<const Index*> index_{nullptr};
   std::vector<std::unique_ptr<Index>> indexes_;  // the published one last
+  // Tells this map's slots, remembered by a thread, from those of an earlier content or of
+  // another map at the same address: new at construction and at Clear.
+  std::uint64_t generation_;
 };
 
 }  // namespace lm
