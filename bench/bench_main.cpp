@@ -3,7 +3,7 @@
 // Runs from the generated install tree (scripts/bench.sh puts it there): the plug-in library
 // lies in Plugins/LocaleMgrPlugin/ beside this program, as for any host.
 //
-//   localemgr_bench [--rounds N] [--sample-ms MS] [--trials N]
+//   localemgr_bench [--rounds N] [--sample-ms MS] [--trials N] [--before PLUGIN]
 //
 // Every figure is timed once per round, in turn (the starting figure rotates from round to
 // round), and each figure's sample lasts a few milliseconds. A figure is the median of its
@@ -405,6 +405,8 @@ struct Bench {
   Corpus corpus;
   Peers peers;
   localemgr::PluginLibrary library;
+  localemgr::PluginLibrary before;  // --before: another build of the plug-in, for getstring_hot
+  bool hasBefore = false;
   Framework framework;
   double sampleNs = 3e6;
   std::map<std::string, std::size_t> repeats;  // calibrated repetitions per sample
@@ -574,6 +576,18 @@ void Round(Bench& b, Results& results, std::size_t round) {
                   }));
     }
     b.framework.devices.customize.clear();
+    // The same hot lookups through the other build, on a fresh service of its own.
+    if (b.hasBefore) {
+      Session session(b.before, b.framework);
+      ILocaleMgrService* service = session.service;
+      sink = sink + static_cast<std::uint64_t>(
+                        service->GetString(c.order16[0].c_str(), kModule.c_str(), nullptr)[0]);
+      results.Add("getstring_hot_before", "ns/lookup",
+                  b.Lookups("getstring_before", [&](std::size_t i) {
+                    return static_cast<std::uint64_t>(
+                        service->GetString(c.order16[i].c_str(), kModule.c_str(), nullptr)[0]);
+                  }));
+    }
   });
 
   const std::size_t n = figures.size();
@@ -721,6 +735,7 @@ int Run(int argc, char** argv) {
   Bench b;
   std::size_t rounds = 101;
   std::size_t trials = 15;
+  std::string beforePath;
   bool memoryChild = false;
   std::string profile;
   for (int i = 1; i < argc; ++i) {
@@ -731,13 +746,15 @@ int Run(int argc, char** argv) {
       b.sampleNs = std::atof(argv[++i]) * 1e6;
     } else if (arg == "--trials" && i + 1 < argc) {
       trials = static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])));
+    } else if (arg == "--before" && i + 1 < argc) {
+      beforePath = argv[++i];
     } else if (arg == "--memory") {
       memoryChild = true;
     } else if (arg == "--profile" && i + 1 < argc) {
       profile = argv[++i];
     } else {
       std::cerr << "usage: localemgr_bench [--rounds N] [--sample-ms MS] [--trials N] "
-                   "[--profile hot|suffix|cold]\n";
+                   "[--before PLUGIN] [--profile hot|suffix|cold]\n";
       return 2;
     }
   }
@@ -757,6 +774,10 @@ int Run(int argc, char** argv) {
 
   std::string error;
   if (!b.library.Load(pluginPath.string(), error)) throw std::runtime_error(error);
+  if (!beforePath.empty()) {
+    if (!b.before.Load(beforePath, error)) throw std::runtime_error(error);
+    b.hasBefore = true;
+  }
   {
     Session session(b.library, b.framework);
     b.corpus.language = CurrentLanguage(session.service);
@@ -854,9 +875,15 @@ int Run(int argc, char** argv) {
                          },
                          rounds),
                      "<", 1.0, ""});
-  targets.push_back({"(getstring_hot/map_lookup)/before_threads",
-                     ratio("getstring_hot", "map_lookup") / kSingleThreadBaseline, "<=", 1.15,
-                     " (before: 0.392)"});
+  if (b.hasBefore) {
+    targets.push_back({"getstring_hot/getstring_hot_before",
+                       ratio("getstring_hot", "getstring_hot_before"), "<=", 1.15,
+                       " (--before " + beforePath + ")"});
+  } else {
+    targets.push_back({"(getstring_hot/map_lookup)/before_threads",
+                       ratio("getstring_hot", "map_lookup") / kSingleThreadBaseline, "<=", 1.15,
+                       " (before: 0.392; --before PLUGIN compares in the same run)"});
+  }
   for (const ThreadRow& row : rows) {
     if (row.threads == 8) {
       targets.push_back({"getstring_threads_8/getstring_threads_1",
