@@ -421,23 +421,6 @@ void StringTable::StoreAllShared(const StringTable& other) {
 
 // The index of the published tables.
 
-namespace {
-
-std::atomic<std::uint64_t> generations{0};
-
-// The slot of the module a thread found last. Trivial, so that every thread has it at once
-// and nothing is destroyed at a thread's end.
-struct RememberedSlot {
-  const void* map;
-  std::uint64_t generation;
-  const void* slot;
-};
-thread_local RememberedSlot remembered{nullptr, 0, nullptr};
-
-}  // namespace
-
-StringTables::StringTables() noexcept : generation_(generations.fetch_add(1) + 1) {}
-
 StringTables::Slot& StringTables::EmptySlot(const Index& index, std::uint32_t hash) {
   std::size_t i = hash & index.mask;
   while (index.slots[i].table.load(std::memory_order_relaxed) != nullptr) i = (i + 1) & index.mask;
@@ -461,10 +444,10 @@ void StringTables::Fill(Slot& slot, std::uint32_t hash, bool file, WStringView n
 
 StringTable* StringTables::FindPublished(bool file, WStringView name,
                                          WStringView language) const noexcept {
-  if (!file && remembered.map == this && remembered.generation == generation_) {
-    const Slot& slot = *static_cast<const Slot*>(remembered.slot);
-    if (SameUnits(slot.name, name) && SameUnits(slot.language, language)) {
-      return slot.table.load(std::memory_order_acquire);
+  if (!file) {
+    const Slot* last = lastModule_.load(std::memory_order_acquire);
+    if (last != nullptr && SameUnits(last->name, name) && SameUnits(last->language, language)) {
+      return last->table.load(std::memory_order_acquire);
     }
   }
   const Index* index = index_.load(std::memory_order_acquire);
@@ -476,7 +459,7 @@ StringTable* StringTables::FindPublished(bool file, WStringView name,
     if (table == nullptr) return nullptr;
     if (slot.hash == hash && slot.file == file && SameUnits(slot.name, name) &&
         SameUnits(slot.language, language)) {
-      if (!file) remembered = RememberedSlot{this, generation_, &slot};
+      if (!file) lastModule_.store(&slot, std::memory_order_release);
       return table;
     }
   }
@@ -526,7 +509,7 @@ void StringTables::Publish(WStringView key, bool file, WStringView name,
 }
 
 void StringTables::Clear() {
-  generation_ = generations.fetch_add(1) + 1;
+  lastModule_.store(nullptr, std::memory_order_relaxed);
   index_.store(nullptr, std::memory_order_relaxed);
   indexes_.clear();
   tables_.clear();

@@ -266,12 +266,13 @@ class StringTable {
 // tables the writer has published, by a module's name and a language or by a file's path, in an
 // open-addressing index of their own that never takes a lock: a slot is filled once and
 // published by its table pointer, and a fuller index replaces the old one, which stays (for
-// the readers still in it) until Clear. Each thread remembers the slot of the module it found
-// last (lookups come in runs for one module): a hit hashes nothing and compares names held in
-// the slot itself.
+// the readers still in it) until Clear. The slot of the module found last is remembered (lookups
+// come in runs for one module): a hit hashes nothing and compares names held in the slot
+// itself. It is rewritten only when another module is found, so that threads that all look
+// up one module only read it.
 class StringTables {
  public:
-  StringTables() noexcept;
+  StringTables() = default;
   StringTables(const StringTables&) = delete;
   StringTables& operator=(const StringTables&) = delete;
 
@@ -321,10 +322,8 @@ class StringTables {
 
   std::map<WString, StringTable, std::less<>> tables_;
   std::atomic<const Index*> index_{nullptr};
-  std::vector<std::unique_ptr<Index>> indexes_;  // the published one last
-  // Tells this map's slots, remembered by a thread, from those of an earlier content or of
-  // another map at the same address: new at construction and at Clear.
-  std::uint64_t generation_;
+  std::vector<std::unique_ptr<Index>> indexes_;           // the published one last
+  mutable std::atomic<const Slot*> lastModule_{nullptr};  // a slot of one of them, or null
 };
 
 }  // namespace lm
