@@ -109,11 +109,6 @@ bool Answered(const Entry* entry, const LMChar*& text) noexcept {
 
 }  // namespace
 
-bool StringTable::TryFindCustomised(WStringView id, WStringView suffix,
-                                    const LMChar*& text) const noexcept {
-  return Latest().TryFindHere(id, suffix, text);
-}
-
 bool StringTable::TryFindHere(WStringView id, WStringView suffix,
                               const LMChar*& text) const noexcept {
   if (deferred_ != nullptr) {
@@ -442,14 +437,8 @@ void StringTables::Fill(Slot& slot, std::uint32_t hash, bool file, WStringView n
   }
 }
 
-StringTable* StringTables::FindPublished(bool file, WStringView name,
-                                         WStringView language) const noexcept {
-  if (!file) {
-    const Slot* last = lastModule_.load(std::memory_order_acquire);
-    if (last != nullptr && SameUnits(last->name, name) && SameUnits(last->language, language)) {
-      return last->table.load(std::memory_order_acquire);
-    }
-  }
+StringTable* StringTables::Search(bool file, WStringView name,
+                                  WStringView language) const noexcept {
   const Index* index = index_.load(std::memory_order_acquire);
   if (index == nullptr) return nullptr;
   const std::uint32_t hash = HashUnits(name);

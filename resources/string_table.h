@@ -100,7 +100,9 @@ class StringTable {
   // anything, allocating or locking. False when the table cannot tell as it stands (a text not
   // converted yet, no links for `suffix` yet, a deferred table asked for more than it holds):
   // the writer's FindCustomised answers then.
-  bool TryFindCustomised(WStringView id, WStringView suffix, const LMChar*& text) const noexcept;
+  bool TryFindCustomised(WStringView id, WStringView suffix, const LMChar*& text) const noexcept {
+    return Latest().TryFindHere(id, suffix, text);
+  }
 
   // Stores `text` under `id`, replacing the text of an id already there. Both are copied.
   // Throws std::bad_alloc, leaving the table as it was.
@@ -297,7 +299,15 @@ class StringTables {
   std::size_t size() const { return tables_.size(); }
 
   // The readers' side: the table published for `name` (and `language`), or null.
-  StringTable* FindPublished(bool file, WStringView name, WStringView language) const noexcept;
+  StringTable* FindPublished(bool file, WStringView name, WStringView language) const noexcept {
+    if (!file) {
+      const Slot* last = lastModule_.load(std::memory_order_acquire);
+      if (last != nullptr && SameUnits(last->name, name) && SameUnits(last->language, language)) {
+        return last->table.load(std::memory_order_acquire);
+      }
+    }
+    return Search(file, name, language);
+  }
 
  private:
   static constexpr std::size_t kHeldUnits = 32;
@@ -317,6 +327,8 @@ class StringTables {
     std::size_t mask = 0;  // slot count - 1, a power of two less one
     std::size_t used = 0;  // the writer's count; at most half the slots
   };
+  // FindPublished in the index.
+  StringTable* Search(bool file, WStringView name, WStringView language) const noexcept;
   // Where `hash` goes in `index`: the first empty slot from its place on.
   static Slot& EmptySlot(const Index& index, std::uint32_t hash);
 
