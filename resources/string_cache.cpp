@@ -75,11 +75,16 @@ const LMChar* StringCache::LookUpString(const LMChar* id, const LMChar* module, 
                                            : stringTables.FindPublished(false, module, language);
   const LMChar* text = nullptr;
   if (published != nullptr) {
-    if (published->TryFindCustomised(idText, suffix, text)) {
+    StringTable::Pending pending;
+    if (published->TryFindCustomised(idText, suffix, text, pending)) {
       return text != nullptr ? text : kEmptyText;
     }
-    // The table is there, but the writer answers (a text's first lookup, say).
+    // The table is there, but the writer answers: a text's first lookup converts it where the
+    // reader found it.
     const std::lock_guard<std::mutex> lock(mutex_);
+    if (pending.table != nullptr) {
+      if (const LMChar* converted = StringTable::ConvertPending(pending)) return converted;
+    }
     text = published->FindCustomised(idText, suffix, idBuffer);
     return text != nullptr ? text : kEmptyText;
   }

@@ -94,40 +94,45 @@ const LMChar* StringTable::FindCustomised(WStringView id, WStringView suffix, WS
   return text != nullptr ? text : Find(id);
 }
 
-namespace {
-
-// A reader's answer from `entry` (null: none): false when its text is not converted yet.
-template <class Entry>
-bool Answered(const Entry* entry, const LMChar*& text) noexcept {
+bool StringTable::Answered(const Entry* entry, const LMChar*& text,
+                           Pending& pending) const noexcept {
   if (entry == nullptr) {
     text = nullptr;
     return true;
   }
   text = entry->text.Load();
-  return text != nullptr;
+  if (text != nullptr) return true;
+  pending = Pending{this, entry};
+  return false;
 }
 
-}  // namespace
-
-bool StringTable::TryFindHere(WStringView id, WStringView suffix,
-                              const LMChar*& text) const noexcept {
+bool StringTable::TryFindHere(WStringView id, WStringView suffix, const LMChar*& text,
+                              Pending& pending) const noexcept {
   if (deferred_ != nullptr) {
     // Whatever else a deferred table is asked needs the writer (a customised id may be among
     // the ids it was read for: the writer tells).
-    return suffix.empty() && Answers(id) && Answered(FindEntry(id, HashUnits(id)), text);
+    return suffix.empty() && Answers(id) && Answered(FindEntry(id, HashUnits(id)), text, pending);
   }
-  if (suffix.empty()) return Answered(FindEntry(id, HashUnits(id)), text);
+  if (suffix.empty()) return Answered(FindEntry(id, HashUnits(id)), text, pending);
   if (!linked_.Load() || !SameUnits(linkedSuffix_, suffix)) return false;
   if (const Entry* entry = FindEntry(id, HashUnits(id))) {
-    return Answered(entry->customised != 0 ? &entries_[entry->customised - 1] : entry, text);
+    return Answered(entry->customised != 0 ? &entries_[entry->customised - 1] : entry, text,
+                    pending);
   }
-  if (!anyCustomised_) return Answered<Entry>(nullptr, text);
+  if (!anyCustomised_) return Answered(nullptr, text, pending);
   if (id.size() + suffix.size() > kJoinedUnits) return false;
   LMChar joined[kJoinedUnits];
   std::copy(id.begin(), id.end(), joined);
   std::copy(suffix.begin(), suffix.end(), joined + id.size());
   const WStringView customised(joined, id.size() + suffix.size());
-  return Answered(FindEntry(customised, HashUnits(customised)), text);
+  return Answered(FindEntry(customised, HashUnits(customised)), text, pending);
+}
+
+const LMChar* StringTable::ConvertPending(const Pending& pending) {
+  // Published tables never add an entry, so the entry is where the reader found it.
+  auto* table = const_cast<StringTable*>(pending.table);
+  if (table == nullptr || table->next_.Load() != nullptr) return nullptr;
+  return table->TextOf(*const_cast<Entry*>(static_cast<const Entry*>(pending.entry)));
 }
 
 void StringTable::Link(WStringView suffix) {

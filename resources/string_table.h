@@ -96,13 +96,23 @@ class StringTable {
   // looks up `id` alone. `scratch` holds the joined id when it has to be built. Converts and
   // throws as Find does.
   const LMChar* FindCustomised(WStringView id, WStringView suffix, WString& scratch);
+  // What a reader leaves to the writer when the text it found is not converted yet: where it
+  // is (ConvertPending converts it there).
+  struct Pending {
+    const StringTable* table = nullptr;
+    const void* entry = nullptr;
+  };
   // For readers on other threads: what FindCustomised would answer, found without changing
   // anything, allocating or locking. False when the table cannot tell as it stands (a text not
-  // converted yet, no links for `suffix` yet, a deferred table asked for more than it holds):
-  // the writer's FindCustomised answers then.
-  bool TryFindCustomised(WStringView id, WStringView suffix, const LMChar*& text) const noexcept {
-    return Latest().TryFindHere(id, suffix, text);
+  // converted yet: `pending` says where it is; no links for `suffix` yet, a deferred table
+  // asked for more than it holds): the writer's ConvertPending or FindCustomised answers then.
+  bool TryFindCustomised(WStringView id, WStringView suffix, const LMChar*& text,
+                         Pending& pending) const noexcept {
+    return Latest().TryFindHere(id, suffix, text, pending);
   }
+  // The writer: the text of `pending`, converted now unless that happened meanwhile; null when
+  // its table has had a successor since (FindCustomised answers then). Throws as Find does.
+  static const LMChar* ConvertPending(const Pending& pending);
 
   // Stores `text` under `id`, replacing the text of an id already there. Both are copied.
   // Throws std::bad_alloc, leaving the table as it was.
@@ -193,7 +203,11 @@ class StringTable {
   }
   StringTable& Latest() { return const_cast<StringTable&>(std::as_const(*this).Latest()); }
   // TryFindCustomised in this table itself.
-  bool TryFindHere(WStringView id, WStringView suffix, const LMChar*& text) const noexcept;
+  bool TryFindHere(WStringView id, WStringView suffix, const LMChar*& text,
+                   Pending& pending) const noexcept;
+  // A reader's answer from `entry` (null: none): false when its text is not converted yet,
+  // which `pending` then names.
+  bool Answered(const Entry* entry, const LMChar*& text, Pending& pending) const noexcept;
   // The latest table, with the rest of its document read when it is a deferred one (the texts
   // already converted staying where they are). Throws std::bad_alloc, leaving the table as it
   // was.
