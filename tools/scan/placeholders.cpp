@@ -212,6 +212,12 @@ Arguments ArgumentsOf(const std::vector<Placeholder>& placeholders) {
   return out;
 }
 
+// Whether an argument is the value of an integer conversion ("%d", "%1$lu"; not a '*' field).
+bool IsInteger(const Read& read) {
+  return *read.argument->role == '\0' &&
+         OneOf(static_cast<unsigned char>(read.conversion->text.back()), "diouxX");
+}
+
 // An argument as a message names it: its conversion, or which field of it a '*' is.
 std::string Described(const Read& read) {
   if (*read.argument->role == '\0') return read.conversion->text;
@@ -273,7 +279,7 @@ std::string MixedPrintfForms(lm::WStringView text) {
 }
 
 std::vector<std::string> PlaceholderDifferences(lm::WStringView english,
-                                                lm::WStringView translation) {
+                                                lm::WStringView translation, bool numberOptional) {
   std::vector<std::string> differences;
   if (!MayHold(english) && !MayHold(translation)) return differences;
   const Scan source = ScanPlaceholders(english);
@@ -297,6 +303,7 @@ std::vector<std::string> PlaceholderDifferences(lm::WStringView english,
       const bool inTranslation = f != found.byNumber.end();
       const std::string argument = "argument " + std::to_string(number);
       if (inEnglish && !inTranslation) {
+        if (numberOptional && number == 1 && IsInteger(e->second)) continue;
         differences.push_back(argument + " (" + Described(e->second) + ") missing");
       } else if (!inEnglish && inTranslation) {
         differences.push_back(argument + " (" + Described(f->second) + ") extra");
@@ -319,6 +326,7 @@ std::vector<std::string> PlaceholderDifferences(lm::WStringView english,
   for (const auto& [number, counts] : braces) {
     const std::string brace = "{" + std::to_string(number) + "}";
     if (counts.second == 0) {
+      if (numberOptional && number == 0) continue;
       differences.push_back(brace + " missing");
     } else if (counts.first == 0) {
       differences.push_back(brace + " extra");
