@@ -173,11 +173,10 @@ void CheckForms(CheckContext& context, const LanguageFile& file, const Language&
   for (const auto& [category, item] : family->forms) {
     if (unused(category, *item)) continue;
     if (item->text.empty()) {
-      if (englishOther != nullptr && !englishOther->text.empty()) {
+      const bool own = IsEnglishForm(english, category, item);
+      if (own || (englishOther != nullptr && !englishOther->text.empty())) {
         context.AddForItem(Severity::kWarning, "empty-text", file, *item,
-                           IsEnglishForm(english, category, item)
-                               ? "the English text is empty"
-                               : "the text is empty" + inEnglish);
+                           own ? "the English text is empty" : "the text is empty" + inEnglish);
       }
       continue;
     }
@@ -223,13 +222,14 @@ void CheckPlurals(CheckContext& context, const Module& module) {
   for (const std::string& code : context.report().languages) {
     const LanguageFile* file = CheckContext::ComparableFile(module, code);
     if (file == nullptr) continue;
-    const Language language(code);
     const std::map<std::string, Family> families =
         file == english ? englishFamilies : FamiliesOf(context, *file);
+    std::optional<Language> language;  // made only when needed: it evaluates 1,001 numbers
     for (const auto& [name, englishFamily] : englishFamilies) {
+      if (!language) language.emplace(code);
       const auto found = families.find(name);
-      CheckForms(context, *file, language, name, found == families.end() ? nullptr : &found->second,
-                 englishFamily);
+      CheckForms(context, *file, *language, name,
+                 found == families.end() ? nullptr : &found->second, englishFamily);
     }
     for (const auto& [name, family] : families) {
       if (englishFamilies.contains(name) || family.first == nullptr) continue;
