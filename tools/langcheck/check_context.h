@@ -81,7 +81,8 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& sep
 bool IsPluralForm(const CheckContext& context, const std::string& id);
 // The plural families of `english` ("IDS_FILES" for "IDS_FILES:one"), in order.
 std::vector<std::string> PluralFamilies(const CheckContext& context, const LanguageFile& english);
-// Whether `file` has a text for each category of the family that its language's rules use.
+// Whether `file` has a translated text for each category of the family that its language's rules
+// use.
 bool HasEveryPluralForm(const LanguageFile& file, const std::string& family);
 
 // The families, in the order they run.

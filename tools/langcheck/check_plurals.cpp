@@ -172,6 +172,11 @@ void CheckForms(CheckContext& context, const LanguageFile& file, const Language&
   };
   for (const auto& [category, item] : family->forms) {
     if (unused(category, *item)) continue;
+    if (item->untranslated && file.code != kEnglish) {
+      context.AddForItem(Severity::kWarning, "untranslated", file, *item,
+                         "untranslated: the English text stands in" + inEnglish);
+      continue;
+    }
     if (item->text.empty()) {
       const bool own = IsEnglishForm(english, category, item);
       if (own || (englishOther != nullptr && !englishOther->text.empty())) {
@@ -210,7 +215,7 @@ bool HasEveryPluralForm(const LanguageFile& file, const std::string& family) {
   for (const PluralCategory category : localemgr::kPluralCategories) {
     if (!rules.Uses(category)) continue;
     const Item* form = file.Find(Wide(localemgr::PluralId(std::string_view(family), category)));
-    if (form == nullptr || form->text.empty()) return false;
+    if (form == nullptr || form->text.empty() || form->untranslated) return false;
   }
   return true;
 }

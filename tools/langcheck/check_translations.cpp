@@ -48,6 +48,8 @@ std::string Shown(lm::WStringView blanks) {
 // English's `other` form.
 void CheckTranslation(CheckContext& context, const LanguageFile& file, const Item& english,
                       const Item& item, bool placeholders) {
+  // An English text standing in for a missing translation is reported as untranslated.
+  if (item.untranslated) return;
   const std::vector<std::string> differences =
       placeholders ? PlaceholderDifferences(english.text, item.text) : std::vector<std::string>{};
   if (!differences.empty()) {
