@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -936,6 +937,249 @@ TEST(Langcheck, CustomisedIds) {
   for (const std::string& row : expected) {
     EXPECT_NE(std::find(rows.begin(), rows.end(), row), rows.end()) << row;
   }
+}
+
+// Plural families (IDS_FILES:one) against each language's CLDR rules, in English, Russian,
+// Arabic and Japanese beside German. The tree below has every form each language uses, and
+// forms without the number where a category holds one number only (English and Arabic `one`,
+// Arabic `zero` and `two`); each case changes one file, and `found` is every finding it gives.
+class PluralTree : public Tree {
+ public:
+  PluralTree() : Tree("plurals") {
+    Write("LangAreaForShort.xml",
+          "<zeltdoc><module><item lang=\"English\">en-us</item><item lang=\"German\">de-de</item>"
+          "<item lang=\"Russian\">ru-ru</item><item lang=\"Arabic\">ar-kw</item>"
+          "<item lang=\"Japanese\">ja-jp</item></module></zeltdoc>");
+    const std::pair<std::string, std::string> frames[] = {
+        {"ru-ru", "Русский"}, {"ar-kw", "العربية"}, {"ja-jp", "日本語"}};
+    for (const auto& [code, name] : frames) {
+      Write("Plugins/XFramePlugin/XFramePlugin_" + code + ".lang",
+            Lang({{"IDS_LANGUAGE_NAME", name},
+                  {"IDS_LAYOUT_STYLE", code == "ar-kw" ? "RTL" : "LTR"},
+                  {"IDS_OK", "OK"}}));
+    }
+    for (const auto& [code, items] : kFiles) Write(Path(code), Lang(items));
+  }
+
+  static std::string Path(const std::string& code) { return "Plugins/Demo/Demo_" + code + ".lang"; }
+  using Items = std::vector<std::pair<std::string, std::string>>;
+  inline static const std::map<std::string, Items> kFiles = {
+      {"en-us",
+       {{"IDS_A", "Open %s"},
+        {"IDS_B", "Done"},
+        {"IDS_FILES:one", "One file"},
+        {"IDS_FILES:other", "%d files"}}},
+      {"de-de",
+       {{"IDS_A", "%s öffnen"},
+        {"IDS_B", "Fertig"},
+        {"IDS_FILES:one", "Eine Datei"},
+        {"IDS_FILES:other", "%d Dateien"}}},
+      {"ru-ru",
+       {{"IDS_A", "Открыть %s"},
+        {"IDS_B", "Готово"},
+        {"IDS_FILES:one", "%d файл"},
+        {"IDS_FILES:few", "%d файла"},
+        {"IDS_FILES:many", "%d файлов"},
+        {"IDS_FILES:other", "%d файла"}}},
+      {"ar-kw",
+       {{"IDS_A", "فتح %s"},
+        {"IDS_B", "تم"},
+        {"IDS_FILES:zero", "لا ملفات"},
+        {"IDS_FILES:one", "ملف واحد"},
+        {"IDS_FILES:two", "ملفان"},
+        {"IDS_FILES:few", "%d ملفات"},
+        {"IDS_FILES:many", "%d ملفًا"},
+        {"IDS_FILES:other", "%d ملف"}}},
+      {"ja-jp",
+       {{"IDS_A", "%s を開く"}, {"IDS_B", "完了"}, {"IDS_FILES:other", "%d 個のファイル"}}},
+  };
+
+  // The file of `code` with `id` set to `text` (added at the end when new), or left out when
+  // `text` is null; changes add up.
+  void Change(const std::string& code, const std::string& id, const char* text) {
+    Items& items = files_.at(code);
+    const auto at = std::find_if(items.begin(), items.end(),
+                                 [&](const auto& item) { return item.first == id; });
+    if (text == nullptr) {
+      items.erase(at);
+    } else if (at == items.end()) {
+      items.emplace_back(id, text);
+    } else {
+      at->second = text;
+    }
+    Write(Path(code), Lang(items));
+  }
+
+ private:
+  std::map<std::string, Items> files_ = kFiles;
+};
+
+TEST(Langcheck, PluralFormsByEachLanguagesRules) {
+  struct Change {
+    std::string code;
+    std::string id;
+    const char* text;  // null: left out
+  };
+  const struct {
+    const char* what;
+    std::vector<Change> changes;
+    std::vector<std::string> found;  // "severity kind language id", sorted
+    std::string message;             // in the first finding's message
+  } cases[] = {
+      {"every form each language uses", {}, {}, ""},
+      {"Russian without many",
+       {{"ru-ru", "IDS_FILES:many", nullptr}},
+       {"error missing-plural-form _ru-ru IDS_FILES:many"},
+       "no form for many (0, 5, 6, 7...), which the language's rules use (English: \"%d files\")"},
+      {"Arabic without few",
+       {{"ar-kw", "IDS_FILES:few", nullptr}},
+       {"error missing-plural-form _ar-kw IDS_FILES:few"},
+       "few (3, 4, 5, 6...)"},
+      {"Russian without other, which only decimals have",
+       {{"ru-ru", "IDS_FILES:other", nullptr}},
+       {"error missing-plural-form _ru-ru IDS_FILES:other"},
+       "other (0.0, 0.1, 0.2, 0.3...)"},
+      {"English without one",
+       {{"en-us", "IDS_FILES:one", nullptr}},
+       {"error missing-plural-form _en-us IDS_FILES:one"},
+       "one (1)"},
+      {"Japanese with one",
+       {{"ja-jp", "IDS_FILES:one", "1 個のファイル"}},
+       {"warning unused-plural-form _ja-jp IDS_FILES:one"},
+       "never select one"},
+      {"English with few",
+       {{"en-us", "IDS_FILES:few", "%d files"}},
+       {"warning unused-plural-form _en-us IDS_FILES:few"},
+       ""},
+      {"Russian with the plain id only, once for the family",
+       {{"ru-ru", "IDS_FILES:one", nullptr},
+        {"ru-ru", "IDS_FILES:few", nullptr},
+        {"ru-ru", "IDS_FILES:many", nullptr},
+        {"ru-ru", "IDS_FILES:other", nullptr},
+        {"ru-ru", "IDS_FILES", "%d файлов"}},
+       {"error missing-plural-form _ru-ru IDS_FILES"},
+       "only the plain id"},
+      {"Arabic without the family",
+       {{"ar-kw", "IDS_FILES:zero", nullptr},
+        {"ar-kw", "IDS_FILES:one", nullptr},
+        {"ar-kw", "IDS_FILES:two", nullptr},
+        {"ar-kw", "IDS_FILES:few", nullptr},
+        {"ar-kw", "IDS_FILES:many", nullptr},
+        {"ar-kw", "IDS_FILES:other", nullptr}},
+       {"error missing-plural-form _ar-kw IDS_FILES"},
+       "zero (0), one (1), two (2), few (3, 4, 5, 6...), many (11, 12, 13, 14...), other (100, "
+       "101, 102, 200...)"},
+      {"an empty Russian form",
+       {{"ru-ru", "IDS_FILES:few", ""}},
+       {"warning empty-text _ru-ru IDS_FILES:few"},
+       "the text is empty (English: \"%d files\")"},
+      {"an empty English form",
+       {{"en-us", "IDS_FILES:one", ""}},
+       {"warning empty-text _en-us IDS_FILES:one"},
+       "the English text is empty"},
+      {"a family only in the translation",
+       {{"ja-jp", "IDS_ROWS:other", "%d 行"}},
+       {"warning extra-id _ja-jp IDS_ROWS:other"},
+       ""},
+      {"a Russian few that drops %d",
+       {{"ru-ru", "IDS_FILES:few", "файла"}},
+       {"warning placeholders _ru-ru IDS_FILES:few"},
+       "the English form other \"%d files\": argument 1 (%d) missing"},
+      {"a Russian one that drops %d: one is 1, 21, 31...",
+       {{"ru-ru", "IDS_FILES:one", "один файл"}},
+       {"warning placeholders _ru-ru IDS_FILES:one"},
+       ""},
+      {"an Arabic one with another placeholder",
+       {{"ar-kw", "IDS_FILES:one", "%s ملف"}},
+       {"warning placeholders _ar-kw IDS_FILES:one"},
+       "argument 1: %s instead of %d"},
+      {"an English one against English other",
+       {{"en-us", "IDS_FILES:one", "One file (%s)"}},
+       {"warning placeholders _en-us IDS_FILES:one"},
+       "argument 1: %s instead of %d"},
+      {"a German one with %d against English one without",
+       {{"de-de", "IDS_FILES:one", "%d Datei"}},
+       {},
+       ""},
+      {"customised forms",
+       {{"ja-jp", "IDS_FILES:other_kiosk", "%d 個の文書"},
+        {"ru-ru", "IDS_FILES:other_kiosk", "%d документа"}},
+       {},
+       ""},
+      {"a customised form of a category the language never selects",
+       {{"ja-jp", "IDS_FILES:one_kiosk", "1 個の文書"}},
+       {"warning unused-plural-form _ja-jp IDS_FILES:one_kiosk"},
+       ""},
+      {"a customised form without its plain form",
+       {{"ru-ru", "IDS_FILES:few", nullptr}, {"ru-ru", "IDS_FILES:few_kiosk", "%d документа"}},
+       {"error missing-plural-form _ru-ru IDS_FILES:few",
+        "warning variant-without-plain _ru-ru IDS_FILES:few_kiosk"},
+       ""},
+      {"a language the list does not offer",
+       {{"pl-pl", "IDS_FILES:one", "%d plik"}},
+       {"warning missing-plural-form _pl-pl IDS_FILES:few",
+        "warning missing-plural-form _pl-pl IDS_FILES:many", "warning unknown-language _pl-pl "},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PluralTree tree;
+    for (const Change& change : c.changes) {
+      if (!PluralTree::kFiles.contains(change.code)) {
+        tree.Write(PluralTree::Path(change.code), Lang({{"IDS_A", "Otwórz %s"},
+                                                        {"IDS_B", "Gotowe"},
+                                                        {change.id, change.text},
+                                                        {"IDS_FILES:other", "%d pliku"}}));
+        continue;
+      }
+      tree.Change(change.code, change.id, change.text);
+    }
+    const lmtest::Json report = tree.CheckJson({"--customize", "kiosk"});
+    std::vector<std::string> found;
+    for (const auto& f : report["findings"].array) {
+      found.push_back(f["severity"].string + " " + f["kind"].string + " " + f["language"].string +
+                      " " + f["id"].string);
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, c.found);
+    if (!c.message.empty() && !report["findings"].array.empty()) {
+      const std::string message = report["findings"].array[0]["message"].string;
+      EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    }
+  }
+}
+
+// A family counts as one id in the coverage, translated when each form the language uses is;
+// a form whose English text stands in (untranslated="yes") is not.
+TEST(Langcheck, PluralFamiliesInTheCoverage) {
+  PluralTree tree;
+  tree.Change("ru-ru", "IDS_FILES:many", nullptr);
+  std::string arabic = Lang(PluralTree::kFiles.at("ar-kw"));
+  const std::string few = "name=\"IDS_FILES:few\"";
+  arabic.replace(arabic.find(few), few.size(), few + " untranslated=\"yes\"");
+  tree.Write(PluralTree::Path("ar-kw"), arabic);
+  const lmtest::Json report = tree.CheckJson({});
+  std::vector<std::string> found;
+  for (const auto& f : report["findings"].array) {
+    found.push_back(f["kind"].string + " " + f["language"].string + " " + f["id"].string);
+  }
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"missing-plural-form _ru-ru IDS_FILES:many",
+                                             "untranslated _ar-kw IDS_FILES:few"}));
+  std::map<std::string, std::string> cells;
+  for (const auto& module : report["coverage"].array) {
+    if (module["module"].string != "Demo") continue;
+    for (const auto& cell : module["languages"].array) {
+      cells[cell["language"].string] =
+          cell["state"].string + " " + std::to_string(cell["percent"].Int());
+    }
+  }
+  const std::map<std::string, std::string> expected{{"_ar-kw", "partial 66"},
+                                                    {"_de-de", "complete 100"},
+                                                    {"_en-us", "complete 100"},
+                                                    {"_ja-jp", "complete 100"},
+                                                    {"_ru-ru", "partial 66"}};
+  EXPECT_EQ(cells, expected);
 }
 
 TEST(Langcheck, ExplainReplaysTheConfiguration) {

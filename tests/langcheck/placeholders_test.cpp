@@ -121,6 +121,37 @@ TEST(Placeholders, DifferencesFromTheEnglishText) {
   }
 }
 
+// A plural form that holds one number only may leave the number out (argument 1 when English
+// reads an integer there, {0}); nothing else it may.
+TEST(Placeholders, AFormOfOneNumberMayLeaveItOut) {
+  const struct {
+    const char* english;
+    const char* translation;
+    Strings expected;
+  } cases[] = {
+      {"%d files", "One file", {}},
+      {"%1$lu files", "One file", {}},
+      {"{0} files", "One file", {}},
+      {"%1$d files in %2$s", "One file in %2$s", {}},
+      {"%s: %d files", "%s: one file", {"argument 2 (%d) missing"}},
+      {"%s files", "One file", {"argument 1 (%s) missing"}},
+      {"%.*f files",
+       "One file",
+       {"argument 1 (the precision of %.*f) missing", "argument 2 (%.*f) missing"}},
+      {"%d files", "%s file", {"argument 1: %s instead of %d"}},
+      {"%d files", "One file (%s)", {"argument 1: %s instead of %d"}},
+      {"%d files", "One file of %d %d", {"argument 2 (%d) extra"}},
+      {"{0} files in {1}", "One file", {"{1} missing"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(langcheck::PlaceholderDifferences(Wide(c.english), Wide(c.translation), true),
+              c.expected)
+        << c.english << " / " << c.translation;
+    EXPECT_NE(langcheck::PlaceholderDifferences(Wide(c.english), Wide(c.translation)), Strings{})
+        << "any other text may not: " << c.translation;
+  }
+}
+
 TEST(Placeholders, MixedForms) {
   const struct {
     const char* text;

@@ -164,3 +164,37 @@ TREE_TEST(LangcheckProgram, ErrorsGiveTheirExitStatus) {
   EXPECT_EQ(Json::Parse(json.output)["errors"].Int(), 2) << json.output;
   EXPECT_EQ(RunTool(tree, "langcheck", {"--root", native, "--warn-only"}).status, 0);
 }
+
+// The plural check on both targets (the Windows build has its own copy of the rules' table): a
+// module with a family in English, Arabic without `few` and Japanese with a `one` it never uses.
+TREE_TEST(LangcheckProgram, PluralFormsByEachLanguagesRules) {
+  InstallToolsWithSample(tree);
+  const std::string files = kSample + "/Plugins/Files/Files_";
+  auto lang = [](const std::string& items) {
+    return "<zeltdoc><module>" + items + "</module></zeltdoc>";
+  };
+  tree.Write(files + "en-us.lang", lang("<item name=\"IDS_FILES:one\">One file</item>"
+                                        "<item name=\"IDS_FILES:other\">%d files</item>"));
+  tree.Write(files + "ar-kw.lang", lang("<item name=\"IDS_FILES:zero\">لا ملفات</item>"
+                                        "<item name=\"IDS_FILES:one\">ملف واحد</item>"
+                                        "<item name=\"IDS_FILES:two\">ملفان</item>"
+                                        "<item name=\"IDS_FILES:many\">%d ملفًا</item>"
+                                        "<item name=\"IDS_FILES:other\">%d ملف</item>"));
+  tree.Write(files + "ja-jp.lang", lang("<item name=\"IDS_FILES:one\">1 個のファイル</item>"
+                                        "<item name=\"IDS_FILES:other\">%d 個のファイル</item>"));
+  const ProgramResult run = RunTool(tree, "langcheck", {"--json"});
+  EXPECT_EQ(run.status, 1) << run.output;
+  const Json report = Json::Parse(run.output);
+  std::vector<std::string> found;
+  for (const Json& f : report["findings"].array) {
+    if (f["module"].string != "Files" || f["kind"].string == "missing-file") continue;
+    found.push_back(f["kind"].string + " " + f["language"].string + " " + f["id"].string + ": " +
+                    f["message"].string);
+  }
+  const std::vector<std::string> expected = {
+      "missing-plural-form _ar-kw IDS_FILES:few: missing: the plural IDS_FILES has no form for "
+      "few (3, 4, 5, 6...), which the language's rules use (English: \"%d files\")",
+      "unused-plural-form _ja-jp IDS_FILES:one: the language's plural rules never select one: no "
+      "number gets this form"};
+  EXPECT_EQ(found, expected);
+}

@@ -76,10 +76,20 @@ std::string Quoted(const std::string& text);
 std::string Shortened(const WString& text);
 std::string Joined(const std::vector<std::string>& parts, const std::string& separator = ", ");
 
+// Plural messages (check_plurals.cpp). Whether `id` is a form of a plural family, customised
+// ("IDS_FILES:one_kiosk") or not ("IDS_FILES:one"): the plural check judges those, not the ids'.
+bool IsPluralForm(const CheckContext& context, const std::string& id);
+// The plural families of `english` ("IDS_FILES" for "IDS_FILES:one"), in order.
+std::vector<std::string> PluralFamilies(const CheckContext& context, const LanguageFile& english);
+// Whether `file` has a translated text for each category of the family that its language's rules
+// use.
+bool HasEveryPluralForm(const LanguageFile& file, const std::string& family);
+
 // The families, in the order they run.
 void CheckFiles(CheckContext& context, const Module& module);
 void CheckCoverage(CheckContext& context, const Module& module);
 void CheckTranslations(CheckContext& context, const Module& module);
+void CheckPlurals(CheckContext& context, const Module& module);
 void CheckCustomisations(CheckContext& context, const Module& module);
 void CheckLanguageList(CheckContext& context);
 void CheckPaths(CheckContext& context);

@@ -1,5 +1,7 @@
 // The ids each language has of English's: missing files, missing and extra ids, empty texts,
 // files of languages the list does not know, and the coverage matrix's cells.
+#include <algorithm>
+
 #include "check_context.h"
 #include "support/constants.h"
 #include "tools/scan/text_util.h"
@@ -29,7 +31,8 @@ void ReportMissingFile(CheckContext& context, const Module& module, const std::s
   }
 }
 
-// The English ids `file` lacks or leaves empty; the count of those it has with a text.
+// The English ids `file` lacks or leaves empty; the count of those it has with a text. Plural
+// forms are left to the plural check.
 std::size_t CompareIds(CheckContext& context, const Module& module, const LanguageFile& file,
                        const std::vector<const Item*>& plain) {
   std::size_t translated = 0;
@@ -61,19 +64,29 @@ std::size_t CompareIds(CheckContext& context, const Module& module, const Langua
   return translated;
 }
 
-void ReportExtraIds(CheckContext& context, const LanguageFile& file, const LanguageFile& english) {
+// Plural forms, and the plain id of a plural family of English's, are the plural check's.
+void ReportExtraIds(CheckContext& context, const LanguageFile& file, const LanguageFile& english,
+                    const std::vector<std::string>& families) {
   for (const auto& [id, index] : file.table) {
-    if (!context.VariantOf(Utf8(id)).first.empty() || english.Find(id) != nullptr) continue;
+    const std::string utf8 = Utf8(id);
+    if (!context.VariantOf(utf8).first.empty() || IsPluralForm(context, utf8) ||
+        english.Find(id) != nullptr ||
+        std::find(families.begin(), families.end(), utf8) != families.end()) {
+      continue;
+    }
     context.AddForItem(Severity::kWarning, "extra-id", file, file.items[index],
                        "only in this translation: the English file does not have it");
   }
 }
 
+// `plain`: English's plain ids but plural forms; `families`: its plural families, one id each
+// in the coverage, translated when every form the language uses is.
 void CheckLanguage(CheckContext& context, const Module& module, const std::string& code,
-                   const std::vector<const Item*>& plain) {
+                   const std::vector<const Item*>& plain,
+                   const std::vector<std::string>& families) {
   const LanguageFile* english = CheckContext::UsableEnglish(module);
   Coverage& cell = context.report().coverage[module.name][code];
-  cell.englishIds = plain.size();
+  cell.englishIds = plain.size() + families.size();
   const LanguageFile* file = module.Find(code);
   if (file == nullptr) {
     cell.state = Coverage::State::kMissingFile;
@@ -93,17 +106,24 @@ void CheckLanguage(CheckContext& context, const Module& module, const std::strin
                 "no XFramePlugin file has the code " + code + ": the service never uses this file");
   }
   cell.translated = CompareIds(context, module, *file, plain);
-  if (code != kEnglish) ReportExtraIds(context, *file, *english);
-  cell.percent = plain.empty() ? 100 : static_cast<int>(cell.translated * 100 / plain.size());
+  for (const std::string& family : families) cell.translated += HasEveryPluralForm(*file, family);
+  if (code != kEnglish) ReportExtraIds(context, *file, *english, families);
+  cell.percent =
+      cell.englishIds == 0 ? 100 : static_cast<int>(cell.translated * 100 / cell.englishIds);
   cell.state =
-      cell.translated == plain.size() ? Coverage::State::kComplete : Coverage::State::kPartial;
+      cell.translated == cell.englishIds ? Coverage::State::kComplete : Coverage::State::kPartial;
 }
 
 }  // namespace
 
 void CheckCoverage(CheckContext& context, const Module& module) {
-  const std::vector<const Item*>& plain = context.PlainEnglish(module);
+  std::vector<const Item*> plain;
+  for (const Item* item : context.PlainEnglish(module)) {
+    if (!IsPluralForm(context, Utf8(item->id))) plain.push_back(item);
+  }
+  std::vector<std::string> families;
   if (const LanguageFile* english = CheckContext::UsableEnglish(module)) {
+    families = PluralFamilies(context, *english);
     for (const Item* item : plain) {
       if (item->text.empty()) {
         context.AddForItem(Severity::kWarning, "empty-text", *english, *item,
@@ -112,7 +132,7 @@ void CheckCoverage(CheckContext& context, const Module& module) {
     }
   }
   for (const std::string& code : context.report().languages) {
-    CheckLanguage(context, module, code, plain);
+    CheckLanguage(context, module, code, plain, families);
   }
 }
 

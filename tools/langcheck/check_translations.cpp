@@ -44,11 +44,14 @@ std::string Shown(lm::WStringView blanks) {
   return blanks.empty() ? "none" : "\"" + toolsupport::Printable(Utf8(blanks)) + "\"";
 }
 
+// `placeholders`: false for a plural form, whose placeholders the plural check compares with
+// English's `other` form.
 void CheckTranslation(CheckContext& context, const LanguageFile& file, const Item& english,
-                      const Item& item) {
+                      const Item& item, bool placeholders) {
   // An English text standing in for a missing translation is reported as untranslated.
   if (item.untranslated) return;
-  const std::vector<std::string> differences = PlaceholderDifferences(english.text, item.text);
+  const std::vector<std::string> differences =
+      placeholders ? PlaceholderDifferences(english.text, item.text) : std::vector<std::string>{};
   if (!differences.empty()) {
     context.AddForItem(Severity::kWarning, "placeholders", file, item,
                        "placeholders differ from the English text: " + Joined(differences, "; "));
@@ -128,7 +131,8 @@ void CheckTranslations(CheckContext& context, const Module& module) {
     if (file == nullptr) continue;
     for (const Item* english : plain) {
       const Item* item = file->Find(english->id);
-      if (item != nullptr && !item->text.empty()) CheckTranslation(context, *file, *english, *item);
+      if (item == nullptr || item->text.empty()) continue;
+      CheckTranslation(context, *file, *english, *item, !IsPluralForm(context, Utf8(english->id)));
     }
   }
 }

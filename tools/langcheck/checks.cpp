@@ -132,6 +132,7 @@ Report Check(const Tree& tree, Explanation explanation, std::vector<Finding> fin
     CheckFiles(context, module);
     CheckCoverage(context, module);
     CheckTranslations(context, module);
+    CheckPlurals(context, module);
     CheckCustomisations(context, module);
   }
   CheckLanguageList(context);

@@ -2,7 +2,8 @@
 //
 // The checks come in families, one file each: the files themselves (check_files.cpp), the ids
 // each language has of English's and the coverage (check_coverage.cpp), each translated text
-// against its English one (check_translations.cpp), customisation variants
+// against its English one (check_translations.cpp), plural messages (check_plurals.cpp),
+// customisation variants
 // (check_customisations.cpp), the language list's own files (check_language_list.cpp) and the
 // install paths (check_paths.cpp). check_context.h is what they share.
 #ifndef LOCALEMGR_TOOLS_LANGCHECK_CHECKS_H

@@ -214,6 +214,12 @@ Arguments ArgumentsOf(const std::vector<Placeholder>& placeholders) {
   return out;
 }
 
+// Whether an argument is the value of an integer conversion ("%d", "%1$lu"; not a '*' field).
+bool IsInteger(const Read& read) {
+  return *read.argument->role == '\0' &&
+         OneOf(static_cast<unsigned char>(read.conversion->text.back()), "diouxX");
+}
+
 // An argument as a message names it: its conversion, or which field of it a '*' is.
 std::string Described(const Read& read) {
   if (*read.argument->role == '\0') return read.conversion->text;
@@ -261,7 +267,7 @@ Scan ScanPlaceholders(lm::WStringView text) {
 
 // The printf arguments of a translation that differ from its English text's, one line each
 // into `differences`; true when one involves a conversion with the blank flag.
-bool ArgumentDifferences(const Arguments& expected, const Arguments& found,
+bool ArgumentDifferences(const Arguments& expected, const Arguments& found, bool numberOptional,
                          std::vector<std::string>& differences) {
   bool blank = false;
   std::set<std::size_t> numbers;
@@ -274,6 +280,7 @@ bool ArgumentDifferences(const Arguments& expected, const Arguments& found,
     const bool inTranslation = f != found.byNumber.end();
     const std::string argument = "argument " + std::to_string(number);
     if (inEnglish && !inTranslation) {
+      if (numberOptional && number == 1 && IsInteger(e->second)) continue;
       differences.push_back(argument + " (" + Described(e->second) + ") missing");
     } else if (!inEnglish && inTranslation) {
       differences.push_back(argument + " (" + Described(f->second) + ") extra");
@@ -291,7 +298,7 @@ bool ArgumentDifferences(const Arguments& expected, const Arguments& found,
 
 // The brace placeholders a translation has a different number of, one line each into
 // `differences`.
-void BraceDifferences(const Scan& source, const Scan& target,
+void BraceDifferences(const Scan& source, const Scan& target, bool numberOptional,
                       std::vector<std::string>& differences) {
   const auto expectedBraces = BraceCounts(source.placeholders);
   const auto foundBraces = BraceCounts(target.placeholders);
@@ -301,6 +308,7 @@ void BraceDifferences(const Scan& source, const Scan& target,
   for (const auto& [number, counts] : braces) {
     const std::string brace = "{" + std::to_string(number) + "}";
     if (counts.second == 0) {
+      if (numberOptional && number == 0) continue;
       differences.push_back(brace + " missing");
     } else if (counts.first == 0) {
       differences.push_back(brace + " extra");
@@ -341,7 +349,7 @@ std::string MixedPrintfForms(lm::WStringView text) {
 }
 
 std::vector<std::string> PlaceholderDifferences(lm::WStringView english,
-                                                lm::WStringView translation) {
+                                                lm::WStringView translation, bool numberOptional) {
   std::vector<std::string> differences;
   if (!MayHold(english) && !MayHold(translation)) return differences;
   const Scan source = ScanPlaceholders(english);
@@ -355,8 +363,8 @@ std::vector<std::string> PlaceholderDifferences(lm::WStringView english,
   const Arguments found = targetPrintf ? ArgumentsOf(target.placeholders) : Arguments{};
   // Arguments are compared only where neither text mixes the printf forms.
   const bool blank = expected.mixed.empty() && found.mixed.empty() &&
-                     ArgumentDifferences(expected, found, differences);
-  BraceDifferences(source, target, differences);
+                     ArgumentDifferences(expected, found, numberOptional, differences);
+  BraceDifferences(source, target, numberOptional, differences);
   if (blank) {
     differences.push_back(
         "a '%' before a blank and a letter is a printf conversion: write %% "

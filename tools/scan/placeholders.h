@@ -54,8 +54,12 @@ std::string MixedPrintfForms(lm::WStringView text);
 // ("argument 2 (%d) missing", "argument 1: %ld instead of %d", "{0}: 1 instead of 2", ...), by
 // argument number and then brace number; empty when they agree. printf arguments are not
 // compared when either text mixes numbered and plain forms (MixedPrintfForms says so).
+// `numberOptional`: the translation may leave out the number a plural form is given (argument
+// 1 when English reads an integer there, and {0}), as a form that holds one number only may
+// ("One file" for "%d files").
 std::vector<std::string> PlaceholderDifferences(lm::WStringView english,
-                                                lm::WStringView translation);
+                                                lm::WStringView translation,
+                                                bool numberOptional = false);
 
 }  // namespace langcheck
 
