@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "LocaleMgr/LocaleMgrHost.hpp"
 #include "install_tree.h"
 #include "language_files.h"
 
@@ -49,14 +50,16 @@ std::string Answer(const std::string& where, int i) {
 // Every fifth id has a variant for the customisation "kiosk".
 bool Customised(int i) { return i % 5 == 0; }
 
-std::string FileOf(const std::string& where) {
+std::string ItemsOf(const std::string& where) {
   std::string items;
   for (int i = 0; i < kIds; ++i) {
     items += Item("IDS_" + std::to_string(i), TextOf(where, i));
     if (Customised(i)) items += Item("IDS_" + std::to_string(i) + "_kiosk", "kiosk " + where);
   }
-  return LangFile(items);
+  return items;
 }
+
+std::string FileOf(const std::string& where) { return LangFile(ItemsOf(where)); }
 
 // One lookup the threads make, with its answer.
 struct Lookup {
@@ -201,4 +204,61 @@ TREE_TEST(Threads, LookupsFromManyThreadsAnswerAsOneThreadDoes) {
     if (again != outcomes[0].seen[k]) ++elsewhere;
   }
   EXPECT_EQ(elsewhere, 0u);
+}
+
+// The host layer's lookups from many threads at once: UTF-8 and UTF-16 forms, module handles,
+// the formatter, explicit files and the current language answer as on one thread.
+TREE_TEST(Threads, HostLayerLookupsFromManyThreadsAnswerAsOneThreadDoes) {
+  tree.Write(LangPath("XFramePlugin", "_de-de"),
+             LangFile(Item("IDS_LANGUAGE_NAME", "Deutsch") + Item("IDS_LAYOUT_STYLE", "LTR")));
+  ChooseLanguage(tree, "_de-de");
+  for (int m = 0; m < kModules; ++m) {
+    tree.Write(LangPath(ModuleName(m), "_de-de"),
+               LangFile(ItemsOf(ModuleName(m)) + Item("IDS_COUNT", "%1$s von %2$s")));
+  }
+  tree.Write("Other/file.lang", FileOf("file"));
+  auto session = tree.Start(host);
+  ASSERT_TRUE(session->ok());
+  const localemgr::LocaleService locale(session->service);
+  const std::string file = U8(WidePath(tree, "Other/file.lang").c_str());
+
+  // What a thread gets for its module: asked once on this thread first (the cold loads race in
+  // the test above), then by every thread at once.
+  const auto answers = [&](int t) {
+    std::string out;
+    const int m = t % kModules;
+    const localemgr::LocaleModule module = locale.Module(ModuleName(m));
+    for (int i = 0; i < kIds; i += 7) {
+      const std::string id = "IDS_" + std::to_string(i);
+      out += module.Get(id) + "|" + locale.Get(id, ModuleName((m + 1) % kModules)) + "|" +
+             localemgr::ToUtf8(locale.Get(localemgr::FromUtf8(id),
+                                          localemgr::FromUtf8(ModuleName((m + 2) % kModules)))) +
+             "|" + locale.GetFromFile(id, file) + "\n";
+    }
+    out += module.Format("IDS_COUNT", {"3", "9"}).text + "|" + locale.Current().name + "|" +
+           locale.Current().code + "\n";
+    return out;
+  };
+  std::vector<std::string> expected;
+  for (int m = 0; m < kModules; ++m) expected.push_back(answers(m));
+  for (const std::string& text : expected) {
+    ASSERT_NE(text.find("3 von 9|Deutsch|_de-de"), std::string::npos) << text;
+  }
+
+  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 8, 16);
+  std::vector<std::size_t> wrong(threads, 0);
+  std::atomic<std::size_t> ready{0};
+  std::vector<std::thread> running;
+  for (std::size_t t = 0; t < threads; ++t) {
+    running.emplace_back([&, t] {
+      ready.fetch_add(1);
+      while (ready.load() < threads) std::this_thread::yield();
+      for (int round = 0; round < 20; ++round) {
+        const int m = static_cast<int>((t + static_cast<std::size_t>(round)) % kModules);
+        if (answers(m) != expected[static_cast<std::size_t>(m)]) ++wrong[t];
+      }
+    });
+  }
+  for (std::thread& thread : running) thread.join();
+  for (std::size_t t = 0; t < threads; ++t) EXPECT_EQ(wrong[t], 0u) << "thread " << t;
 }
