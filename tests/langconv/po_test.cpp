@@ -58,7 +58,11 @@ TEST(Po, ReadsWhatTranslationToolsWriteAndRejectsTheRest) {
       {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"a\\qb\"\n", "unknown escape \\q", ""},
       {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"open\n", "expected a string", ""},
       {"msgid \"x\"\nmsgstr \"y\"\n", "without msgctxt", ""},
-      {"msgctxt \"A\"\nmsgid \"x\"\nmsgid_plural \"xs\"\nmsgstr[0] \"y\"\n", "plural", ""},
+      // A plural entry has msgstr[0], msgstr[1], ... and nothing else has them.
+      {"msgctxt \"A\"\nmsgid \"x\"\nmsgid_plural \"xs\"\nmsgstr \"y\"\n", "without msgstr[0]", ""},
+      {"msgctxt \"A\"\nmsgid \"x\"\nmsgid_plural \"xs\"\nmsgstr[0] \"y\"\nmsgstr[2] \"z\"\n",
+       "without a gap", ""},
+      {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"y\"\nmsgstr[1] \"z\"\n", "has no msgid_plural", ""},
       {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"y\"\n\nmsgctxt \"A\"\nmsgid \"z\"\nmsgstr \"w\"\n",
        "given twice", ""},
       {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"\xC3\x28\"\n", "not valid UTF-8", ""},

@@ -63,7 +63,7 @@ void ExportLanguage(Session& session, const Source& source, const std::string& c
   if (options.xliff) {
     std::string xliff;
     std::string problem;
-    if (WriteXliff(catalog, xliff, problem, session.options().xliffVersion)) {
+    if (WriteXliff(ExpandedPlurals(catalog), xliff, problem, session.options().xliffVersion)) {
       written = session.Write(folder / FromUtf8(name + code + ".xlf"), xliff) && written;
     } else {
       session.Fail(name + code, {problem});
