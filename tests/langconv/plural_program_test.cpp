@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -225,6 +226,30 @@ TEST_F(Plurals, AHeaderThatCannotMatchTheLanguageIsRefused) {
   EXPECT_NE(imported.err.find("ru_RU"), std::string::npos) << imported.err;
   EXPECT_NE(imported.err.find("nothing written"), std::string::npos) << imported.err;
   EXPECT_EQ(ReadAll(File("_ru-ru")), before);
+}
+
+// translate-toolkit takes a family of the XLIFF 1.2 file for one plural entry: pocount counts it
+// once, and xliff2po makes it msgid, msgid_plural and a msgstr[n] per form.
+TEST_F(Plurals, TranslateToolkitReadsThePluralGroup) {
+  if (Shell("command -v pocount && command -v xliff2po").status != 0) {
+    GTEST_SKIP() << "translate-toolkit is not installed";
+  }
+  ASSERT_EQ(Export({"--xliff", "1.2", "--module", "Counts"}).status, 0);
+  const fs::path xliff = Out("Counts_ru-ru.xlf");
+  const Outcome counted = Shell("pocount --csv " + Quote(xliff.string()));
+  ASSERT_EQ(counted.status, 0) << counted.err;
+  // Filename, translated and its words, fuzzy, ..., then the total: the plain id and two
+  // families, all translated.
+  EXPECT_TRUE(std::regex_search(counted.out,
+                                std::regex(R"(Counts_ru-ru\.xlf, +3, \d+, \d+, 0, 0, 0, 0, 3,)")))
+      << counted.out;
+  const fs::path po = base_ / "back.po";
+  const Outcome converted = Shell("xliff2po " + Quote(xliff.string()) + " " + Quote(po.string()));
+  ASSERT_EQ(converted.status, 0) << converted.err;
+  EXPECT_NE(ReadAll(po).find("msgid \"%d file\"\nmsgid_plural \"%d files\"\nmsgstr[0] \"%d файл\"\n"
+                             "msgstr[1] \"%d файла\"\nmsgstr[2] \"%d файлов\"\n"),
+            std::string::npos)
+      << ReadAll(po);
 }
 
 }  // namespace

@@ -57,7 +57,9 @@ struct Entry {
   // "#,", other than fuzzy. The writer decides c-format and no-c-format from the English text.
   std::vector<std::string> flags;
   int line = 0;                        // where it was read, for messages
-  std::optional<PluralFamily> plural;  // a plural family: `target` and `translated` unused
+  std::optional<PluralFamily> plural;  // a plural family: `target` unused
+  // For one form of a family, as ExpandedPlurals makes them: the family's id and the category.
+  std::optional<std::pair<WString, PluralCategory>> formOf;
 
   // The language file's id of `category` in this family.
   WString PluralItemId(PluralCategory category) const;
@@ -116,11 +118,13 @@ MergeResult Merge(const Catalog& old, Catalog current);
 bool ResolvePlurals(Catalog& catalog, const std::string& pluralForms,
                     std::vector<std::string>& errors);
 
-// The catalogue with each family as one entry per category of its language that integers have
-// (the template: per category of the English file), id `<id>:<category>`, source the English
-// text of that category (or `other`), translated when the family has a translation for it.
-// XLIFF files and the import work on this form.
-Catalog ExpandedPlurals(const Catalog& catalog);
+// The catalogue with each family as one entry per category of its language (the template: per
+// category of the English file), id `<id>:<category>`, source the English text of that category
+// (or `other`), translated when the family has a translation for it: the categories integers
+// have (kIntegers, gettext's forms) or every one the rules use (kAll). XLIFF files and the
+// import work on this form.
+enum class PluralSet { kIntegers, kAll };
+Catalog ExpandedPlurals(const Catalog& catalog, PluralSet set = PluralSet::kIntegers);
 
 // "_de-de" as a language tag: "de-DE" (separator '-') or "de_DE" (separator '_').
 std::string LanguageTag(const std::string& code, char separator);

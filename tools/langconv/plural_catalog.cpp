@@ -71,13 +71,19 @@ bool ResolvePlurals(Catalog& catalog, const std::string& pluralForms,
   return errors.empty();
 }
 
-Catalog ExpandedPlurals(const Catalog& catalog) {
+Catalog ExpandedPlurals(const Catalog& catalog, PluralSet set) {
   Catalog out;
   out.module = catalog.module;
   out.code = catalog.code;
   const localemgr::PluralRules rules = localemgr::PluralRules::ForLocale(catalog.code);
   std::vector<PluralCategory> categories;
   PluralFormsFor(rules, categories);
+  if (set == PluralSet::kAll) {
+    categories.clear();
+    for (PluralCategory category : localemgr::kPluralCategories) {
+      if (rules.Uses(category)) categories.push_back(category);
+    }
+  }
   for (const Entry& entry : catalog.entries) {
     if (!entry.plural) {
       out.entries.push_back(entry);
@@ -91,6 +97,7 @@ Catalog ExpandedPlurals(const Catalog& catalog) {
     for (PluralCategory category : own) {
       Entry form = entry;
       form.plural.reset();
+      form.formOf.emplace(entry.id, category);
       form.id = entry.PluralItemId(category);
       form.source = entry.PluralSource(category);
       if (!entry.customisation.empty()) {
