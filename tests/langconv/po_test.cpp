@@ -3,6 +3,7 @@
 // previous text comes back as it was.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,11 @@ TEST(Po, ReadsWhatTranslationToolsWriteAndRejectsTheRest) {
       {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"a\\qb\"\n", "unknown escape \\q", ""},
       {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"open\n", "expected a string", ""},
       {"msgid \"x\"\nmsgstr \"y\"\n", "without msgctxt", ""},
-      {"msgctxt \"A\"\nmsgid \"x\"\nmsgid_plural \"xs\"\nmsgstr[0] \"y\"\n", "plural", ""},
+      // A plural entry has msgstr[0], msgstr[1], ... and nothing else has them.
+      {"msgctxt \"A\"\nmsgid \"x\"\nmsgid_plural \"xs\"\nmsgstr \"y\"\n", "without msgstr[0]", ""},
+      {"msgctxt \"A\"\nmsgid \"x\"\nmsgid_plural \"xs\"\nmsgstr[0] \"y\"\nmsgstr[2] \"z\"\n",
+       "without a gap", ""},
+      {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"y\"\nmsgstr[1] \"z\"\n", "has no msgid_plural", ""},
       {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"y\"\n\nmsgctxt \"A\"\nmsgid \"z\"\nmsgstr \"w\"\n",
        "given twice", ""},
       {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"\xC3\x28\"\n", "not valid UTF-8", ""},
@@ -228,6 +233,85 @@ TEST(Po, TheEnglishTextDecidesTheFormatFlag) {
         flags == std::string::npos ? "" : body.substr(flags, body.find('\n', flags) + 1 - flags),
         c.written)
         << c.source;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using localemgr::PluralCategory;
+
+// A family written for a language and read back (ResolvePlurals by the file's Plural-Forms)
+// has each category's translation again, but for those only fractions have (Russian `other`),
+// which gettext cannot hold; so do the msgstr[n] of msginit's headers, by the categories each
+// index serves, and a header that splits a category is refused naming the language.
+TEST(PoPlurals, FormsGoToTheirCategoriesByThePluralFormsHeader) {
+  using C = PluralCategory;
+  const std::map<C, std::string> all = {{C::kZero, "0"}, {C::kOne, "1"},   {C::kTwo, "2"},
+                                        {C::kFew, "3"},  {C::kMany, "11"}, {C::kOther, "x"}};
+  const struct {
+    std::string code;
+    std::string forms;  // replaces the written Plural-Forms; empty: as written
+    std::vector<std::string> strings;
+    std::map<C, std::string> expected;  // empty: refused
+  } cases[] = {
+      {"_ru-ru", "", {}, {{C::kOne, "1"}, {C::kFew, "3"}, {C::kMany, "11"}}},
+      {"_ar-kw", "", {}, all},
+      {"_ja-jp", "", {}, {{C::kOther, "x"}}},
+      {"_en-us", "", {}, {{C::kOne, "1"}, {C::kOther, "x"}}},
+      {"_fr-fr",
+       "nplurals=2; plural=(n > 1);",
+       {"un", "des"},
+       {{C::kOne, "un"}, {C::kMany, "des"}, {C::kOther, "des"}}},
+      {"_ga-ie",
+       "nplurals=3; plural=n==1 ? 0 : n==2 ? 1 : 2;",
+       {"a", "b", ""},
+       {{C::kOne, "a"}, {C::kTwo, "b"}}},
+      {"_ru-ru", "nplurals=2; plural=(n != 1);", {"a", "b"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code + " " + c.forms);
+    langconv::Catalog catalog;
+    catalog.module = "Demo";
+    catalog.code = c.code;
+    langconv::Entry family;
+    family.id = langcheck::Wide("IDS_FILES");
+    family.source = langcheck::Wide("%d file");
+    family.plural.emplace();
+    family.plural->sourcePlural = langcheck::Wide("%d files");
+    for (const auto& [category, text] : all) {
+      family.plural->targets.emplace(category, langcheck::Wide(text));
+    }
+    catalog.entries.push_back(family);
+    std::string po = langconv::WritePo(catalog);
+    if (!c.forms.empty()) {
+      const std::size_t at = po.find("Plural-Forms: ") + 14;
+      po.replace(at, po.find("\\n", at) - at, c.forms);
+      po.erase(po.find("msgstr[0]"));
+      for (std::size_t n = 0; n < c.strings.size(); ++n) {
+        po += "msgstr[" + std::to_string(n) + "] \"" + c.strings[n] + "\"\n";
+      }
+    }
+    langconv::Catalog read;
+    langconv::PoHeader header;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(langconv::ReadPo(po, read, header, errors)) << errors.front();
+    const bool resolved = langconv::ResolvePlurals(read, header.pluralForms, errors);
+    if (c.expected.empty()) {
+      ASSERT_FALSE(resolved);
+      EXPECT_NE(errors.front().find("ru_RU"), std::string::npos) << errors.front();
+      continue;
+    }
+    ASSERT_TRUE(resolved) << errors.front();
+    ASSERT_EQ(read.entries.size(), 1u);
+    ASSERT_TRUE(read.entries[0].plural);
+    EXPECT_EQ(langcheck::Utf8(read.entries[0].plural->sourcePlural), "%d files");
+    std::map<C, std::string> got;
+    for (const auto& [category, text] : read.entries[0].plural->targets) {
+      got.emplace(category, langcheck::Utf8(text));
+    }
+    EXPECT_EQ(got, c.expected);
   }
 }
 

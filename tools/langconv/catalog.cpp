@@ -10,6 +10,8 @@
 
 namespace langconv {
 
+using langcheck::Wide;
+
 const Entry* Catalog::Find(const WString& id) const {
   for (const Entry& entry : entries) {
     if (entry.id == id) return &entry;
@@ -41,6 +43,32 @@ SourceNotes ReadSourceNotes(const langcheck::LanguageFile& english) {
   return notes;
 }
 
+namespace {
+
+// A family read from the English file: its English texts in place, its translations from
+// `translation` (every category, so that none is lost), the ids of those in `familyIds`.
+void FinishFamily(Entry& entry, const langcheck::LanguageFile* translation,
+                  std::set<WString>& familyIds) {
+  PluralFamily& family = *entry.plural;
+  const auto& english = family.english;
+  const auto other = english.find(PluralCategory::kOther);
+  family.sourcePlural = other != english.end() ? other->second : english.rbegin()->second;
+  const auto one = english.find(PluralCategory::kOne);
+  entry.source = one != english.end() ? one->second : english.begin()->second;
+  for (PluralCategory category : localemgr::kPluralCategories) {
+    const WString id = entry.PluralItemId(category);
+    familyIds.insert(id);
+    if (translation == nullptr) continue;
+    if (const langcheck::Item* item = translation->Find(id);
+        item && !item->text.empty() && !item->untranslated) {
+      family.targets.emplace(category, item->text);
+    }
+  }
+  entry.translated = !family.targets.empty();
+}
+
+}  // namespace
+
 Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
                      const std::set<std::string>& customisations, const SourceNotes* notes) {
   return BuildCatalog(module.name, module.Find(kEnglish),
@@ -55,7 +83,9 @@ Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* e
   catalog.code = code;
   if (english != nullptr && !english->usable) english = nullptr;
   if (translation != nullptr && !translation->usable) translation = nullptr;
+  std::set<WString> familyIds;  // the ids of the translation that belong to a family
   if (english != nullptr) {
+    std::map<WString, std::size_t> familyAt;  // family id -> its entry
     for (const auto& [id, text] : DistinctItems(*english)) {
       Entry entry;
       entry.id = id;
@@ -63,6 +93,21 @@ Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* e
       const auto [name, plain] = langcheck::VariantOf(langcheck::Utf8(id), customisations);
       entry.customisation = name;
       entry.variantOf = plain;
+      const WString plainId = Wide(plain.empty() ? langcheck::Utf8(id) : plain);
+      const auto split = localemgr::SplitPluralId(lm::WStringView(plainId));
+      if (split) {
+        const WString family =
+            WString(split->first) + (name.empty() ? WString() : Wide("_" + name));
+        const auto [at, added] = familyAt.emplace(family, catalog.entries.size());
+        if (!added) {
+          catalog.entries[at->second].plural->english.emplace(split->second, text);
+          continue;
+        }
+        entry.id = family;
+        entry.variantOf = name.empty() ? std::string() : langcheck::Utf8(split->first);
+        entry.plural.emplace();
+        entry.plural->english.emplace(split->second, text);
+      }
       if (const langcheck::Item* item = english->Find(id)) {
         entry.references.push_back(english->relative + ":" + std::to_string(item->line));
       }
@@ -71,7 +116,7 @@ Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* e
           entry.extracted = found->second;
         }
       }
-      if (translation != nullptr) {
+      if (translation != nullptr && !split) {
         if (const langcheck::Item* item = translation->Find(id);
             item && !item->text.empty() && !item->untranslated) {
           entry.target = item->text;
@@ -80,10 +125,16 @@ Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* e
       }
       catalog.entries.push_back(std::move(entry));
     }
+    for (Entry& entry : catalog.entries) {
+      if (entry.plural) FinishFamily(entry, translation, familyIds);
+    }
   }
   if (translation != nullptr) {
     for (const auto& [id, text] : DistinctItems(*translation)) {
-      if ((english != nullptr && english->Find(id) != nullptr) || text.empty()) continue;
+      if ((english != nullptr && english->Find(id) != nullptr) || text.empty() ||
+          familyIds.contains(id)) {
+        continue;
+      }
       const langcheck::Item* item = translation->Find(id);
       if (item == nullptr || item->untranslated) continue;  // an English text, no translation
       Entry entry;
@@ -117,6 +168,10 @@ MergeResult Merge(const Catalog& old, Catalog current) {
     if (entry.extracted.empty()) entry.extracted = was.extracted;
     if (entry.references.empty()) entry.references = was.references;
     entry.flags = was.flags;
+    if (entry.plural && was.plural) {
+      entry.plural->targets = was.plural->targets;
+      entry.plural->indexed = was.plural->indexed;
+    }
     entry.fuzzy = was.fuzzy && was.translated;
     if (entry.fuzzy) {
       // A fuzzy translation was made for its previous text, when the file names one.

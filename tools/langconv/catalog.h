@@ -14,11 +14,24 @@
 #include <string>
 #include <vector>
 
+#include "LocaleMgr/LocaleMgrPlural.hpp"
 #include "tools/scan/model.h"
 
 namespace langconv {
 
 using lm::WString;
+using localemgr::PluralCategory;
+
+// A plural message (README, "Plural messages"): the `<id>:<category>` items of the English file
+// (`<id>:<category>_<customisation>` for a customised one) as one entry whose id is the family's
+// (`<id>`, `<id>_<customisation>`) and whose `source` is the English `one` (else the first
+// category English has).
+struct PluralFamily {
+  WString sourcePlural;                         // the English `other` (msgid_plural)
+  std::map<PluralCategory, WString> english;    // the English file's texts by category
+  std::map<PluralCategory, WString> targets;    // the translations by category
+  std::vector<std::optional<WString>> indexed;  // msgstr[n] as a PO file has them (ResolvePlurals)
+};
 
 struct Entry {
   WString id;      // the string id, as the service stores it
@@ -43,7 +56,15 @@ struct Entry {
   std::vector<std::string> references;
   // "#,", other than fuzzy. The writer decides c-format and no-c-format from the English text.
   std::vector<std::string> flags;
-  int line = 0;  // where it was read, for messages
+  int line = 0;                        // where it was read, for messages
+  std::optional<PluralFamily> plural;  // a plural family: `target` unused
+  // For one form of a family, as ExpandedPlurals makes them: the family's id and the category.
+  std::optional<std::pair<WString, PluralCategory>> formOf;
+
+  // The language file's id of `category` in this family.
+  WString PluralItemId(PluralCategory category) const;
+  // The English text that stands for `category`: its own, else `other`.
+  const WString& PluralSource(PluralCategory category) const;
 };
 
 struct Catalog {
@@ -89,6 +110,21 @@ struct MergeResult {
   std::size_t obsolete = 0;  // newly obsolete
 };
 MergeResult Merge(const Catalog& old, Catalog current);
+
+// The translations of the catalogue's families taken from their msgstr[n] (`indexed`) to their
+// categories, by the catalogue language's CLDR rules matched with `pluralForms` (a PO file's
+// Plural-Forms header). False, with a message naming the language, when the header is missing
+// or malformed or does not match those rules; nothing is taken then.
+bool ResolvePlurals(Catalog& catalog, const std::string& pluralForms,
+                    std::vector<std::string>& errors);
+
+// The catalogue with each family as one entry per category of its language (the template: per
+// category of the English file), id `<id>:<category>`, source the English text of that category
+// (or `other`), translated when the family has a translation for it: the categories integers
+// have (kIntegers, gettext's forms) or every one the rules use (kAll). XLIFF files and the
+// import work on this form.
+enum class PluralSet { kIntegers, kAll };
+Catalog ExpandedPlurals(const Catalog& catalog, PluralSet set = PluralSet::kIntegers);
 
 // "_de-de" as a language tag: "de-DE" (separator '-') or "de_DE" (separator '_').
 std::string LanguageTag(const std::string& code, char separator);

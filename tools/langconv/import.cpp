@@ -153,6 +153,7 @@ bool ReadCatalog(const fs::path& root, const langcheck::Tree& tree, const std::s
                        "_de-de); nothing written");
     }
   }
+  if (ok && errors.empty() && !xliff) ResolvePlurals(catalog, header.pluralForms, errors);
   // A folder the system cannot look at (a name longer than it holds, say) is no module either.
   std::error_code error;
   if (ok && errors.empty() && tree.Find(catalog.module) == nullptr &&

@@ -137,13 +137,48 @@ namespace {
 
 // The English texts that stand in for missing translations, in the English file's order: none
 // with kOmit, none empty, and never a language's own name (the language list would show it).
-Items StandIns(const langcheck::LanguageFile* english, Untranslated mode) {
+// A plural id of the English file with its customisation suffix ("IDS_FILES:one_kiosk" gives
+// "IDS_FILES", kOne and "_kiosk"), or nothing.
+struct PluralItem {
+  WString family;
+  PluralCategory category;
+  WString suffix;
+};
+std::optional<PluralItem> SplitPluralItem(const WString& id) {
+  const std::size_t colon = id.rfind(static_cast<LMChar>(':'));
+  if (colon == WString::npos) return std::nullopt;
+  const std::size_t end = std::min(id.find(static_cast<LMChar>('_'), colon), id.size());
+  const WString plain = id.substr(0, end);
+  const auto split = localemgr::SplitPluralId(lm::WStringView(plain));
+  if (!split) return std::nullopt;
+  return PluralItem{WString(split->first), split->second, id.substr(end)};
+}
+
+// A plural family stands in with the categories the language (`code`) uses, each with the
+// English text of its category, else of `other`, in the place of the family's first id.
+Items StandIns(const langcheck::LanguageFile* english, const std::string& code, Untranslated mode) {
   Items out;
   if (english == nullptr || !english->usable || mode != Untranslated::kMark) return out;
   const bool frame = english->module == "XFramePlugin";
+  const localemgr::PluralRules rules = localemgr::PluralRules::ForLocale(code);
+  std::set<WString> families;
   for (auto& [id, text] : DistinctItems(*english)) {
     if (text.empty() || (frame && id == lm::kLanguageNameId)) continue;
-    out.emplace_back(std::move(id), std::move(text));
+    const std::optional<PluralItem> item = SplitPluralItem(id);
+    if (!item) {
+      out.emplace_back(std::move(id), std::move(text));
+      continue;
+    }
+    if (!families.insert(item->family + item->suffix).second) continue;
+    const auto idOf = [&](PluralCategory category) {
+      return localemgr::PluralId(lm::WStringView(item->family), category) + item->suffix;
+    };
+    for (PluralCategory category : localemgr::kPluralCategories) {
+      if (!rules.Uses(category)) continue;
+      const langcheck::Item* own = english->Find(idOf(category));
+      if (own == nullptr) own = english->Find(idOf(PluralCategory::kOther));
+      if (own != nullptr && !own->text.empty()) out.emplace_back(idOf(category), own->text);
+    }
   }
   return out;
 }
@@ -151,14 +186,15 @@ Items StandIns(const langcheck::LanguageFile* english, Untranslated mode) {
 }  // namespace
 
 ImportedItems ImportItems(const langcheck::LanguageFile* existing,
-                          const langcheck::LanguageFile* english, const Catalog& catalog,
+                          const langcheck::LanguageFile* english, const Catalog& family,
                           Untranslated mode) {
+  const Catalog catalog = ExpandedPlurals(family);
   // Untranslated (an empty msgstr, no target) and fuzzy say nothing new about the text.
   std::map<WString, const Entry*> translations;
   for (const Entry& entry : catalog.entries) {
     if (entry.translated && !entry.fuzzy) translations.emplace(entry.id, &entry);
   }
-  const Items standIns = StandIns(english, mode);
+  const Items standIns = StandIns(english, family.code, mode);
   std::map<WString, const WString*> standInOf;
   for (const auto& [id, text] : standIns) standInOf.emplace(id, &text);
   ImportedItems out;

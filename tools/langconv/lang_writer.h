@@ -57,6 +57,8 @@ struct ImportedItems {
 // text. With kMark an English id left without a text (or with the English text, marked, from
 // an earlier import) gets the English text, marked, in the catalogue's order among the new ids,
 // then in the English file's; XFramePlugin's IDS_LANGUAGE_NAME, a language's own name, never.
+// A plural family is its forms (ExpandedPlurals); one left without a text stands in with the
+// English text for each category the language uses (`one`, else `other`).
 ImportedItems ImportItems(const langcheck::LanguageFile* existing,
                           const langcheck::LanguageFile* english, const Catalog& catalog,
                           Untranslated mode);

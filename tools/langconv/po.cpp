@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "po_parts.h"
 #include "tools/scan/placeholders.h"
 #include "tools/scan/text_util.h"
 
@@ -16,217 +17,7 @@ namespace {
 
 using langcheck::Utf8;
 using langcheck::Wide;
-
-std::string Now() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-#if defined(_WIN32)
-  gmtime_s(&utc, &now);
-#else
-  gmtime_r(&now, &utc);
-#endif
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M+0000", &utc);
-  return text;
-}
-
-// keyword "text", or keyword "" and one line per piece when the text has inner line feeds.
-void WriteField(std::string& out, const char* prefix, const char* keyword,
-                const std::string& text) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t feed = text.find('\n', start);
-    const std::size_t end = feed == std::string::npos ? text.size() : feed + 1;
-    pieces.push_back(text.substr(start, end - start));
-    start = end;
-  }
-  out += prefix;
-  out += keyword;
-  if (pieces.size() <= 1) {
-    out += ' ' + PoQuoted(text) + '\n';
-    return;
-  }
-  out += " \"\"\n";
-  for (const std::string& piece : pieces) out += prefix + PoQuoted(piece) + '\n';
-}
-
-constexpr char kCFormat[] = "c-format";
-constexpr char kNoCFormat[] = "no-c-format";
-
-constexpr char kCustomisationStart[] = "customisation \"";
-constexpr char kCustomisationMiddle[] = "\" of ";
-constexpr char kCustomisationEnd[] = ": shown instead of it while the host runs that customisation";
-
-// The text of a PO comment line after its mark ("#", "#.", ...): one blank after the mark is
-// the writer's, the rest is the comment's.
-std::string CommentText(std::string_view afterMark) {
-  if (afterMark.starts_with(' ')) afterMark.remove_prefix(1);
-  return std::string(afterMark);
-}
-
-void WriteComment(std::string& out, const char* mark, const std::string& text) {
-  out += mark;
-  if (!text.empty()) out += ' ' + text;
-  out += '\n';
-}
-
-// Undoes PoQuoted for the text between the quotes of one string; nullopt when malformed. As
-// msgfmt reads them, an octal escape has up to three digits and a hexadecimal one every digit
-// that follows; either stands for one byte, and one beyond a byte is refused (msgfmt keeps its
-// last byte, which is not what the translator wrote).
-std::optional<std::string> Unescape(std::string_view text, std::string& problem) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\\') {
-      out += c;
-      continue;
-    }
-    if (++i >= text.size()) {
-      problem = "a backslash at the end of a string";
-      return std::nullopt;
-    }
-    const char e = text[i];
-    static const std::map<char, char> kSimple = {
-        {'n', '\n'}, {'t', '\t'},  {'r', '\r'}, {'a', '\a'},  {'b', '\b'}, {'f', '\f'},
-        {'v', '\v'}, {'\\', '\\'}, {'"', '"'},  {'\'', '\''}, {'?', '?'}};
-    if (const auto simple = kSimple.find(e); simple != kSimple.end()) {
-      out += simple->second;
-      continue;
-    }
-    const bool octal = e >= '0' && e <= '7';
-    if (!octal && e != 'x') {
-      problem = e > ' ' && e < 0x7F ? std::string("unknown escape \\") + e
-                                    : "a backslash before a character no escape begins with";
-      return std::nullopt;
-    }
-    const std::size_t begin = octal ? i : i + 1;
-    std::size_t end = begin;
-    unsigned value = 0;
-    bool beyondByte = false;
-    while (end < text.size() && (octal ? end - begin < 3 && text[end] >= '0' && text[end] <= '7'
-                                       : std::isxdigit(static_cast<unsigned char>(text[end])))) {
-      const char d = text[end++];
-      value = value * (octal ? 8u : 16u) +
-              static_cast<unsigned>(d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10);
-      if (value > 0xFF) {
-        beyondByte = true;
-        value = 0;  // the digits still count, the value no longer matters
-      }
-    }
-    const std::string escape = "\\" + std::string(text.substr(i, end - i));
-    if (end == begin) {
-      problem = "\\x without hexadecimal digits";
-      return std::nullopt;
-    }
-    if (beyondByte) {
-      problem = "the escape " + (escape.size() > 24 ? escape.substr(0, 20) + "..." : escape) +
-                " stands for more than one byte (at most " + (octal ? "\\377" : "\\xff") + ")";
-      return std::nullopt;
-    }
-    out += static_cast<char>(value);
-    i = end - 1;
-  }
-  return out;
-}
-
-std::string Trimmed(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r')) {
-    --end;
-  }
-  return std::string(text.substr(begin, end - begin));
-}
-
-// A text from a PO file as messages show it: in PO notation, bytes that are not UTF-8 as
-// octal escapes, so that the message itself stays UTF-8.
-std::string Shown(std::string_view bytes) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (i + length <= bytes.size() && langcheck::IsValidUtf8(bytes.substr(i, length))) {
-      const std::string quoted = PoQuoted(bytes.substr(i, length));
-      out.append(quoted, 1, quoted.size() - 2);
-      i += length;
-    } else {
-      char octal[8];
-      std::snprintf(octal, sizeof octal, "\\%03o", static_cast<unsigned>(lead));
-      out += octal;
-      ++i;
-    }
-  }
-  return out + '"';
-}
-
-bool IsKeyword(const std::string& keyword) {
-  if (keyword == "msgctxt" || keyword == "msgid" || keyword == "msgid_plural" ||
-      keyword == "msgstr") {
-    return true;
-  }
-  // msgstr[N]
-  if (!keyword.starts_with("msgstr[") || !keyword.ends_with(']') || keyword.size() < 9) {
-    return false;
-  }
-  for (std::size_t i = 7; i + 1 < keyword.size(); ++i) {
-    if (keyword[i] < '0' || keyword[i] > '9') return false;
-  }
-  return true;
-}
-
-// One line of strings with perhaps a keyword before them: `keyword "a" "b"` or `"a"`. The
-// strings go to `text`, one after the other; false, with `problem`, when the line is malformed.
-bool ReadFieldLine(std::string_view line, std::string& keyword, std::string& text,
-                   std::string& problem) {
-  std::size_t at = 0;
-  while (at < line.size() && (std::isalnum(static_cast<unsigned char>(line[at])) ||
-                              line[at] == '_' || line[at] == '[' || line[at] == ']')) {
-    ++at;
-  }
-  keyword = std::string(line.substr(0, at));
-  if (!keyword.empty() && !IsKeyword(keyword)) {
-    problem = "unknown keyword " + keyword;
-    return false;
-  }
-  std::size_t strings = 0;
-  for (;;) {
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-    if (at == line.size()) break;
-    if (line[at] != '"') {
-      problem = strings == 0 && keyword.empty()
-                    ? "neither a keyword, a string nor a comment: " + Shown(line.substr(0, 40))
-                    : "expected a string in quotation marks";
-      return false;
-    }
-    std::size_t close = at + 1;
-    while (close < line.size() && line[close] != '"') close += line[close] == '\\' ? 2u : 1u;
-    if (close >= line.size()) {
-      problem = "expected a string in quotation marks (it has no closing one)";
-      return false;
-    }
-    const auto piece = Unescape(line.substr(at + 1, close - at - 1), problem);
-    if (!piece) return false;
-    text += *piece;
-    ++strings;
-    at = close + 1;
-  }
-  return true;
-}
-
-// Why a string of an entry cannot become a language file's text, if it cannot.
-std::optional<std::string> TextProblem(const std::string& text) {
-  if (text.find('\0') != std::string::npos) {
-    return "holds a NUL character (\\000 or a NUL byte), which would end the text there";
-  }
-  if (!langcheck::IsValidUtf8(text)) {
-    return "is not valid UTF-8 (bytes such as \\377, raw or as escapes, are no characters)";
-  }
-  return std::nullopt;
-}
+using namespace po_parts;
 
 // The customisation note WritePo writes, read back into the entry's fields.
 bool ReadCustomisationNote(std::string_view comment, Entry& entry) {
@@ -243,23 +34,6 @@ bool ReadCustomisationNote(std::string_view comment, Entry& entry) {
   entry.customisation = inner.substr(0, middle);
   entry.variantOf = inner.substr(middle + std::string_view(kCustomisationMiddle).size());
   return true;
-}
-
-// The entry's flags with the format flag its English text calls for, as xgettext gives it: an
-// English file is the source, so its text decides, not a flag a translator's file brought. An
-// obsolete entry has no English text and keeps the flags it had.
-std::vector<std::string> FlagsOf(const Entry& entry) {
-  if (entry.obsolete) return entry.flags;
-  std::vector<std::string> flags;
-  if (langcheck::IsPrintfFormat(entry.source)) {
-    flags.emplace_back(kCFormat);
-  } else if (entry.source.find(static_cast<LMChar>('%')) != WString::npos) {
-    flags.emplace_back(kNoCFormat);
-  }
-  for (const std::string& flag : entry.flags) {
-    if (flag != kCFormat && flag != kNoCFormat) flags.push_back(flag);
-  }
-  return flags;
 }
 
 struct Field {
@@ -283,73 +57,6 @@ struct RawEntry {
 };
 
 }  // namespace
-
-std::string WritePo(const Catalog& catalog, const PoHeader& header) {
-  const bool isTemplate = catalog.code.empty();
-  std::string out;
-  if (header.comments.empty()) {
-    out += "# " + catalog.module + (isTemplate ? ": template" : ": language " + catalog.code) +
-           ", from Plugins/" + catalog.module + "/" + catalog.module +
-           (isTemplate ? std::string(kEnglish) : catalog.code) + ".lang.\n";
-    out += "# The string id is the context (msgctxt) of each entry.\n";
-  }
-  for (const std::string& comment : header.comments) WriteComment(out, "#", comment);
-  const std::string now = Now();
-  std::string fields;
-  fields += "Project-Id-Version: " + catalog.module + "\n";
-  fields += "Report-Msgid-Bugs-To: \n";
-  fields +=
-      "POT-Creation-Date: " + (header.creationDate.empty() ? now : header.creationDate) + "\n";
-  fields += "PO-Revision-Date: " +
-            (!header.revisionDate.empty() ? header.revisionDate
-             : isTemplate                 ? std::string("YEAR-MO-DA HO:MI+ZONE")
-                                          : now) +
-            "\n";
-  fields += "Last-Translator: " + header.lastTranslator + "\n";
-  fields += "Language-Team: " + header.languageTeam + "\n";
-  fields += "Language: " + (isTemplate ? std::string() : LanguageTag(catalog.code, '_')) + "\n";
-  fields += "MIME-Version: 1.0\n";
-  fields += "Content-Type: text/plain; charset=UTF-8\n";
-  fields += "Content-Transfer-Encoding: 8bit\n";
-  fields += "X-Generator: langconv\n";
-  fields += "X-Module: " + catalog.module + "\n";
-  if (!isTemplate) fields += "X-Language-Code: " + catalog.code + "\n";
-  if (isTemplate || header.fuzzy) out += "#, fuzzy\n";
-  WriteField(out, "", "msgid", "");
-  WriteField(out, "", "msgstr", fields);
-
-  for (const Entry& entry : catalog.entries) {
-    out += '\n';
-    // In the order gettext writes them.
-    for (const std::string& comment : entry.comments) WriteComment(out, "#", comment);
-    if (!entry.customisation.empty()) {
-      out += "#. " + std::string(kCustomisationStart) + entry.customisation + kCustomisationMiddle +
-             entry.variantOf + kCustomisationEnd + "\n";
-    }
-    for (const std::string& comment : entry.extracted) WriteComment(out, "#.", comment);
-    std::string places;
-    for (const std::string& place : entry.references) {
-      if (!places.empty() && places.size() + 1 + place.size() > 79) {
-        out += places + '\n';
-        places.clear();
-      }
-      places += (places.empty() ? "#: " : " ") + place;
-    }
-    if (!places.empty()) out += places + '\n';
-    std::string flags = entry.fuzzy ? "fuzzy" : "";
-    for (const std::string& flag : FlagsOf(entry)) flags += (flags.empty() ? "" : ", ") + flag;
-    if (!flags.empty()) out += "#, " + flags + "\n";
-    const char* previous = entry.obsolete ? "#~| " : "#| ";
-    if (entry.previousId) WriteField(out, previous, "msgctxt", Utf8(*entry.previousId));
-    if (entry.previousSource) WriteField(out, previous, "msgid", Utf8(*entry.previousSource));
-    const char* prefix = entry.obsolete ? "#~ " : "";
-    WriteField(out, prefix, "msgctxt", Utf8(entry.id));
-    WriteField(out, prefix, "msgid", Utf8(entry.source));
-    WriteField(out, prefix, "msgstr",
-               entry.translated && !isTemplate ? Utf8(entry.target) : std::string());
-  }
-  return out;
-}
 
 namespace {
 
@@ -543,6 +250,7 @@ void ReadHeader(const RawEntry& entry, Catalog& catalog, PoHeader& header,
     if (key == "PO-Revision-Date") header.revisionDate = value;
     if (key == "Last-Translator") header.lastTranslator = value;
     if (key == "Language-Team") header.languageTeam = value;
+    if (key == "Plural-Forms") header.pluralForms = value;
     if (key == "Content-Type" && value.find("charset=") != std::string::npos &&
         value.find("charset=UTF-8") == std::string::npos &&
         value.find("charset=utf-8") == std::string::npos) {
@@ -600,6 +308,36 @@ Entry ToEntry(RawEntry& entry, const std::string& id, const std::string& transla
   return out;
 }
 
+// The msgstr[0], msgstr[1], ... of a plural entry (msgid_plural) as its family's forms; false,
+// with a message, when it has a plain msgstr or skips an index.
+bool ReadPluralStrings(const RawEntry& entry, Entry& out, std::vector<std::string>& errors) {
+  out.plural.emplace();
+  out.plural->sourcePlural = Wide(entry.fields.at("msgid_plural").text);
+  out.target.clear();
+  out.translated = false;
+  std::size_t count = 0;
+  for (const auto& [keyword, field] : entry.fields) {
+    if (!keyword.starts_with("msgstr")) continue;
+    const std::string index = keyword.size() > 8 ? keyword.substr(7, keyword.size() - 8) : "";
+    if (index.empty() || index.size() > 1 || index[0] > '5') {
+      errors.push_back(std::to_string(field.line) + ": " + keyword + " in the plural entry " +
+                       Shown(Utf8(out.id)) + " (msgid_plural): its forms are msgstr[0] to " +
+                       "msgstr[5]");
+      return false;
+    }
+    const auto at = static_cast<std::size_t>(index[0] - '0');
+    if (out.plural->indexed.size() <= at) out.plural->indexed.resize(at + 1);
+    out.plural->indexed[at] = Wide(field.text);
+    ++count;
+  }
+  if (count == 0 || count != out.plural->indexed.size()) {
+    errors.push_back(std::to_string(entry.line) + ": the plural entry " + Shown(Utf8(out.id)) +
+                     " needs msgstr[0], msgstr[1], ... without a gap");
+    return false;
+  }
+  return true;
+}
+
 // The entries read into the catalogue (the first one without a context and with an empty msgid
 // is the header), each checked.
 void ReadEntries(std::vector<RawEntry>& raw, Catalog& catalog, PoHeader& header,
@@ -611,10 +349,9 @@ void ReadEntries(std::vector<RawEntry>& raw, Catalog& catalog, PoHeader& header,
   bool sawHeader = false;
   for (RawEntry& entry : raw) {
     if (entry.broken) continue;
+    const bool plural = entry.fields.contains("msgid_plural");
     if (!entry.fields.contains("msgid")) {
       error(entry.line, "an entry without msgid");
-    } else if (entry.fields.contains("msgid_plural")) {
-      error(entry.line, "plural forms: a language file holds one text per id");
     } else if (const auto context = entry.fields.find("msgctxt"); context == entry.fields.end()) {
       if (entry.fields.at("msgid").text.empty() && !entry.obsolete && !sawHeader) {
         sawHeader = true;
@@ -622,12 +359,19 @@ void ReadEntries(std::vector<RawEntry>& raw, Catalog& catalog, PoHeader& header,
       } else {
         error(entry.line, "an entry without msgctxt: the string id is missing");
       }
-    } else if (const auto translation = entry.fields.find("msgstr");
+    } else if (const auto translation = entry.fields.find(plural ? "msgstr[0]" : "msgstr");
                translation == entry.fields.end()) {
-      error(entry.line, "an entry without msgstr");
+      error(entry.line,
+            plural ? "a plural entry (msgid_plural) without msgstr[0]" : "an entry without msgstr");
     } else if (const std::string& id = context->second.text; StringsUsable(entry, id, errors)) {
       Entry out = ToEntry(entry, id, translation->second.text);
-      if (!ids.insert(out.id).second) {
+      if (plural ? !ReadPluralStrings(entry, out, errors) : entry.fields.size() != 3) {
+        if (!plural) error(entry.line, "msgstr[n] in " + Shown(id) + ", which has no msgid_plural");
+        continue;
+      }
+      // A family and a plain id may have the same name: msgid_plural tells them apart.
+      if (!ids.insert(out.id + (plural ? WString(1, static_cast<LMChar>(':')) : WString()))
+               .second) {
         error(entry.line, "the string id " + Shown(id) + " is given twice");
         continue;
       }

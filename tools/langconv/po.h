@@ -1,11 +1,14 @@
 // po.h: catalogues as gettext PO files.
 //
 // One entry per string id: the id as msgctxt, the English text as msgid, the translation as
-// msgstr (empty: untranslated). A customised id carries its customisation in an extracted
-// comment ("#."); ids the English file lacks are obsolete entries ("#~"). The header names the
-// module and the language code (X-Module, X-Language-Code) so that an import knows the file to
-// write. Strings are escaped the gettext way (\n, \t, \", \\, ...) and split after each line
-// feed.
+// msgstr (empty: untranslated). A plural family (catalog.h) is one entry with the family id as
+// msgctxt, the English `one` and `other` as msgid and msgid_plural and a msgstr[n] for each
+// form of the language's Plural-Forms header, written from its CLDR rules; categories that only
+// fractions have (Russian `other`) have no msgstr, since gettext counts in integers. A customised
+// id carries its customisation in an extracted comment ("#."); ids the English file lacks are
+// obsolete entries ("#~"). The header names the module and the language code (X-Module,
+// X-Language-Code) so that an import knows the file to write. Strings are escaped the gettext way
+// (\n, \t, \", \\, ...) and split after each line feed.
 //
 // The reader takes what msgfmt takes (strings side by side or on lines of their own, comments
 // of every kind, bare "#~" lines) and keeps every comment, place, flag and previous text, so
@@ -31,6 +34,7 @@ struct PoHeader {
   std::string lastTranslator;
   std::string languageTeam;
   std::string language;  // Language, as read (gettext's form: "it", "pt_BR"); written from the code
+  std::string pluralForms;  // Plural-Forms, as read (ResolvePlurals takes it to the families)
   std::vector<std::string> comments;  // the header's translator comments; empty: the usual two
   bool fuzzy = false;                 // the header is marked fuzzy (a template's always is)
 };

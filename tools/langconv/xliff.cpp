@@ -37,6 +37,7 @@ void WriteNotes(const Entry& entry, std::string& out) {
   } else if (!entry.customisation.empty()) {
     note(xliff::kCustomisationNote, xliff::CustomisationNote(entry));
   }
+  if (entry.formOf) note(xliff::kPluralNote, xliff::PluralNote(entry));
   for (const std::string& text : entry.extracted) note(xliff::kDeveloperNote, text);
   for (const std::string& text : entry.comments) note(xliff::kTranslatorNote, text);
   for (const std::string& text : entry.references) note(xliff::kLocationNote, text);

@@ -1,6 +1,7 @@
 // XLIFF 1.2 (xliff.h): the writer and the reader of one file.
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -24,6 +25,7 @@ using langcheck::Wide;
 
 constexpr char kTranslated[] = "translated";
 constexpr char kFuzzy[] = "needs-review-translation";
+constexpr char kPluralGroup[] = "x-gettext-plurals";
 
 // A reference "FILE:LINE" as a location context group; one without a line number names the
 // file only.
@@ -50,6 +52,7 @@ void WriteNotes(const Entry& entry, std::string& out) {
   } else if (!entry.customisation.empty()) {
     note(xliff::kCustomisationNote, xliff::CustomisationNote(entry));
   }
+  if (entry.formOf) note(xliff::kPluralNote, xliff::PluralNote(entry));
   for (const std::string& text : entry.extracted) note(xliff::kDeveloperNote, text);
   for (const std::string& text : entry.comments) note(xliff::kTranslatorNote, text);
   for (const std::string& reference : entry.references) out += Location(reference);
@@ -120,16 +123,46 @@ void Units(const pugi::xml_node& body, Catalog& catalog, std::vector<std::string
 
 bool WriteXliff12(const Catalog& catalog, std::string& out, std::string& error) {
   xliff::UnitIds ids(catalog);
+  // gettext's converters look for plural groups in the files they take for PO ones.
+  // A group is approved, as gettext's converters read it, when every form of it is.
+  std::map<WString, bool> approvedGroup;
+  for (const Entry& entry : catalog.entries) {
+    if (!entry.formOf) continue;
+    const auto [at, added] = approvedGroup.emplace(entry.formOf->first, true);
+    at->second = at->second && entry.translated && !entry.fuzzy;
+  }
+  const bool plural = !approvedGroup.empty();
   out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   out += "<xliff xmlns=\"urn:oasis:names:tc:xliff:document:1.2\" version=\"1.2\">\n";
   out += "  <file original=\"Plugins/" +
          XmlEscape(Wide(catalog.module + "/" + catalog.module + catalog.code), true) +
          ".lang\" source-language=\"" + LanguageTag(kEnglish, '-') + "\" target-language=\"" +
-         LanguageTag(catalog.code, '-') + "\" datatype=\"plaintext\" product-name=\"" +
-         XmlEscape(Wide(catalog.module), true) + "\">\n    <body>\n";
+         LanguageTag(catalog.code, '-') + "\" datatype=\"" + (plural ? "po" : "plaintext") +
+         "\" product-name=\"" + XmlEscape(Wide(catalog.module), true) + "\">\n    <body>\n";
+  // The forms of a plural family make the group gettext's converters make of a plural entry,
+  // one unit per msgstr[n].
+  // Its units are named "<group id>[n]" as there, their string ids are the resname.
+  const WString* group = nullptr;
+  std::size_t groups = 0;
+  std::size_t form = 0;
   for (const Entry& entry : catalog.entries) {
+    const WString* family = entry.formOf ? &entry.formOf->first : nullptr;
+    if (group != nullptr && (family == nullptr || *family != *group)) {
+      out += "      </group>\n";
+    }
+    if (family != nullptr && (group == nullptr || *family != *group)) {
+      out += "      <group id=\"plural-" + std::to_string(++groups) + "\" resname=\"" +
+             XmlEscape(*family, true) + "\" restype=\"" + kPluralGroup + "\"" +
+             (approvedGroup[*family] ? " approved=\"yes\"" : "") + ">\n";
+      form = 0;
+    }
+    group = family;
     std::string attributes;
     if (!ids.Attributes(entry, "resname", attributes, error)) return false;
+    if (family != nullptr) {
+      attributes = "id=\"plural-" + std::to_string(groups) + "[" + std::to_string(form++) +
+                   "]\" resname=\"" + XmlEscape(entry.id, true) + "\"";
+    }
     const bool approved = entry.translated && !entry.fuzzy;
     out += "      <trans-unit " + attributes + (approved ? " approved=\"yes\"" : "") +
            " xml:space=\"preserve\">\n";
@@ -142,6 +175,7 @@ bool WriteXliff12(const Catalog& catalog, std::string& out, std::string& error) 
     WriteNotes(entry, out);
     out += "      </trans-unit>\n";
   }
+  if (group != nullptr) out += "      </group>\n";
   out += "    </body>\n  </file>\n</xliff>\n";
   return true;
 }

@@ -280,6 +280,12 @@ void InlineReader::CodePoint(const pugi::xml_node& node, const std::string& hex,
   }
 }
 
+std::string PluralNote(const Entry& entry) {
+  return "plural form \"" + std::string(localemgr::PluralCategoryName(entry.formOf->second)) +
+         "\" of " + langcheck::Utf8(entry.formOf->first) +
+         ": the text for the numbers of that category in this language";
+}
+
 void ReadNote(const std::string& kind, const std::string& text, Entry& entry) {
   if (kind == kObsoleteNote) {
     entry.obsolete = true;

@@ -22,6 +22,11 @@ inline constexpr char kCustomisationNote[] = "langconv-customisation";
 inline constexpr char kDeveloperNote[] = "developer";
 inline constexpr char kTranslatorNote[] = "translator";
 inline constexpr char kLocationNote[] = "location";
+// On each form of a plural family: `plural form "few" of IDS_FILES` (the unit's id says it too).
+inline constexpr char kPluralNote[] = "langconv-plural";
+
+// The plural note of a family's form.
+std::string PluralNote(const Entry& entry);
 
 // The customisation note of a customised id.
 std::string CustomisationNote(const Entry& entry);

@@ -63,7 +63,10 @@ void ExportLanguage(Session& session, const Source& source, const std::string& c
   if (options.xliff) {
     std::string xliff;
     std::string problem;
-    if (WriteXliff(catalog, xliff, problem, session.options().xliffVersion)) {
+    // XLIFF 2.0 has a unit for every category, 1.2 gettext's forms (its plural group).
+    const XliffVersion version = session.options().xliffVersion;
+    const PluralSet forms = version == XliffVersion::k20 ? PluralSet::kAll : PluralSet::kIntegers;
+    if (WriteXliff(ExpandedPlurals(catalog, forms), xliff, problem, version)) {
       written = session.Write(folder / FromUtf8(name + code + ".xlf"), xliff) && written;
     } else {
       session.Fail(name + code, {problem});

@@ -1,0 +1,116 @@
+// Plural families of a catalogue: their ids, their msgstr[n] taken to categories, and their
+// expansion into one entry per category (catalog.h).
+#include <string_view>
+
+#include "catalog.h"
+#include "plural_forms.h"
+#include "tools/scan/text_util.h"
+
+namespace langconv {
+
+using langcheck::Utf8;
+using langcheck::Wide;
+
+WString Entry::PluralItemId(PluralCategory category) const {
+  if (customisation.empty()) return localemgr::PluralId(lm::WStringView(id), category);
+  const WString plain = Wide(variantOf);
+  return localemgr::PluralId(lm::WStringView(plain), category) + Wide("_" + customisation);
+}
+
+const WString& Entry::PluralSource(PluralCategory category) const {
+  const auto own = plural->english.find(category);
+  if (own != plural->english.end()) return own->second;
+  return category == PluralCategory::kOne ? source : plural->sourcePlural;
+}
+
+bool ResolvePlurals(Catalog& catalog, const std::string& pluralForms,
+                    std::vector<std::string>& errors) {
+  bool any = false;
+  for (const Entry& entry : catalog.entries) any = any || (entry.plural && !entry.obsolete);
+  if (!any) return true;
+  const std::string language = LanguageTag(catalog.code, '_');
+  if (pluralForms.empty()) {
+    errors.push_back(
+        "plural entries but no Plural-Forms header: which msgstr[n] is which form "
+        "of " +
+        language + " is unknown; nothing written");
+    return false;
+  }
+  std::string error;
+  const std::optional<PluralForms> forms = ParsePluralForms(pluralForms, error);
+  std::optional<PluralMatch> match;
+  if (forms) {
+    match =
+        MatchPluralForms(localemgr::PluralRules::ForLocale(catalog.code), *forms, language, error);
+  }
+  if (!match) {
+    errors.push_back("Plural-Forms \"" + pluralForms + "\" refused: " + error +
+                     "; nothing written");
+    return false;
+  }
+  for (Entry& entry : catalog.entries) {
+    if (!entry.plural) continue;
+    PluralFamily& family = *entry.plural;
+    family.targets.clear();
+    if (static_cast<int>(family.indexed.size()) > forms->count) {
+      errors.push_back(std::to_string(entry.line) + ": " + Utf8(entry.id) + " has " +
+                       std::to_string(family.indexed.size()) +
+                       " msgstr[n] where Plural-Forms has " + std::to_string(forms->count) +
+                       "; nothing written");
+      continue;
+    }
+    for (std::size_t k = 0; k < match->categories.size(); ++k) {
+      const auto index = static_cast<std::size_t>(match->indexOf[k]);
+      if (index < family.indexed.size() && family.indexed[index] &&
+          !family.indexed[index]->empty()) {
+        family.targets.emplace(match->categories[k], *family.indexed[index]);
+      }
+    }
+    entry.translated = !family.targets.empty();
+  }
+  return errors.empty();
+}
+
+Catalog ExpandedPlurals(const Catalog& catalog, PluralSet set) {
+  Catalog out;
+  out.module = catalog.module;
+  out.code = catalog.code;
+  const localemgr::PluralRules rules = localemgr::PluralRules::ForLocale(catalog.code);
+  std::vector<PluralCategory> categories;
+  PluralFormsFor(rules, categories);
+  if (set == PluralSet::kAll) {
+    categories.clear();
+    for (PluralCategory category : localemgr::kPluralCategories) {
+      if (rules.Uses(category)) categories.push_back(category);
+    }
+  }
+  for (const Entry& entry : catalog.entries) {
+    if (!entry.plural) {
+      out.entries.push_back(entry);
+      continue;
+    }
+    std::vector<PluralCategory> own = categories;
+    if (catalog.code.empty()) {
+      own.clear();
+      for (const auto& [category, text] : entry.plural->english) own.push_back(category);
+    }
+    for (PluralCategory category : own) {
+      Entry form = entry;
+      form.plural.reset();
+      form.formOf.emplace(entry.id, category);
+      form.id = entry.PluralItemId(category);
+      form.source = entry.PluralSource(category);
+      if (!entry.customisation.empty()) {
+        form.variantOf =
+            Utf8(localemgr::PluralId(lm::WStringView(Wide(entry.variantOf)), category));
+      }
+      const auto target = entry.plural->targets.find(category);
+      form.translated = target != entry.plural->targets.end();
+      form.target = form.translated ? target->second : WString();
+      out.entries.push_back(std::move(form));
+    }
+  }
+  return out;
+}
+
+}  // namespace langconv
