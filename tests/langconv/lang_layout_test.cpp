@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,7 +103,9 @@ class Layouts : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    root_ = fs::temp_directory_path() / ("langconv-layout-" + test);
+    // Its own folder, apart from other runs of the suite at the same time.
+    root_ = fs::temp_directory_path() /
+            ("langconv-layout-" + test + "-" + std::to_string(std::random_device()()));
     fs::remove_all(root_);
     fs::create_directories(root_);
     root_ = fs::canonical(root_);
