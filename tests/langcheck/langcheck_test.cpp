@@ -583,9 +583,13 @@ TEST(Langcheck, CoverageMatrix) {
   EXPECT_EQ(cells, expected);
 
   const Outcome text = tree.Check();
-  EXPECT_NE(text.out.find("  module        _en-us  _de-de\n"), std::string::npos) << text.out;
-  EXPECT_NE(text.out.find("  Demo          100%    50%\n"), std::string::npos) << text.out;
-  EXPECT_NE(text.out.find("  Other         100%    unusable\n"), std::string::npos) << text.out;
+  // Languages as rows, the one most missing first: German lacks one id of Demo and the three of
+  // Other's unusable file.
+  EXPECT_NE(text.out.find("  language  Demo  Other     XFramePlugin  missing ids\n"
+                          "  _de-de    50%   unusable  100%          4\n"
+                          "  _en-us    100%  100%      100%          0\n"),
+            std::string::npos)
+      << text.out;
 }
 
 TEST(Langcheck, CustomisedIds) {
@@ -702,20 +706,11 @@ std::vector<std::vector<std::string>> TableCells(const std::string& dom, const s
   return rows;
 }
 
-TEST(Langcheck, HtmlPageRendersTheCoverageMatrix) {
-  const char* chromium = "/usr/bin/chromium";
-  if (!fs::exists(chromium)) GTEST_SKIP() << "chromium is not installed";
-  Tree tree("html");
-  // Markup in names and texts must reach the page as text.
-  tree.Write("Plugins/Demo/Demo_en-us.lang", Lang({{"IDS_A", "Open %s"}, {"IDS_B", "&lt;b&gt;"}}));
-  tree.Write("Plugins/Demo/Demo_de-de.lang", Lang({{"IDS_A", "%s öffnen"}}));
-  tree.Write("Plugins/R&D/R&D_en-us.lang", Lang({{"IDS_X", "X"}}));
-  const fs::path page = tree.root() / "report.html";
-  ASSERT_EQ(tree.Check({"--html", page.string()}).status, 1);
-
+// The page as headless Chromium gives its document back.
+std::string RenderedDom(const Tree& tree, const fs::path& page) {
   const fs::path profile = tree.root() / "chromium-profile";
   fs::create_directories(profile);
-  std::string command = std::string(chromium) +
+  std::string command = std::string("/usr/bin/chromium") +
                         " --headless --disable-gpu --disable-background-networking"
                         " --disable-component-update --disable-sync --no-first-run"
                         " --user-data-dir=" +
@@ -723,22 +718,96 @@ TEST(Langcheck, HtmlPageRendersTheCoverageMatrix) {
   if (geteuid() == 0) command += " --no-sandbox";
   command += " --dump-dom " + Quote("file://" + page.string());
   const Outcome run = Shell(command);
-  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, 0) << run.err;
+  return run.out;
+}
 
-  const std::vector<std::vector<std::string>> expected{
-      {":module", ":_en-us", ":_de-de"},
-      {":Demo", "complete:100%", "partial:50%"},
-      {":R&amp;D", "complete:100%", "missing:missing"},
-      {":XFramePlugin", "complete:100%", "complete:100%"},
-  };
-  EXPECT_EQ(TableCells(run.out, "coverage"), expected) << run.out;
-  const auto findings = TableCells(run.out, "findings");
-  ASSERT_EQ(findings.size(), 3u) << "a header and two findings";
-  EXPECT_EQ(findings[1][0], "severity:error");
-  EXPECT_EQ(findings[1][4], ":missing-id");
-  EXPECT_NE(findings[1][3].find("(English: \"&lt;b&gt;\")"), std::string::npos) << findings[1][3];
-  EXPECT_EQ(findings[2][0], "severity:warning");
-  EXPECT_EQ(findings[2][1], ":Plugins/R&amp;D/R&amp;D_de-de.lang");
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A tree big enough for the groups and their caps: German lacks 57 of Demo's 60 ids, French 20;
+// one German text has a literal escape; a module name and a text carry markup.
+TEST(Langcheck, HtmlPageRendersTheSummaryAndCollapsedGroups) {
+  if (!fs::exists("/usr/bin/chromium")) GTEST_SKIP() << "chromium is not installed";
+  Tree tree("html");
+  tree.Write("LangAreaForShort.xml",
+             "<zeltdoc><module><item lang=\"English\">en-us</item><item lang=\"German\">de-de"
+             "</item><item lang=\"French\">fr-fr</item></module></zeltdoc>");
+  tree.Write("Plugins/XFramePlugin/XFramePlugin_fr-fr.lang", Lang({{"IDS_LANGUAGE_NAME",
+                                                                    "Fran\xC3\xA7"
+                                                                    "ais"},
+                                                                   {"IDS_LAYOUT_STYLE", "LTR"},
+                                                                   {"IDS_OK", "OK"}}));
+  std::vector<std::pair<std::string, std::string>> english{{"IDS_B", "&lt;b&gt;"}};
+  std::vector<std::pair<std::string, std::string>> german{{"IDS_B", "\\q"}};
+  std::vector<std::pair<std::string, std::string>> french;
+  for (int i = 1; i < 60; ++i) {
+    const std::string id = "IDS_" + std::to_string(100 + i);
+    english.emplace_back(id, "Text " + std::to_string(i));
+    if (i <= 2) german.emplace_back(id, "Text " + std::to_string(i));
+    if (i <= 40) french.emplace_back(id, "Texte " + std::to_string(i));
+  }
+  english.emplace_back("IDS_B_kiosk", "Kiosk");
+  tree.Write("Plugins/Demo/Demo_en-us.lang", Lang(english));
+  tree.Write("Plugins/Demo/Demo_de-de.lang", Lang(german));
+  tree.Write("Plugins/Demo/Demo_fr-fr.lang", Lang(french));
+  tree.Write("Plugins/R&D/R&D_en-us.lang", Lang({{"IDS_X", "X"}}));
+  const fs::path page = tree.root() / "report.html";
+  const Outcome written = tree.Check({"--html", page.string()});
+  ASSERT_EQ(written.status, 1);
+  EXPECT_EQ(written.out, "") << "the page alone";
+  const std::string dom = RenderedDom(tree, page);
+  EXPECT_NE(dom.find("77 errors, 3 warnings in 3 modules and 3 languages"), std::string::npos);
+
+  // The summary comes first: totals by kind, then the matrix with the languages as rows, the
+  // one most missing first, each translated share shaded by its value.
+  const auto totals = dom.find("<p id=\"totals\">");
+  ASSERT_NE(totals, std::string::npos) << dom;
+  EXPECT_LT(totals, dom.find("<table id=\"kinds\">"));
+  EXPECT_LT(dom.find("<table id=\"kinds\">"), dom.find("<table id=\"coverage\">"));
+  EXPECT_LT(dom.find("<table id=\"coverage\">"), dom.find("<div id=\"findings\">"));
+  const std::vector<std::vector<std::string>> kinds{{":kind", ":errors", ":warnings", ":info"},
+                                                    {":literal-escape", "n:0", "n:1", "n:0"},
+                                                    {":missing-file", "n:0", "n:2", "n:0"},
+                                                    {":missing-id", "n:77", "n:0", "n:0"}};
+  EXPECT_EQ(TableCells(dom, "kinds"), kinds) << dom;
+  const std::vector<std::vector<std::string>> coverage{
+      {":language", ":Demo", ":R&amp;D", ":XFramePlugin", ":missing ids"},
+      {":_de-de", "partial:5%", "missing:missing", "complete:100%", ":58"},
+      {":_fr-fr", "partial:66%", "missing:missing", "complete:100%", ":21"},
+      {":_en-us", "complete:100%", "complete:100%", "complete:100%", ":0"}};
+  EXPECT_EQ(TableCells(dom, "coverage"), coverage) << dom;
+  EXPECT_NE(dom.find("style=\"background: hsl(6, "), std::string::npos) << "5% shaded red";
+  EXPECT_NE(dom.find("style=\"background: hsl(79, "), std::string::npos) << "66% shaded yellow";
+  EXPECT_NE(dom.find("style=\"background: hsl(120, "), std::string::npos) << "100% shaded green";
+  const std::vector<std::vector<std::string>> customised{
+      {":customisation", ":module", ":language", ":hides", ":without plain id", ":empty"},
+      {":kiosk", ":Demo", ":_en-us", ":IDS_B", ":-", ":-"}};
+  EXPECT_EQ(TableCells(dom, "customisations"), customised) << dom;
+
+  // Then the groups, every one collapsed: Demo's German ids, 57 of them, show 50.
+  EXPECT_EQ(Occurrences(dom, "<details"), 2u + 4u + 5u) << "modules, languages, kinds";
+  EXPECT_EQ(Occurrences(dom, " open="), 0u);
+  EXPECT_NE(dom.find("<input id=\"filter\" type=\"search\""), std::string::npos);
+  EXPECT_NE(dom.find("<summary>Demo: 77 errors, 1 warning</summary>"), std::string::npos) << dom;
+  EXPECT_NE(dom.find("<summary>missing-id: 57 errors</summary>"), std::string::npos);
+  EXPECT_NE(dom.find("<p class=\"more\">and 7 more (langcheck --all writes every one)</p>"),
+            std::string::npos);
+  EXPECT_EQ(Occurrences(dom, "<td class=\"severity error\">"), 50u + 20u);
+  EXPECT_NE(dom.find("Plugins/R&amp;D/R&amp;D_de-de.lang"), std::string::npos);
+
+  // The caps follow --max-findings and --all.
+  ASSERT_EQ(tree.Check({"--html", page.string(), "--max-findings", "2"}).status, 1);
+  const std::string capped = ReadAll(page);
+  EXPECT_EQ(Occurrences(capped, "<td class=\"severity error\">"), 4u);
+  EXPECT_NE(capped.find("and 55 more"), std::string::npos);
+  ASSERT_EQ(tree.Check({"--html", page.string(), "--all"}).status, 1);
+  const std::string all = ReadAll(page);
+  EXPECT_EQ(Occurrences(all, "<td class=\"severity error\">"), 77u);
+  EXPECT_EQ(all.find("<p class=\"more\">"), std::string::npos);
 }
 
 // The page goes through the tools' safe writer: a page that is a link is written through (the

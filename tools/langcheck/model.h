@@ -20,7 +20,8 @@ namespace langcheck {
 using lm::WString;
 using lm::WStringView;
 
-enum class Severity { kError, kWarning };
+// From the most severe: an info finding says what langcheck could not check.
+enum class Severity { kError, kWarning, kInfo };
 
 // One finding. `kind` is a stable key for scripts ("missing-id", "not-well-formed", ...);
 // `message` is for people. Empty fields do not apply.
