@@ -592,6 +592,111 @@ TEST(Langcheck, CoverageMatrix) {
       << text.out;
 }
 
+// The text report: the summary first, then the groups with their caps; the filters choose what
+// every form shows and counts, and the exit status follows what they keep.
+TEST(Langcheck, ReportGroupsCapsAndFilters) {
+  Tree tree("groups");
+  tree.Write("LangAreaForShort.xml",
+             "<zeltdoc><module><item lang=\"English\">en-us</item><item lang=\"German\">de-de"
+             "</item><item lang=\"French\">fr-fr</item></module></zeltdoc>");
+  tree.Write("Plugins/XFramePlugin/XFramePlugin_fr-fr.lang",
+             Lang({{"IDS_LANGUAGE_NAME", "Fr"}, {"IDS_LAYOUT_STYLE", "LTR"}, {"IDS_OK", "OK"}}));
+  std::vector<std::pair<std::string, std::string>> english;
+  for (int i = 10; i < 20; ++i) english.emplace_back("IDS_" + std::to_string(i), "T");
+  tree.Write("Plugins/Demo/Demo_en-us.lang", Lang(english));
+  tree.Write("Plugins/Demo/Demo_de-de.lang", Lang({{"IDS_10", "\\q"}, {"IDS_11", "D"}}));
+  tree.Write("Plugins/Demo/Demo_fr-fr.lang",
+             Lang({{"IDS_10", "F"}, {"IDS_11", "F"}, {"IDS_12", "F"}, {"IDS_13", "F"}}));
+  auto lines = [](const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos;
+    return n;
+  };
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+    std::size_t germanMissing;  // lines of German missing-id findings
+  } cases[] = {
+      {{},
+       1,
+       {"\nSummary: 14 errors, 1 warning in 2 modules and 3 languages\n"
+        "  kind            errors  warnings\n"
+        "  literal-escape  0       1\n"
+        "  missing-id      14      0\n",
+        "\nDemo: 14 errors, 1 warning\n  Demo _de-de, literal-escape: 1 warning\n",
+        "  Demo _de-de, missing-id: 8 errors\n",
+        "  ... and 3 more missing-id in Demo _de-de\n  Demo _fr-fr, missing-id: 6 errors\n",
+        "\n14 errors, 1 warning\n"},
+       {"Configuration for device"},
+       5},
+      {{"--max-findings", "2"}, 1, {"  ... and 6 more missing-id in Demo _de-de\n"}, {}, 2},
+      {{"--max-findings", "0"}, 1, {"  ... and 8 more missing-id in Demo _de-de\n"}, {}, 0},
+      {{"--all"}, 1, {}, {"... and"}, 8},
+      {{"--language", "_fr-fr"},
+       1,
+       {"Summary: 6 errors in 2 modules and 1 language\n", "only what --module"},
+       {"_de-de"},
+       0},
+      {{"--kind", "literal-escape"}, 0, {"Summary: 1 warning in"}, {"missing-id"}, 0},
+      {{"--severity", "error", "--module", "Demo,XFramePlugin"},
+       1,
+       {"Summary: 14 errors in 2 modules"},
+       {"literal-escape"},
+       5},
+      {{"--module", "XFramePlugin"},
+       0,
+       {"Summary: no findings in 1 module and 3 languages"},
+       {},
+       0},
+      {{"--explain"},
+       1,
+       {"Configuration for device \"\", customisation \"\":\n", "Language list:\n"},
+       {"Summary", "missing-id"},
+       0},
+      {{"--explain", "--text"}, 1, {"Summary: 14 errors", "Language list:\n"}, {}, 5},
+      {{"--module", "Nope"}, 2, {}, {}, 0},
+      {{"--language", "de-de"}, 2, {}, {}, 0},
+      {{"--severity", "fatal"}, 2, {}, {}, 0},
+      {{"--max-findings", "-1"}, 2, {}, {}, 0},
+      {{"--kind", "a,,b"}, 2, {}, {}, 0},
+  };
+  for (const auto& c : cases) {
+    std::string what;
+    for (const std::string& arg : c.args) what += arg + " ";
+    SCOPED_TRACE(what);
+    const Outcome run = tree.Check(c.args);
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    if (c.status == 2) {
+      EXPECT_NE(run.err.find("Try 'langcheck --help'"), std::string::npos) << run.err;
+      continue;
+    }
+    for (const std::string& part : c.present) {
+      EXPECT_NE(run.out.find(part), std::string::npos) << "no\n" << part << "\nin\n" << run.out;
+    }
+    for (const std::string& part : c.absent) {
+      EXPECT_EQ(run.out.find(part), std::string::npos) << part << "\nin\n" << run.out;
+    }
+    EXPECT_EQ(lines(run.out, "Demo_de-de.lang: error:"), c.germanMissing) << run.out;
+  }
+
+  // JSON: the summary first, and every finding the filter keeps, whatever the caps.
+  const Outcome json = tree.Check({"--json", "--language", "_de-de", "--max-findings", "1"});
+  EXPECT_LT(json.out.find("\"summary\""), json.out.find("\"findings\""));
+  const lmtest::Json report = lmtest::Json::Parse(json.out);
+  EXPECT_EQ(report["findings"].array.size(), 9u);
+  EXPECT_EQ(report["summary"]["errors"].Int(), 8);
+  EXPECT_EQ(report["summary"]["warnings"].Int(), 1);
+  ASSERT_EQ(report["summary"]["groups"].array.size(), 2u);
+  EXPECT_EQ(report["summary"]["groups"].array[1]["kind"].string, "missing-id");
+  EXPECT_EQ(report["summary"]["groups"].array[1]["errors"].Int(), 8);
+  ASSERT_EQ(report["summary"]["missingByLanguage"].array.size(), 1u);
+  EXPECT_EQ(report["summary"]["missingByLanguage"].array[0]["missing"].Int(), 8);
+  EXPECT_EQ(report["coverage"].array[0]["languages"].array.size(), 1u);
+}
+
 TEST(Langcheck, CustomisedIds) {
   Tree tree("customised");
   tree.Write("Plugins/Demo/Demo_en-us.lang",
