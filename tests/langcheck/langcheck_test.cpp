@@ -697,6 +697,59 @@ TEST(Langcheck, ReportGroupsCapsAndFilters) {
   EXPECT_EQ(report["coverage"].array[0]["languages"].array.size(), 1u);
 }
 
+// Texts quoted in findings are cut between characters: English texts of two-, three- and
+// four-byte characters (the last a surrogate pair in the library's UTF-16), each after 0 to 3
+// ASCII letters so that the cut falls at every position inside a character. Every form stays
+// UTF-8 (decoded strictly by Python, the JSON parsed by its json module) and quotes the longest
+// whole-character prefix that fits.
+TEST(Langcheck, QuotedTextsAreCutBetweenCharacters) {
+  if (Shell("python3 -c 'import json'").status != 0) GTEST_SKIP() << "python3 is not installed";
+  Tree tree("utf8-cut");
+  std::vector<std::pair<std::string, std::string>> english{{"IDS_A", "A"}, {"IDS_B", "B"}};
+  std::vector<std::string> excerpts;
+  for (const std::string character : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+    for (std::size_t lead = 0; lead < 4; ++lead) {
+      std::string text(lead, 'a');
+      while (text.size() < 80) text += character;
+      std::size_t cut = 57;
+      while ((static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+      excerpts.push_back("(English: \"" + text.substr(0, cut) + "...\")");
+      english.emplace_back("IDS_CUT_" + std::to_string(excerpts.size()), text);
+    }
+  }
+  tree.Write("Plugins/Demo/Demo_en-us.lang", Lang(english));
+  const fs::path page = tree.root() / "page.html";
+  const Outcome text = tree.Check({"--all", "--html", page.string(), "--text"});
+  const Outcome json = tree.Check({"--json"});
+  WriteAll(tree.root() / "report.txt", text.out);
+  WriteAll(tree.root() / "report.json", json.out);
+  const Outcome decoded =
+      Shell("python3 -c " +
+            Quote("import json, sys\n"
+                  "for name in sys.argv[1:]:\n"
+                  "    data = open(name, 'rb').read().decode('utf-8', 'strict')\n"
+                  "    if name.endswith('.json'): json.loads(data)\n") +
+            " " + Quote((tree.root() / "report.txt").string()) + " " +
+            Quote((tree.root() / "report.json").string()) + " " + Quote(page.string()));
+  EXPECT_EQ(decoded.status, 0) << decoded.err;
+
+  const std::string html = ReadAll(page);
+  const lmtest::Json report = lmtest::Json::Parse(json.out);
+  for (std::size_t i = 0; i < excerpts.size(); ++i) {
+    SCOPED_TRACE(excerpts[i]);
+    EXPECT_NE(text.out.find(excerpts[i]), std::string::npos) << text.out;
+    std::string escaped = excerpts[i];
+    escaped.replace(escaped.find('"'), 1, "&quot;");
+    escaped.replace(escaped.rfind('"'), 1, "&quot;");
+    EXPECT_NE(html.find(escaped), std::string::npos);
+    bool found = false;
+    for (const auto& finding : report["findings"].array) {
+      found = found || finding["message"].string.find(excerpts[i]) != std::string::npos;
+    }
+    EXPECT_TRUE(found) << json.out;
+  }
+}
+
 TEST(Langcheck, CustomisedIds) {
   Tree tree("customised");
   tree.Write("Plugins/Demo/Demo_en-us.lang",
