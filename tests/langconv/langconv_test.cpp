@@ -21,7 +21,6 @@
 
 #include "../langcheck/json.h"
 #include "../tools/shell_run.h"
-#include "resources/string_cache.h"
 #include "scan.h"
 #include "service/locale_service.h"
 #include "support/paths.h"
@@ -129,10 +128,9 @@ std::map<std::string, std::string> Answers(const fs::path& root, const std::stri
   const lm::InstallPaths paths(langcheck::WidePath(root) + LM_TEXT("/"));
   IHostFramework* const noHost = nullptr;
   const std::unique_ptr<ILocaleMgrService> service = lm::CreateLocaleService(paths, noHost);
-  lm::StringCache cache(paths);
   for (const auto& item :
-       langcheck::ReadLanguageFile(cache, paths, module, langcheck::Wide(fileName)).items) {
-    ids.insert(item.id);
+       langcheck::ReadLanguageFile(paths, module, langcheck::Wide(fileName)).items) {
+    ids.insert(lm::WString(item.id));
   }
   const lm::WString path = langcheck::WidePath(root / "Plugins" / module / fileName);
   std::map<std::string, std::string> answers;
@@ -258,8 +256,7 @@ TEST_F(Trees, ImportKeepsTheFileOrderAndWhatTheCatalogueLeavesUntranslated) {
   // B (untranslated: an empty msgstr), C (fuzzy) and X (not named) kept as they were, D (fuzzy)
   // not added, A and E appended in PO order.
   const lm::InstallPaths paths(langcheck::WidePath(Root()) + LM_TEXT("/"));
-  lm::StringCache cache(paths);
-  const auto file = langcheck::ReadLanguageFile(cache, paths, "Demo", LM_TEXT("Demo_de-de.lang"));
+  const auto file = langcheck::ReadLanguageFile(paths, "Demo", LM_TEXT("Demo_de-de.lang"));
   std::vector<std::pair<std::string, std::string>> items;
   for (const auto& item : file.items)
     items.emplace_back(langcheck::Utf8(item.id), langcheck::Utf8(item.text));

@@ -25,7 +25,7 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // A text quoted in a message: at most 57 bytes of it, cut between characters, on one line and
 // with its control characters shown as escapes.
-std::string Shortened(const WString& text) {
+std::string Shortened(WStringView text) {
   std::string utf8 = Utf8(text);
   bool cut = false;
   if (utf8.size() > 60) {
@@ -144,10 +144,10 @@ class Checker {
           "this item is not a child of a <module> directly under <zeltdoc>: the service ignores it",
           at.line, at.column);
     }
-    std::map<WString, std::vector<const Item*>> byId;
+    std::map<WStringView, std::vector<const Item*>> byId;
     for (const Item& item : file.items) {
       byId[item.id].push_back(&item);
-      if (!IsValidUtf8(item.rawId) || !IsValidUtf8(item.rawText)) {
+      if (!item.validUtf8) {
         Add(Severity::kWarning, "invalid-utf8", &file,
             "not valid UTF-8: the service shows replacement characters", item.line, item.column)
             .id = Utf8(item.id);
@@ -159,7 +159,7 @@ class Checker {
             item.line, item.column)
             .id = Utf8(item.id);
       }
-      const std::vector<std::string> escapes = LiteralEscapes(item.rawText);
+      const std::vector<std::string>& escapes = file.LiteralEscapesOf(item);
       if (!escapes.empty()) {
         Add(Severity::kWarning, "literal-escape", &file,
             "kept as written (only \\n \\r \\t \\v are escapes): " + Joined(escapes), item.line,

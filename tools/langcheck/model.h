@@ -4,13 +4,20 @@
 // them; the checks (checks.h) and the configuration replay (explain.h) turn it into a Report;
 // the writers (report.h) print the report as text, JSON or an HTML page. Texts are UTF-8
 // except ids and item texts, which stay wide as the service holds them.
+//
+// A tree of real size has hundreds of thousands of items and findings, so both are kept small:
+// a file keeps its ids and texts in one buffer of its own (the items view it), not its document;
+// a finding's texts are interned, since kinds, files and messages repeat across thousands.
 #ifndef LOCALEMGR_TOOLS_LANGCHECK_MODEL_H
 #define LOCALEMGR_TOOLS_LANGCHECK_MODEL_H
 
+#include <compare>
 #include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/wstring.h"
@@ -23,28 +30,59 @@ using lm::WStringView;
 // From the most severe: an info finding says what langcheck could not check.
 enum class Severity { kError, kWarning, kInfo };
 
+// A UTF-8 text kept once in a pool of the process, however many hold it: it reads as the
+// const std::string it stands for. The pool only grows; it is not thread-safe.
+class Interned {
+ public:
+  Interned() = default;
+  Interned(const std::string& text) : text_(Intern(text)) {}  // NOLINT: converts implicitly
+  Interned& operator=(const std::string& text) {
+    text_ = Intern(text);
+    return *this;
+  }
+  Interned& operator=(const char* text) { return *this = std::string(text); }
+
+  const std::string& str() const { return *text_; }
+  operator const std::string&() const { return *text_; }  // NOLINT: reads as its text
+  operator std::string_view() const { return *text_; }    // NOLINT
+  bool empty() const { return text_->empty(); }
+  std::size_t size() const { return text_->size(); }
+
+  friend bool operator==(const Interned& a, const Interned& b) { return a.text_ == b.text_; }
+  friend bool operator==(const Interned& a, const std::string& b) { return *a.text_ == b; }
+  friend bool operator==(const Interned& a, std::string_view b) { return *a.text_ == b; }
+  friend bool operator==(const Interned& a, const char* b) { return *a.text_ == b; }
+  friend std::strong_ordering operator<=>(const Interned& a, const Interned& b) {
+    return a.text_->compare(*b.text_) <=> 0;
+  }
+
+ private:
+  static const std::string* Intern(const std::string& text);
+  const std::string* text_ = Intern(std::string());
+};
+
 // One finding. `kind` is a stable key for scripts ("missing-id", "not-well-formed", ...);
 // `message` is for people. Empty fields do not apply.
 struct Finding {
   Severity severity = Severity::kWarning;
-  std::string kind;
-  std::string module;
-  std::string language;  // a language code such as "_de-de"
-  std::string file;      // relative to the tree's root, '/' between names
+  Interned kind;
+  Interned module;
+  Interned language;  // a language code such as "_de-de"
+  Interned file;      // relative to the tree's root, '/' between names
   int line = 0;
   int column = 0;
-  std::string id;
-  std::string message;
+  Interned id;
+  Interned message;
 };
 
-// One item element that the service stores, in document order.
+// One item element that the service stores, in document order. Its id and text are held by
+// its LanguageFile.
 struct Item {
-  WString id;         // after conversion and escape expansion, as the service stores it
-  WString text;       // likewise
-  std::string rawId;  // the attribute's bytes, entities decoded
-  std::string rawText;
+  WStringView id;    // after conversion and escape expansion, as the service stores it
+  WStringView text;  // likewise
   int line = 0;
   int column = 0;
+  bool validUtf8 = true;  // the attribute's and the text's bytes are UTF-8
 };
 
 struct Position {
@@ -64,14 +102,24 @@ struct LanguageFile {
   std::string problem;
   Position problemAt;
   std::vector<Item> items;
-  std::map<WString, std::size_t> table;  // id to the index of the item that wins
-  std::vector<Position> outsideItems;    // item elements the service passes over
-  std::string declaredEncoding;          // from the XML declaration; empty when none
+  // Id to the index of the item that wins, ordered by id.
+  std::vector<std::pair<WStringView, std::size_t>> table;
+  std::vector<Position> outsideItems;  // item elements the service passes over
+  std::string declaredEncoding;        // from the XML declaration; empty when none
+  // The backslash sequences kept as written (LiteralEscapes) of the items that have any, by
+  // the item's index.
+  std::map<std::size_t, std::vector<std::string>> literalEscapes;
+  std::vector<LMChar> texts;  // the ids and texts the items view
 
-  const Item* Find(const WString& id) const {
-    const auto found = table.find(id);
-    return found == table.end() ? nullptr : &items[found->second];
-  }
+  LanguageFile() = default;
+  // Moved, the items still view the same texts; a copy would view the original's.
+  LanguageFile(LanguageFile&&) = default;
+  LanguageFile& operator=(LanguageFile&&) = default;
+  LanguageFile(const LanguageFile&) = delete;
+  LanguageFile& operator=(const LanguageFile&) = delete;
+
+  const Item* Find(WStringView id) const;
+  const std::vector<std::string>& LiteralEscapesOf(const Item& item) const;
 };
 
 struct Module {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <system_error>
 
 #include "config/language_catalog.h"
@@ -83,6 +84,19 @@ void ExplainUnusable(LanguageFile& file, bool readable, const std::string& bytes
   }
 }
 
+// What the service's LoadLanguageFile says of a file with these bytes: its own reading of the
+// document, for one id only, so that nothing else is stored.
+bool Usable(const std::string& bytes) {
+  try {
+    lm::StringTable table;
+    return lm::ReadLanguageDocumentFor(bytes, {WString(LM_TEXT("IDS_LANGUAGE_NAME"))}, table);
+  } catch (const std::bad_alloc&) {
+    throw;  // not an unusable file
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
 
 WString WidePath(const fs::path& path) {
@@ -100,8 +114,8 @@ std::string Utf8Path(const fs::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-LanguageFile ReadLanguageFile(lm::StringCache& cache, const lm::InstallPaths& paths,
-                              const std::string& module, const WString& fileName) {
+LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& module,
+                              const WString& fileName) {
   const WString moduleName = Wide(module);
   LanguageFile file;
   file.module = module;
@@ -119,46 +133,74 @@ LanguageFile ReadLanguageFile(lm::StringCache& cache, const lm::InstallPaths& pa
   file.exactName = WStringView(fileName).starts_with(moduleName) &&
                    WStringView(fileName).ends_with(lm::kLanguageFileExtension);
 
+  // The file is read once; the service's judgement and the walk below both read these bytes.
   toolsupport::SetActivity("reading " + file.relative);
   std::string bytes;
   const bool readable = lm::platform::ReadWholeFile(file.path.c_str(), bytes);
   const LineIndex lines(bytes);
   file.declaredEncoding = DeclaredEncoding(bytes);
-  file.usable = cache.LoadLanguageFile(file.path);
+  file.usable = readable && Usable(bytes);
 
   lm::XmlReader xml;
-  const bool loaded = xml.Load(file.path);
+  const bool loaded = readable && xml.LoadBytes(bytes);
   if (!file.usable) {
     ExplainUnusable(file, readable, bytes, xml, loaded, lines);
     return file;
   }
-  // The walk of LoadLanguageFile, with positions.
+  // The walk of LoadLanguageFile, with positions. The ids and texts go into the file's buffer;
+  // the items view them once it is complete.
   if (!loaded || !xml.HasRoot() || !xml.FindElem("zeltdoc")) return file;
+  struct Span {
+    std::size_t at, size;
+  };
+  std::vector<std::pair<Span, Span>> spans;
+  auto append = [&file](WString text) {
+    lm::ExpandEscapes(text);
+    const Span span{file.texts.size(), text.size()};
+    file.texts.insert(file.texts.end(), text.begin(), text.end());
+    return span;
+  };
   xml.IntoElem();
   while (xml.FindElem("module")) {
     xml.IntoElem();
     while (xml.FindElem("item")) {
+      const std::string rawId = xml.GetAttrib("name");
+      const std::string rawText = xml.GetData();
       Item item;
-      item.rawId = xml.GetAttrib("name");
-      item.rawText = xml.GetData();
-      item.id = lm::ToWide(item.rawId, lm::platform::kUtf8CodePage);
-      item.text = lm::ToWide(item.rawText, lm::platform::kUtf8CodePage);
-      lm::ExpandEscapes(item.id);
-      lm::ExpandEscapes(item.text);
+      item.validUtf8 = IsValidUtf8(rawId) && IsValidUtf8(rawText);
+      std::vector<std::string> escapes = LiteralEscapes(rawText);
+      if (!escapes.empty()) file.literalEscapes.emplace(file.items.size(), std::move(escapes));
+      spans.emplace_back(append(lm::ToWide(rawId, lm::platform::kUtf8CodePage)),
+                         append(lm::ToWide(rawText, lm::platform::kUtf8CodePage)));
       const Position at = lines.At(TagStart(xml.CurrentOffset()));
       item.line = at.line;
       item.column = at.column;
-      file.table.insert_or_assign(item.id, file.items.size());
-      file.items.push_back(std::move(item));
+      file.items.push_back(item);
     }
     xml.OutOfElem();
   }
+  file.texts.shrink_to_fit();
+  file.items.shrink_to_fit();
+  const WStringView texts(file.texts.data(), file.texts.size());
+  for (std::size_t i = 0; i < file.items.size(); ++i) {
+    file.items[i].id = texts.substr(spans[i].first.at, spans[i].first.size);
+    file.items[i].text = texts.substr(spans[i].second.at, spans[i].second.size);
+    file.table.emplace_back(file.items[i].id, i);
+  }
+  // By id; of the items with one id, the last wins.
+  std::stable_sort(file.table.begin(), file.table.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::pair<WStringView, std::size_t>> winners;
+  for (std::size_t i = 0; i < file.table.size(); ++i) {
+    if (i + 1 < file.table.size() && file.table[i + 1].first == file.table[i].first) continue;
+    winners.push_back(file.table[i]);
+  }
+  file.table = std::move(winners);
   CollectOutsideItems(xml, lines, file.outsideItems);
   return file;
 }
 
 Tree ScanTree(const lm::InstallPaths& paths, const fs::path& root) {
-  lm::StringCache cache(paths);
   Tree tree;
   tree.root = Utf8Path(root);
   if (!tree.root.ends_with('/')) tree.root += '/';
@@ -180,7 +222,7 @@ Tree ScanTree(const lm::InstallPaths& paths, const fs::path& root) {
       // The search ignores letter case; a name that does not begin with the module's name in
       // any case belongs to no language of this module.
       if (!FoldCase(fileName).starts_with(folded)) continue;
-      module.files.push_back(ReadLanguageFile(cache, paths, name, fileName));
+      module.files.push_back(ReadLanguageFile(paths, name, fileName));
     }
     if (!module.files.empty()) tree.modules.push_back(std::move(module));
   }

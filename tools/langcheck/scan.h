@@ -11,7 +11,6 @@
 #include <string>
 
 #include "model.h"
-#include "resources/string_cache.h"
 #include "support/paths.h"
 
 namespace langcheck {
@@ -23,10 +22,10 @@ std::string Utf8Path(const std::filesystem::path& path);
 // Scans the tree of the install `paths`, whose module directory is `root`.
 Tree ScanTree(const lm::InstallPaths& paths, const std::filesystem::path& root);
 
-// Reads one language file (for tests of the tree and for the scan).
-// `cache` judges the file as the service would; it reads under `paths`.
-LanguageFile ReadLanguageFile(lm::StringCache& cache, const lm::InstallPaths& paths,
-                              const std::string& module, const WString& fileName);
+// Reads one language file (for tests of the tree and for the scan), once: the service's own
+// reading of its bytes judges it, and what the checks need of it is kept, not the document.
+LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& module,
+                              const WString& fileName);
 
 }  // namespace langcheck
 
