@@ -289,18 +289,21 @@ int Run(int argc, char** argv) {
 #endif
   }
 
-  // The service starts as a host running this device and customisation would start it.
+  const langcheck::Tree tree = langcheck::ScanTree(paths, root);
+
+  // The service starts as a host running this device and customisation would start it. It is
+  // asked for the configuration's outcome, then let go before the checks (it holds a copy of
+  // every XFramePlugin file).
   ToolDevices devices(options.device, options.customize);
   ToolHost host(devices);
   IHostFramework* const framework = &host;
   toolsupport::SetActivity("starting the service on " + langcheck::Utf8Path(root));
-  const std::unique_ptr<ILocaleMgrService> service = lm::CreateLocaleService(paths, framework);
-
-  const langcheck::Tree tree = langcheck::ScanTree(paths, root);
+  std::unique_ptr<ILocaleMgrService> service = lm::CreateLocaleService(paths, framework);
   toolsupport::SetActivity("checking " + langcheck::Utf8Path(root));
   std::vector<langcheck::Finding> findings;
   langcheck::Explanation explanation =
       langcheck::Explain(paths, *service, tree, options.device, options.customize, findings);
+  service.reset();
   const langcheck::Report report = langcheck::Check(
       tree, std::move(explanation), std::move(findings), {options.customize, options.codePage});
 

@@ -1,15 +1,43 @@
 #include "model.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <limits>
+#include <new>
+#include <unordered_map>
 
 namespace langcheck {
 
-const std::string* Interned::Intern(const std::string& text) {
-  // A node-based set: the texts never move.
-  static std::unordered_set<std::string> pool;
-  return &*pool.insert(text).first;
+namespace {
+
+// Each text with its index, and the texts by index. The map's keys never move.
+struct Pool {
+  std::unordered_map<std::string, std::uint32_t> indexes;
+  std::vector<const std::string*> texts;
+};
+
+Pool& ThePool() {
+  static Pool pool = [] {
+    Pool made;
+    made.texts.push_back(&made.indexes.emplace(std::string(), 0).first->first);
+    return made;
+  }();
+  return pool;
 }
+
+}  // namespace
+
+std::uint32_t Interned::Intern(const std::string& text) {
+  Pool& pool = ThePool();
+  if (const auto found = pool.indexes.find(text); found != pool.indexes.end()) {
+    return found->second;
+  }
+  if (pool.texts.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+  const auto index = static_cast<std::uint32_t>(pool.texts.size());
+  pool.texts.push_back(&pool.indexes.emplace(text, index).first->first);
+  return index;
+}
+
+const std::string& Interned::Text(std::uint32_t index) { return *ThePool().texts[index]; }
 
 const Item* LanguageFile::Find(WStringView id) const {
   const auto found =

@@ -13,6 +13,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,43 +29,46 @@ using lm::WString;
 using lm::WStringView;
 
 // From the most severe: an info finding says what langcheck could not check.
-enum class Severity { kError, kWarning, kInfo };
+enum class Severity : std::uint8_t { kError, kWarning, kInfo };
 
 // A UTF-8 text kept once in a pool of the process, however many hold it: it reads as the
-// const std::string it stands for. The pool only grows; it is not thread-safe.
+// const std::string it stands for, and takes four bytes. The pool only grows; it is not
+// thread-safe.
 class Interned {
  public:
   Interned() = default;
-  Interned(const std::string& text) : text_(Intern(text)) {}  // NOLINT: converts implicitly
+  Interned(const std::string& text) : index_(Intern(text)) {}  // NOLINT: converts implicitly
   Interned& operator=(const std::string& text) {
-    text_ = Intern(text);
+    index_ = Intern(text);
     return *this;
   }
   Interned& operator=(const char* text) { return *this = std::string(text); }
 
-  const std::string& str() const { return *text_; }
-  operator const std::string&() const { return *text_; }  // NOLINT: reads as its text
-  operator std::string_view() const { return *text_; }    // NOLINT
-  bool empty() const { return text_->empty(); }
-  std::size_t size() const { return text_->size(); }
+  const std::string& str() const { return Text(index_); }
+  operator const std::string&() const { return str(); }  // NOLINT: reads as its text
+  operator std::string_view() const { return str(); }    // NOLINT
+  bool empty() const { return index_ == 0; }
+  std::size_t size() const { return str().size(); }
 
-  friend bool operator==(const Interned& a, const Interned& b) { return a.text_ == b.text_; }
-  friend bool operator==(const Interned& a, const std::string& b) { return *a.text_ == b; }
-  friend bool operator==(const Interned& a, std::string_view b) { return *a.text_ == b; }
-  friend bool operator==(const Interned& a, const char* b) { return *a.text_ == b; }
+  friend bool operator==(const Interned& a, const Interned& b) { return a.index_ == b.index_; }
+  friend bool operator==(const Interned& a, const std::string& b) { return a.str() == b; }
+  friend bool operator==(const Interned& a, std::string_view b) { return a.str() == b; }
+  friend bool operator==(const Interned& a, const char* b) { return a.str() == b; }
   friend std::strong_ordering operator<=>(const Interned& a, const Interned& b) {
-    return a.text_->compare(*b.text_) <=> 0;
+    return a.index_ == b.index_ ? std::strong_ordering::equal : a.str().compare(b.str()) <=> 0;
   }
 
  private:
-  static const std::string* Intern(const std::string& text);
-  const std::string* text_ = Intern(std::string());
+  // The pool's index of a text; 0 is the empty text.
+  static std::uint32_t Intern(const std::string& text);
+  static const std::string& Text(std::uint32_t index);
+  std::uint32_t index_ = 0;
 };
 
 // One finding. `kind` is a stable key for scripts ("missing-id", "not-well-formed", ...);
 // `message` is for people. Empty fields do not apply.
 struct Finding {
-  Severity severity = Severity::kWarning;
+  Severity severity = Severity::kWarning;  // first, so that a finding takes 36 bytes
   Interned kind;
   Interned module;
   Interned language;  // a language code such as "_de-de"
