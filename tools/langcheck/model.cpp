@@ -40,10 +40,18 @@ std::uint32_t Interned::Intern(const std::string& text) {
 const std::string& Interned::Text(std::uint32_t index) { return *ThePool().texts[index]; }
 
 const Item* LanguageFile::Find(WStringView id) const {
+  if (next_ < table.size()) {
+    const int order = table[next_].first.compare(id);
+    if (order == 0) return &items[table[next_++].second];
+    // Between the last one found and the next: not in the table.
+    if (order > 0 && (next_ == 0 || table[next_ - 1].first < id)) return nullptr;
+  }
   const auto found =
       std::lower_bound(table.begin(), table.end(), id,
                        [](const auto& entry, WStringView key) { return entry.first < key; });
-  return found == table.end() || found->first != id ? nullptr : &items[found->second];
+  if (found == table.end() || found->first != id) return nullptr;
+  next_ = static_cast<std::size_t>(found - table.begin()) + 1;
+  return &items[found->second];
 }
 
 const std::vector<std::string>& LanguageFile::LiteralEscapesOf(const Item& item) const {

@@ -122,8 +122,13 @@ struct LanguageFile {
   LanguageFile(const LanguageFile&) = delete;
   LanguageFile& operator=(const LanguageFile&) = delete;
 
+  // The item that wins for `id`; null when none. Ids asked for in order (the checks walk the
+  // English table) are answered from where the last answer stood, without a search.
   const Item* Find(WStringView id) const;
   const std::vector<std::string>& LiteralEscapesOf(const Item& item) const;
+
+ private:
+  mutable std::size_t next_ = 0;  // the table entry after the last one Find found
 };
 
 struct Module {

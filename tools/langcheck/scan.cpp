@@ -182,6 +182,7 @@ LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& 
   file.texts.shrink_to_fit();
   file.items.shrink_to_fit();
   const WStringView texts(file.texts.data(), file.texts.size());
+  file.table.reserve(file.items.size());
   for (std::size_t i = 0; i < file.items.size(); ++i) {
     file.items[i].id = texts.substr(spans[i].first.at, spans[i].first.size);
     file.items[i].text = texts.substr(spans[i].second.at, spans[i].second.size);
@@ -190,12 +191,13 @@ LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& 
   // By id; of the items with one id, the last wins.
   std::stable_sort(file.table.begin(), file.table.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<std::pair<WStringView, std::size_t>> winners;
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < file.table.size(); ++i) {
     if (i + 1 < file.table.size() && file.table[i + 1].first == file.table[i].first) continue;
-    winners.push_back(file.table[i]);
+    file.table[kept++] = file.table[i];
   }
-  file.table = std::move(winners);
+  file.table.resize(kept);
+  file.table.shrink_to_fit();
   CollectOutsideItems(xml, lines, file.outsideItems);
   return file;
 }
