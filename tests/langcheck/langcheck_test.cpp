@@ -865,7 +865,7 @@ std::vector<std::vector<std::string>> TableCells(const std::string& dom, const s
 }
 
 // The page as headless Chromium gives its document back.
-std::string RenderedDom(const Tree& tree, const fs::path& page) {
+std::string RenderedDom(const Tree& tree, const fs::path& page, const std::string& hash = "") {
   const fs::path profile = tree.root() / "chromium-profile";
   fs::create_directories(profile);
   std::string command = std::string("/usr/bin/chromium") +
@@ -874,7 +874,7 @@ std::string RenderedDom(const Tree& tree, const fs::path& page) {
                         " --user-data-dir=" +
                         Quote(profile.string());
   if (geteuid() == 0) command += " --no-sandbox";
-  command += " --dump-dom " + Quote("file://" + page.string());
+  command += " --dump-dom " + Quote("file://" + page.string() + hash);
   const Outcome run = Shell(command);
   EXPECT_EQ(run.status, 0) << run.err;
   return run.out;
@@ -956,6 +956,13 @@ TEST(Langcheck, HtmlPageRendersTheSummaryAndCollapsedGroups) {
             std::string::npos);
   EXPECT_EQ(Occurrences(dom, "<td class=\"severity error\">"), 50u + 20u);
   EXPECT_NE(dom.find("Plugins/R&amp;D/R&amp;D_de-de.lang"), std::string::npos);
+
+  // The filter box (filled in from the address): only the rows holding its text, in their
+  // groups, opened; every other group hidden.
+  const std::string filtered = RenderedDom(tree, page, "#filter=ids_105");
+  EXPECT_EQ(Occurrences(filtered, "<tr hidden=\"\">"), 72u) << filtered;
+  EXPECT_EQ(Occurrences(filtered, " open=\"\""), 3u) << "Demo, _de-de, missing-id";
+  EXPECT_EQ(Occurrences(filtered, "<details class=\"kind\" hidden=\"\">"), 4u);
 
   // The caps follow --max-findings and --all.
   ASSERT_EQ(tree.Check({"--html", page.string(), "--max-findings", "2"}).status, 1);

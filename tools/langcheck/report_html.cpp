@@ -26,10 +26,11 @@ p.more { margin: 0 0 0.8em 0; font-style: italic; }
 )";
 
 // Shows the rows of the finding tables holding the filter's text and the groups holding such
-// rows, opened; an empty filter shows everything, closed.
+// rows, opened; an empty filter shows everything, closed. "#filter=TEXT" at the end of the
+// page's address fills the box in.
 constexpr char kScript[] = R"(
 const box = document.getElementById('filter');
-box.addEventListener('input', () => {
+function apply() {
   const q = box.value.trim().toLowerCase();
   for (const tr of document.querySelectorAll('#findings tbody tr')) {
     tr.hidden = q !== '' && !tr.textContent.toLowerCase().includes(q);
@@ -39,7 +40,12 @@ box.addEventListener('input', () => {
     d.hidden = !shown;
     d.open = q !== '' && shown;
   }
-});
+}
+box.addEventListener('input', apply);
+if (location.hash.startsWith('#filter=')) {
+  box.value = decodeURIComponent(location.hash.slice(8));
+  apply();
+}
 )";
 
 std::string Where(const Finding& f) {
