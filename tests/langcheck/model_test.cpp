@@ -2,14 +2,15 @@
 // that wins, whatever order the ids are asked in; interned texts.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model.h"
+#include "platform/platform.h"
 #include "scan.h"
 #include "text_util.h"
 
@@ -19,13 +20,13 @@ namespace {
 
 TEST(LanguageFileTable, FindAnswersTheWinningItemInAnyOrder) {
   const fs::path root =
-      fs::temp_directory_path() / ("langcheck-model-" + std::to_string(::getpid()));
+      fs::temp_directory_path() / ("langcheck-model-" + std::to_string(std::random_device{}()));
   fs::create_directories(root / "Plugins/Demo");
   std::ofstream(root / "Plugins/Demo/Demo_de-de.lang")
       << "<zeltdoc><module>\n<item name=\"B\">b1</item>\n<item name=\"D\">d</item>\n"
          "<item name=\"A\">a</item>\n<item name=\"B\">b2</item>\n<item name=\"F\">\\q</item>\n"
          "</module></zeltdoc>";
-  const lm::InstallPaths paths(langcheck::WidePath(root) + LM_TEXT("/"));
+  const lm::InstallPaths paths(langcheck::WidePath(root) + lm::platform::kPathSeparator);
   langcheck::LanguageFile file =
       langcheck::ReadLanguageFile(paths, "Demo", LM_TEXT("Demo_de-de.lang"));
   fs::remove_all(root);
