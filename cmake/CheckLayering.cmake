@@ -16,14 +16,14 @@ set(layer_ranks 0 1 2 3 3 4 5)
 
 # What programs outside the library may include of it.
 set(program_headers
-  platform/platform.h platform/wstring.h
-  support/constants.h support/paths.h support/profile.h support/text.h support/utf8.h
+  platform/platform.h platform/unicode.h platform/wstring.h
+  support/constants.h support/paths.h support/profile.h support/text.h
   support/xml_reader.h
   resources/language_file.h resources/string_cache.h
   config/language_config.h config/language_catalog.h
   service/locale_service.h)
 # Fuzzers also feed the platform layer's own parsers directly.
-set(fuzz_headers ${program_headers} platform/posix_text.h platform/posix_profile.h)
+set(fuzz_headers ${program_headers} platform/posix_profile.h)
 
 # The rank of the folder an include names (by its first component), or -1.
 function(rank_of_include include out_rank)

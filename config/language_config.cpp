@@ -35,8 +35,6 @@ namespace lm {
 
 namespace {
 
-constexpr WStringView kConfigFile = LM_TEXT("LocaleMgrConfig.xml");
-constexpr WStringView kShortFormFile = LM_TEXT("LangAreaForShort.xml");
 constexpr std::string_view kRemoveAction = "rem";
 
 enum class Entries { kCommon, kChanges };

@@ -1,13 +1,9 @@
 // The record set of the language list.
 #include "config/language_list.h"
 
+#include "support/constants.h"
+
 namespace lm {
-
-namespace {
-
-constexpr LMChar kEmptyText[] = LM_TEXT("");
-
-}  // namespace
 
 void CLanguageNameImpl::Release() { delete this; }
 

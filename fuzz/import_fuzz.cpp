@@ -36,10 +36,10 @@
 #include "platform/platform.h"
 #include "po.h"
 #include "resources/language_file.h"
-#include "scan.h"
 #include "service/locale_service.h"
 #include "support/paths.h"
-#include "text_util.h"
+#include "tools/scan/scan.h"
+#include "tools/scan/text_util.h"
 #include "xliff.h"
 
 namespace fs = std::filesystem;

@@ -7,6 +7,7 @@
 #include "fuzz_support.h"
 #include "resources/language_file.h"
 #include "service/locale_service.h"
+#include "support/constants.h"
 #include "support/paths.h"
 
 namespace {
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The file's root fallback does not exist here: an unusable file answers nothing.
   if (!usable || table.empty()) {
-    lmfuzz::Check(*service->GetString(LM_TEXT("IDS_LANGUAGE_NAME"), nullptr, file.c_str()) == 0,
+    lmfuzz::Check(*service->GetString(lm::kLanguageNameId.data(), nullptr, file.c_str()) == 0,
                   "an unusable or empty file answers the empty text");
   }
   return 0;

@@ -6,7 +6,7 @@
 
 #include "fuzz_support.h"
 #include "po.h"
-#include "text_util.h"
+#include "tools/scan/text_util.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "fuzz_support.h"
 #include "platform/posix_profile.h"
-#include "platform/posix_text.h"
+#include "platform/unicode.h"
 
 namespace {
 
@@ -186,16 +186,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Utf16 utf16 = Utf16Of(file);
   // Names and values reach a UTF-16 file converted, what is not UTF-8 as U+FFFD.
   const auto asWritten = [&](std::string_view text) {
-    return utf16.is ? lm::platform::Utf16ToUtf8(lm::platform::Utf8ToUtf16(text))
-                    : std::string(text);
+    return utf16.is ? lm::Utf16ToUtf8(lm::Utf8ToUtf16(text)) : std::string(text);
   };
 
-  const auto names = NamesIn(utf16.is ? lm::platform::Utf16ToUtf8(utf16.units) : file);
+  const auto names = NamesIn(utf16.is ? lm::Utf16ToUtf8(utf16.units) : file);
   for (const auto& [s, k] : names) {
     const std::string text = lm::platform::ReadProfileText(file, s, k);
     const lm::WString units = lm::platform::ReadProfileUnits(file, s, k);
-    lmfuzz::Check(utf16.is ? lm::platform::Utf16ToUtf8(units) == text
-                           : units == lm::platform::Utf8ToUtf16(text),
+    lmfuzz::Check(utf16.is ? lm::Utf16ToUtf8(units) == text : units == lm::Utf8ToUtf16(text),
                   "both reads of a value agree");
   }
 

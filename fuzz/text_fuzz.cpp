@@ -1,4 +1,5 @@
-// The UTF-8 and UTF-16 converters of the POSIX layer, through the code pages the library uses.
+// The UTF-8 and UTF-16 converters (platform/unicode.h), and the platform's entry points for the
+// code pages the library uses.
 // The input is taken both as UTF-8 and as UTF-16 code units. Well-formed text makes the round
 // trip unchanged; any text converts to well-formed text; the validity test agrees with the
 // converter; and the narrow and wide entry points give what the converters give.
@@ -6,7 +7,7 @@
 
 #include "fuzz_support.h"
 #include "platform/platform.h"
-#include "platform/posix_text.h"
+#include "platform/unicode.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ bool WellFormedUtf16(lm::WStringView text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace lm;
   using namespace lm::platform;
   const std::string_view narrow(reinterpret_cast<const char*>(data), size);
 
@@ -46,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const lm::WString again = Utf8ToUtf16(utf8);
   lmfuzz::Check(again.size() == units.size(), "one unit for every unit or unpaired surrogate");
   lmfuzz::Check(WellFormedUtf16(units) == (again == units), "well-formed UTF-16 round trips");
+  lmfuzz::Check(IsValidUtf16(units) == WellFormedUtf16(units), "the UTF-16 validity test");
 
   // The NUL-terminated entry points stop at the first NUL.
   const std::string terminated(narrow.substr(0, narrow.find('\0')));

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "text_util.h"
+#include "tools/scan/text_util.h"
 #include "xliff.h"
 #include "xml_check.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/posix_text.h"
+#include "platform/unicode.h"
 
 namespace lm::platform {
 

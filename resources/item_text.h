@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/unicode.h"
 #include "platform/wstring.h"
 #include "support/text.h"
-#include "support/utf8.h"
 
 namespace lm {
 

@@ -17,24 +17,6 @@ namespace lm {
 
 namespace {
 
-// One expansion of `sequence` by `replacement` over the whole text. A backslash right before
-// the sequence keeps it literal: that one backslash is dropped instead.
-void ExpandOne(WString& text, WStringView sequence, WStringView replacement) {
-  if (sequence.empty()) return;
-  std::size_t p = 0;
-  for (;;) {
-    const std::size_t q = text.find(sequence, p);
-    if (q == WString::npos) return;
-    if (q > 0 && text[q - 1] == LM_TEXT('\\')) {
-      text.erase(q, 1);
-      p = q + 1;  // past the letter that now stands at q
-    } else {
-      text.replace(q, sequence.size(), replacement);
-      p = q + replacement.size();
-    }
-  }
-}
-
 LMChar ControlFor(LMChar letter) {
   switch (letter) {
     case LM_TEXT('n'):
@@ -99,7 +81,7 @@ bool IdIs(std::string_view utf8, WStringView id, IdDecoder& decoder) {
 
 }  // namespace
 
-// One pass gives the result of the four passes of ExpandOne one after the other: a pass never
+// One pass gives the result of the four passes one after the other: a pass never
 // makes or breaks a backslash-letter pair of another letter, and the look-behind of a pair is
 // always the character before it in the original text (a pass leaves before the next pair either a
 // letter or a control character, never a backslash, where the original had a letter or a
@@ -180,16 +162,8 @@ bool ReadLanguageDocumentFor(std::string bytes, const std::vector<WString>& want
   return true;
 }
 
-WString& ExpandEscapes(WString& text, const LMChar* sequence, const LMChar* replacement) {
-  try {
-    if (sequence != nullptr && replacement != nullptr) {
-      ExpandOne(text, sequence, replacement);
-      return text;
-    }
-    text.resize(ExpandEscapesInPlace(text.data(), text.size()));  // only shrinks: cannot throw
-  } catch (...) {
-    // Exhausted memory: the text stays as far as it was expanded.
-  }
+WString& ExpandEscapes(WString& text) {
+  text.resize(ExpandEscapesInPlace(text.data(), text.size()));  // only shrinks: cannot throw
   return text;
 }
 

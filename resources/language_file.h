@@ -32,11 +32,10 @@ bool ReadLanguageDocument(std::string bytes, StringTable& table);
 bool ReadLanguageDocumentFor(std::string bytes, const std::vector<WString>& wanted,
                              StringTable& table);
 
-// Expands the escapes \n \r \t \v of `text` in place (one given sequence when `sequence` and
-// `replacement` are both given). Never throws: on exhausted memory the text stays as far as it
-// was expanded.
-WString& ExpandEscapes(WString& text, const LMChar* sequence = nullptr,
-                       const LMChar* replacement = nullptr);
+// Expands the escapes \n \r \t \v of `text` in place, in one pass that gives what four
+// passes, one for each escape in that order, would give: in each, a backslash before the
+// sequence keeps it literal and is dropped itself. Never throws.
+WString& ExpandEscapes(WString& text);
 
 }  // namespace lm
 

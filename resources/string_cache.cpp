@@ -16,8 +16,6 @@ namespace lm {
 
 namespace {
 
-constexpr LMChar kEmptyText[] = LM_TEXT("");
-
 // `key` becomes plug-in directory of `module` + module + language + ".lang".
 void BuildModuleKey(const InstallPaths& paths, WString& key, WStringView module,
                     WStringView language) {

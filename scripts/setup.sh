@@ -23,13 +23,16 @@ SRC_LIST=/etc/apt/sources.list.d/localemgr-deb-src
 export DEBIAN_FRONTEND=noninteractive
 
 # make: the plain build (cmake's default generator) beside the presets' Ninja.
-PACKAGES=(cmake ninja-build make g++ pkg-config libgtest-dev libgmock-dev libpugixml-dev)
+# unicode-cldr-core: CLDR's plurals.xml, from which the build makes the plural rules table.
+PACKAGES=(cmake ninja-build make g++ pkg-config libgtest-dev libgmock-dev libpugixml-dev
+  unicode-cldr-core)
 if ! $native_only; then
   # chromium: headless, for the test that renders langcheck's HTML page (skipped without it).
   # gettext, libxml2-utils: msgfmt, msggrep and xmllint check what langconv writes (skipped
   # without them); clang-14 and libclang-rt-14-dev: the fuzz targets; python3: its json module
-  # reads the tools' JSON in the tests (skipped without it).
-  PACKAGES+=(clang-format g++-mingw-w64-i686 wine wine32:i386 tmux chromium gettext libxml2-utils
+  # reads the tools' JSON in the tests (skipped without it); libicu-dev: ICU's plural rules, which
+  # the plural rules test holds the library's against.
+  PACKAGES+=(libicu-dev clang-format g++-mingw-w64-i686 wine wine32:i386 tmux chromium gettext libxml2-utils
     clang-14 libclang-rt-14-dev python3)
 fi
 

@@ -13,8 +13,6 @@
 namespace lm {
 
 namespace {
-constexpr LMChar kEmptyText[] = LM_TEXT("");
-constexpr WStringView kLanguageNameId = LM_TEXT("IDS_LANGUAGE_NAME");
 constexpr WStringView kLayoutStyleId = LM_TEXT("IDS_LAYOUT_STYLE");
 constexpr WStringView kRightToLeft = LM_TEXT("RTL");
 }  // namespace

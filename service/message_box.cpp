@@ -8,6 +8,7 @@
 #include "LocaleMgr/ILocaleMgrService.h"
 #include "LocaleMgr/LocaleMgrIds.h"
 #include "platform/platform.h"
+#include "platform/unicode.h"
 #include "platform/wstring.h"
 #include "service/host_link.h"
 #include "support/constants.h"
@@ -38,8 +39,6 @@ constexpr CaptionSource kCaptionSources[] = {
     {LM_TEXT("IDS_NOTOALL"), localemgr::kCaptionNoToAll},
     {LM_TEXT("IDS_REPORT"), localemgr::kCaptionReport},
 };
-
-bool IsHighSurrogate(LMChar c) { return c >= 0xD800 && c <= 0xDBFF; }
 
 // Copies `text` into a caption slot, cut so that its NUL always fits; a cut never splits a
 // surrogate pair.

@@ -4,11 +4,7 @@
 
 #include <ostream>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
+#include "platform/unicode.h"
 
 namespace lmtest {
 
@@ -58,39 +54,19 @@ bool FakeHost::GetPluginService(const char* guid, int32_t id, IBaseInterface** o
 }
 
 PluginLibrary::PluginLibrary(const std::filesystem::path& path) {
-#if defined(_WIN32)
-  HMODULE module = ::LoadLibraryW(path.wstring().c_str());
-  handle_ = module;
-  if (module == nullptr) {
-    error_ = "LoadLibraryW failed: " + std::to_string(::GetLastError());
+  // UTF-8 on both platforms: the narrow form of a Windows path throws for characters the ANSI
+  // code page lacks.
+  const std::u8string name = path.u8string();
+  const std::string shown(name.begin(), name.end());
+  if (!library_.Load(lm::Utf8ToUtf16(shown).c_str())) {
+    error_ = "cannot load " + shown;
     return;
   }
-  create_ = reinterpret_cast<CreatePluginFunc>(
-      reinterpret_cast<void*>(::GetProcAddress(module, "CreatePlugin")));
-#else
-  handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle_ == nullptr) {
-    error_ = std::string("dlopen failed: ") + ::dlerror();
-    return;
-  }
-  create_ = reinterpret_cast<CreatePluginFunc>(::dlsym(handle_, "CreatePlugin"));
-#endif
-  if (create_ == nullptr) {
-    // UTF-8 on both platforms: the narrow form of a Windows path throws for characters the
-    // ANSI code page lacks.
-    const std::u8string name = path.u8string();
-    error_ = "no CreatePlugin in " + std::string(name.begin(), name.end());
-  }
+  create_ = reinterpret_cast<CreatePluginFunc>(library_.FindEntry("CreatePlugin"));
+  if (create_ == nullptr) error_ = "no CreatePlugin in " + shown;
 }
 
-PluginLibrary::~PluginLibrary() {
-  if (handle_ == nullptr) return;
-#if defined(_WIN32)
-  ::FreeLibrary(static_cast<HMODULE>(handle_));
-#else
-  ::dlclose(handle_);
-#endif
-}
+PluginLibrary::~PluginLibrary() = default;
 
 PluginSession::PluginSession(FakeHost& host, const std::filesystem::path& path) : host_(host) {
   library = std::make_unique<PluginLibrary>(path);

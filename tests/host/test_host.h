@@ -18,6 +18,7 @@
 #include "LocaleMgr/IHostFramework.h"
 #include "LocaleMgr/ILocaleMgrService.h"
 #include "LocaleMgr/LocaleTypes.h"
+#include "platform/platform.h"
 
 namespace lmtest {
 
@@ -105,7 +106,8 @@ class FakeHost final : public localemgr::HostFrameworkBase {
   std::map<std::pair<std::string, int32_t>, Entry> services_;
 };
 
-// The plug-in library loaded from the install tree, unloaded when the object goes.
+// The plug-in library loaded from the install tree (by the platform layer's loader), unloaded
+// when the object goes.
 class PluginLibrary {
  public:
   // Loads the library at `path`; check ok() and error().
@@ -119,7 +121,7 @@ class PluginLibrary {
   IBasePlugin* CreatePlugin() const { return create_ ? create_() : nullptr; }
 
  private:
-  void* handle_ = nullptr;
+  lm::platform::DynamicLibrary library_;
   CreatePluginFunc create_ = nullptr;
   std::string error_;
 };

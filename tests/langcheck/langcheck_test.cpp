@@ -227,6 +227,36 @@ TEST(Langcheck, EachKindOfFinding) {
        6,
        "IDS_B",
        0},
+      {"accelerator lost",
+       {{kDemoEn, Lang({{"IDS_A", "&Open %s"}, {"IDS_B", "Done"}})}},
+       {},
+       {"lost-accelerator"},
+       "lost-accelerator",
+       "warning",
+       kDemoDe,
+       4,
+       "IDS_A",
+       0},
+      {"trailing blank dropped",
+       {{kDemoEn, Lang({{"IDS_A", "Open %s"}, {"IDS_B", "Done: "}})}},
+       {},
+       {"edge-blanks"},
+       "edge-blanks",
+       "warning",
+       kDemoDe,
+       5,
+       "IDS_B",
+       0},
+      {"text left in English",
+       {{kDemoDe, Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Done"}})}},
+       {},
+       {"same-as-english"},
+       "same-as-english",
+       "warning",
+       kDemoDe,
+       5,
+       "IDS_B",
+       0},
       {"placeholder dropped",
        {{kDemoDe, Lang({{"IDS_A", "Öffnen"}, {"IDS_B", "Fertig"}})}},
        {},
@@ -551,6 +581,244 @@ TEST(Langcheck, WarnOnlyAndUsageErrors) {
   }
 }
 
+// A project's checker configuration: allowances for texts left in English and suppressions
+// keep a baseline clean; a malformed or missing file is a usage error that names the line.
+TEST(Langcheck, ConfigurationAllowsAndSuppresses) {
+  Tree tree("config");
+  tree.Write("Plugins/Demo/Demo_de-de.lang", Lang({{"IDS_A", "Open %s"}, {"IDS_B", "Done"}}));
+  tree.Write("Plugins/Demo/Demo_fr-fr.lang", Lang({{"IDS_A", "Open %s"}}));
+  tree.Write("Plugins/XFramePlugin/XFramePlugin_fr-fr.lang",
+             Lang({{"IDS_LANGUAGE_NAME", "Français"}, {"IDS_OK", "OK"}}));
+  // Every finding as "kind language id".
+  auto remaining = [](const lmtest::Json& report) {
+    std::vector<std::string> out;
+    for (const auto& f : report["findings"].array) {
+      out.push_back(f["kind"].string + " " + f["language"].string + " " + f["id"].string);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::string kDeA = "same-as-english _de-de IDS_A";
+  const std::string kDeB = "same-as-english _de-de IDS_B";
+  const std::string kFrA = "same-as-english _fr-fr IDS_A";
+  const std::string kFrB = "missing-id _fr-fr IDS_B";
+  const std::string kFrLayout = "missing-id _fr-fr IDS_LAYOUT_STYLE";
+  const struct {
+    const char* what;
+    std::string config;
+    std::vector<std::string> left;  // sorted
+  } cases[] = {
+      {"nothing but comments",
+       "# nothing yet\n\n   # indented\n",
+       {kFrB, kFrLayout, kDeA, kDeB, kFrA}},
+      {"an allowance for one language",
+       "same-as-english language=_de-de\n",
+       {kFrB, kFrLayout, kFrA}},
+      {"an allowance for one id, with a comment",
+       "same-as-english module=Demo id=IDS_A  # a name\n",
+       {kFrB, kFrLayout, kDeB}},
+      {"an allowance leaves other kinds",
+       "same-as-english language=_fr-fr\n",
+       {kFrB, kFrLayout, kDeA, kDeB}},
+      {"a suppression by kind and module",
+       "suppress kind=missing-id module=XFramePlugin\n",
+       {kFrB, kDeA, kDeB, kFrA}},
+      {"a suppression by id prefix", "suppress id=IDS_L*\n", {kFrB, kDeA, kDeB, kFrA}},
+      {"every field must match",
+       "suppress kind=missing-id language=_de-de\n",
+       {kFrB, kFrLayout, kDeA, kDeB, kFrA}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree.Write("langcheck.conf", c.config);
+    const lmtest::Json report =
+        tree.CheckJson({"--config", (tree.root() / "langcheck.conf").string()});
+    EXPECT_EQ(remaining(report), c.left);
+    EXPECT_EQ(report["suppressed"].Int(), 5 - static_cast<int>(c.left.size()));
+  }
+  // The counts above, told in the text report.
+  tree.Write("langcheck.conf", "suppress kind=missing-id\n");
+  const Outcome text = tree.Check({"--config", (tree.root() / "langcheck.conf").string()});
+  EXPECT_NE(text.out.find("(2 findings suppressed by the configuration)"), std::string::npos)
+      << text.out;
+  EXPECT_EQ(text.status, 0) << "the suppressed errors no longer fail the run";
+
+  const struct {
+    const char* what;
+    std::string config;
+    std::string message;  // after "langcheck: <file>"
+  } bad[] = {
+      {"unknown rule", "# ok\nsupress id=IDS_A\n", ":2: unknown rule \"supress\""},
+      {"no field", "suppress\n", ":1: suppress needs at least one FIELD=VALUE"},
+      {"not FIELD=VALUE", "suppress kind\n", ":1: \"kind\" is not FIELD=VALUE"},
+      {"empty value", "suppress id=\n", ":1: \"id=\" is not FIELD=VALUE"},
+      {"unknown field", "suppress\tlang=_de-de\n", ":1: unknown field \"lang\""},
+      {"field twice", "suppress id=A id=B\n", ":1: the field id is given twice"},
+      {"kind on an allowance", "same-as-english kind=x\n", ":1: same-as-english takes no kind"},
+      {"not UTF-8", "suppress id=\xff\n", ": not UTF-8 text"},
+  };
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.what);
+    const fs::path file = tree.root() / "bad.conf";
+    tree.Write("bad.conf", b.config);
+    const Outcome run = tree.Check({"--config", file.string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("langcheck: " + file.string() + b.message), std::string::npos)
+        << run.err;
+  }
+  const Outcome missing = tree.Check({"--config", (tree.root() / "none.conf").string()});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("none.conf: "), std::string::npos) << missing.err;
+}
+
+// A host's sources: each way of looking a string up, each place a call is not (comments,
+// literals, directives, declarations), and calls langcheck cannot read.
+const std::string kHostSource = R"src(#include "LocaleMgr/LocaleMgrHost.hpp"
+#define LOOKUP(x) GetString(LM_TEXT(x), LM_TEXT("Demo"), \
+                            nullptr) /* IDS_IN_DEFINE */
+// service->GetString(LM_TEXT("IDS_IN_LINE_COMMENT"), LM_TEXT("Demo"), nullptr);
+/* locale.String(L"IDS_IN_BLOCK_COMMENT", L"Demo"); */
+class Service {
+  const LMChar* GetString(const LMChar* id, const LMChar* module, const LMChar* file) override;
+};
+void Show(ILocaleMgrService* service, localemgr::LocaleService& locale, const Text& id,
+          const std::string& name) {
+  service->GetString(LM_TEXT("IDS_A"), LM_TEXT("Demo"), nullptr);
+  locale.String(L"IDS_MISSING", u"Demo");
+  const char* text = "GetString(\"IDS_IN_STRING\", \"Demo\", 0)";
+  const char* raw = R"x(locale.String("IDS_IN_RAW", "Demo") )" )x";
+  int n = 1'000; char quote = '"'; locale.String(U"IDS_AFTER_QUOTE", LM_TEXT("Demo"));
+  locale.Module(u8"Demo").Get("IDS_B");
+  auto demo = locale.Module("Demo");
+  demo.Get(LM_TEXT("IDS_GONE"));
+  service->GetString(LM_TEXT("IDS_SP\
+LIT"), LM_TEXT("Demo"), nullptr);
+  Text(L"Demo", "IDS_KEYWORD");
+  locale.StringFromFile(L"IDS_FRAME_ONLY", L"XFramePlugin_de-de.lang");
+  locale.String(id, LM_TEXT("Demo"));
+  locale.Module(name).Get("IDS_C");
+  other.Get("IDS_OTHER");
+  locale.Module("Demo").Get("IDS_FILES");
+}
+)src";
+
+int LineOf(const std::string& text, const std::string& what) {
+  const auto at = text.find(what);
+  return at == std::string::npos
+             ? 0
+             : 1 + static_cast<int>(std::count(
+                       text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+
+TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
+  Tree tree("sources");
+  tree.Write("Plugins/Demo/Demo_en-us.lang", Lang({{"IDS_A", "A"},
+                                                   {"IDS_B", "B"},
+                                                   {"IDS_C", "C"},
+                                                   {"IDS_UNUSED", "U"},
+                                                   {"IDS_FILES:one", "%d file"},
+                                                   {"IDS_FILES:other", "%d files"},
+                                                   {"IDS_ROWS:one", "%d row"},
+                                                   {"IDS_ROWS:other", "%d rows"}}));
+  tree.Write("Plugins/Demo/Demo_de-de.lang", Lang({{"IDS_A", "Ä"},
+                                                   {"IDS_B", "Bé"},
+                                                   {"IDS_C", "Cé"},
+                                                   {"IDS_UNUSED", "Ü"},
+                                                   {"IDS_FILES:one", "%d Datei"},
+                                                   {"IDS_FILES:other", "%d Dateien"},
+                                                   {"IDS_ROWS:one", "%d Zeile"},
+                                                   {"IDS_ROWS:other", "%d Zeilen"}}));
+  tree.Write("src/host/show.cpp", kHostSource);
+  tree.Write("src/host/notes.txt", "GetString(\"IDS_NOT_A_SOURCE\", \"Demo\", 0)");
+  const std::string src = (tree.root() / "src").string();
+  int status = -1;
+  const lmtest::Json report = tree.CheckJson({"--sources", src, "--keyword", "Text:2,1"}, &status);
+  EXPECT_EQ(status, 1);
+  // Every finding as "kind id line" (the line in the source, or in the English file).
+  std::vector<std::string> found;
+  for (const auto& f : report["findings"].array) {
+    found.push_back(f["kind"].string + " " + f["id"].string + " " +
+                    std::to_string(f["line"].Int()));
+    if (f["kind"].string == "missing-in-english" || f["kind"].string == "not-checked") {
+      EXPECT_EQ(f["file"].string, src + "/host/show.cpp");
+    }
+  }
+  std::sort(found.begin(), found.end());
+  auto at = [&](const std::string& what) { return std::to_string(LineOf(kHostSource, what)); };
+  std::vector<std::string> expected = {
+      "missing-in-english IDS_MISSING " + at("IDS_MISSING"),
+      "missing-in-english IDS_AFTER_QUOTE " + at("IDS_AFTER_QUOTE"),
+      "missing-in-english IDS_GONE " + at("IDS_GONE"),
+      "missing-in-english IDS_SPLIT " + at("IDS_SP"),
+      "missing-in-english IDS_KEYWORD " + at("IDS_KEYWORD"),
+      "missing-in-english IDS_FRAME_ONLY " + at("IDS_FRAME_ONLY"),
+      "not-checked  " + at("locale.String(id"),
+      "not-checked IDS_C " + at("IDS_C"),
+      "not-checked IDS_OTHER " + at("IDS_OTHER"),
+      "unused-id IDS_UNUSED 7",
+      "unused-id IDS_ROWS:one 10",
+      "unused-id IDS_ROWS:other 11",
+  };
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(report["infos"].Int(), 3);
+
+  const lmtest::Json* frame = nullptr;
+  for (const auto& f : report["findings"].array) {
+    if (f["id"].string == "IDS_FRAME_ONLY") frame = &f;
+  }
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ((*frame)["module"].string, "XFramePlugin") << "the module of the file named";
+
+  // Without the keyword, Text(...) is no lookup.
+  const lmtest::Json plain = tree.CheckJson({"--sources", src});
+  EXPECT_EQ(Kinds(plain).size(), expected.size() - 1);
+
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    std::string message;
+  } bad[] = {
+      {"no folder", {"--sources"}, "--sources needs a value"},
+      {"a folder that is not there", {"--sources", src + "/none"}, "none: no file or folder"},
+      {"a keyword without its argument", {"--sources", src, "--keyword", "Text"}, "--keyword Text"},
+      {"a keyword with three arguments",
+       {"--sources", src, "--keyword", "T:1,2,3"},
+       "--keyword T:1,2,3"},
+      {"a keyword with argument 0", {"--sources", src, "--keyword", "T:0"}, "--keyword T:0"},
+  };
+  for (const auto& b : bad) {
+    const Outcome run = tree.Check(b.args);
+    EXPECT_EQ(run.status, 2) << b.what;
+    EXPECT_NE(run.err.find(b.message), std::string::npos) << b.what << ": " << run.err;
+  }
+}
+
+// The project's own host, the command-line localehost, on the sample installation: its lookups
+// read their ids from the command line, which langcheck says it could not check.
+TEST(Langcheck, SourcesOfLocalehostOnTheSample) {
+  const std::string localehost = std::string(LANGCHECK_SOURCE_DIR) + "/tools/localehost";
+  const Outcome run = Shell(Quote(LANGCHECK_EXE) + " --root " + Quote(LANGCHECK_SAMPLES) +
+                            " --json --sources " + Quote(localehost));
+  EXPECT_EQ(run.status, 0) << run.err;
+  const lmtest::Json report = lmtest::Json::Parse(run.out);
+  int notChecked = 0;
+  int unused = 0;
+  for (const auto& f : report["findings"].array) {
+    if (f["kind"].string == "not-checked") {
+      ++notChecked;
+      EXPECT_EQ(f["file"].string, localehost + "/localehost.cpp");
+    }
+    if (f["kind"].string == "unused-id") {
+      ++unused;
+      EXPECT_EQ(f["module"].string, "Editor") << "the library reads the others itself";
+    }
+    EXPECT_NE(f["kind"].string, "missing-in-english");
+  }
+  EXPECT_GE(notChecked, 2);
+  EXPECT_EQ(unused, 8);
+}
+
 TEST(Langcheck, CodePageDecidesWhichPathsTheWindowsBuildOpens) {
   Tree tree("codepage");
   tree.Write("Plugins/Caf\xC3\xA9/Caf\xC3\xA9_en-us.lang", Lang({{"IDS_A", "A"}}));
@@ -752,12 +1020,20 @@ TEST(Langcheck, QuotedTextsAreCutBetweenCharacters) {
 
 TEST(Langcheck, CustomisedIds) {
   Tree tree("customised");
-  tree.Write("Plugins/Demo/Demo_en-us.lang",
-             Lang({{"IDS_A", "Open %s"}, {"IDS_B", "Done"}, {"IDS_A_kiosk", "View %s"}}));
+  // Plural forms (IDS_N_FILES:one) are plain ids; a customised form puts its suffix last.
+  tree.Write("Plugins/Demo/Demo_en-us.lang", Lang({{"IDS_A", "Open %s"},
+                                                   {"IDS_B", "Done"},
+                                                   {"IDS_A_kiosk", "View %s"},
+                                                   {"IDS_N_FILES:one", "%d file"},
+                                                   {"IDS_N_FILES:other", "%d files"},
+                                                   {"IDS_N_FILES:other_kiosk", "%d documents"}}));
   tree.Write("Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml",
              "<zeltdoc><customize name=\"BRANCH\"/></zeltdoc>");
-  tree.Write("Plugins/Demo/Demo_de-de.lang",
-             Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig"}, {"IDS_B_BRANCH", "Ende"}}));
+  tree.Write("Plugins/Demo/Demo_de-de.lang", Lang({{"IDS_A", "%s öffnen"},
+                                                   {"IDS_B", "Fertig"},
+                                                   {"IDS_B_BRANCH", "Ende"},
+                                                   {"IDS_N_FILES:one", "%d Datei"},
+                                                   {"IDS_N_FILES:other", "%d Dateien"}}));
   const lmtest::Json report = tree.CheckJson({});
   EXPECT_TRUE(report["findings"].array.empty()) << "hiding a plain id is no fault";
   std::vector<std::string> rows;
@@ -905,7 +1181,7 @@ TEST(Langcheck, HtmlPageRendersTheSummaryAndCollapsedGroups) {
   for (int i = 1; i < 60; ++i) {
     const std::string id = "IDS_" + std::to_string(100 + i);
     english.emplace_back(id, "Text " + std::to_string(i));
-    if (i <= 2) german.emplace_back(id, "Text " + std::to_string(i));
+    if (i <= 2) german.emplace_back(id, "Tekst " + std::to_string(i));
     if (i <= 40) french.emplace_back(id, "Texte " + std::to_string(i));
   }
   english.emplace_back("IDS_B_kiosk", "Kiosk");
@@ -927,7 +1203,7 @@ TEST(Langcheck, HtmlPageRendersTheSummaryAndCollapsedGroups) {
   EXPECT_LT(totals, dom.find("<table id=\"kinds\">"));
   EXPECT_LT(dom.find("<table id=\"kinds\">"), dom.find("<table id=\"coverage\">"));
   EXPECT_LT(dom.find("<table id=\"coverage\">"), dom.find("<div id=\"findings\">"));
-  const std::vector<std::vector<std::string>> kinds{{":kind", ":errors", ":warnings", ":info"},
+  const std::vector<std::vector<std::string>> kinds{{":kind", ":errors", ":warnings", ":notes"},
                                                     {":literal-escape", "n:0", "n:1", "n:0"},
                                                     {":missing-file", "n:0", "n:2", "n:0"},
                                                     {":missing-id", "n:77", "n:0", "n:0"}};

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "model.h"
 #include "platform/platform.h"
-#include "scan.h"
-#include "text_util.h"
+#include "tools/scan/model.h"
+#include "tools/scan/scan.h"
+#include "tools/scan/text_util.h"
 
 namespace fs = std::filesystem;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "placeholders.h"
-#include "text_util.h"
+#include "tools/scan/placeholders.h"
+#include "tools/scan/text_util.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "escapes.h"
 #include "resources/language_file.h"
-#include "text_util.h"
+#include "tools/scan/text_util.h"
 
 namespace {
 

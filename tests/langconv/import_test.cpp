@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "scan.h"
 #include "support/paths.h"
+#include "tools/scan/scan.h"
 
 namespace fs = std::filesystem;
 

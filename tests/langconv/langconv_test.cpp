@@ -21,10 +21,10 @@
 
 #include "../langcheck/json.h"
 #include "../tools/shell_run.h"
-#include "scan.h"
 #include "service/locale_service.h"
 #include "support/paths.h"
-#include "text_util.h"
+#include "tools/scan/scan.h"
+#include "tools/scan/text_util.h"
 #include "xml_cases.h"
 
 namespace fs = std::filesystem;

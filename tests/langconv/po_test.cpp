@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "po.h"
-#include "text_util.h"
+#include "tools/scan/text_util.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "text_util.h"
+#include "tools/scan/text_util.h"
 #include "xliff.h"
 #include "xml_cases.h"
 #include "xml_check.h"

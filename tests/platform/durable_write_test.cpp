@@ -26,7 +26,7 @@
 #include "platform/platform.h"
 #include "platform/posix_faults.h"
 #include "platform/posix_profile.h"
-#include "platform/posix_text.h"
+#include "platform/unicode.h"
 
 extern char** environ;
 

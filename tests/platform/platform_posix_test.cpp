@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/posix_text.h"
+#include "platform/unicode.h"
 
 namespace lm::platform {
 namespace {

@@ -1,5 +1,5 @@
-// Escape expansion of language-file texts: the four expansions at once against the same four
-// done one after the other.
+// Escape expansion of language-file texts: the library's one pass against the four expansions
+// done one after the other, as the file format defines them (a model kept here, in the test).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,12 +12,29 @@ namespace {
 
 WString W(const std::string& ascii) { return WString(ascii.begin(), ascii.end()); }
 
+// One expansion of `sequence` by `replacement` over the whole text. A backslash right before
+// the sequence keeps it literal: that one backslash is dropped instead.
+void ExpandOne(WString& text, WStringView sequence, WStringView replacement) {
+  std::size_t p = 0;
+  for (;;) {
+    const std::size_t q = text.find(sequence, p);
+    if (q == WString::npos) return;
+    if (q > 0 && text[q - 1] == LM_TEXT('\\')) {
+      text.erase(q, 1);
+      p = q + 1;  // past the letter that now stands at q
+    } else {
+      text.replace(q, sequence.size(), replacement);
+      p = q + replacement.size();
+    }
+  }
+}
+
 // The four expansions one at a time, in their order, each a pass over the whole text.
 WString OneByOne(WString text) {
-  ExpandEscapes(text, LM_TEXT("\\n"), LM_TEXT("\n"));
-  ExpandEscapes(text, LM_TEXT("\\r"), LM_TEXT("\r"));
-  ExpandEscapes(text, LM_TEXT("\\t"), LM_TEXT("\t"));
-  ExpandEscapes(text, LM_TEXT("\\v"), LM_TEXT("\v"));
+  ExpandOne(text, LM_TEXT("\\n"), LM_TEXT("\n"));
+  ExpandOne(text, LM_TEXT("\\r"), LM_TEXT("\r"));
+  ExpandOne(text, LM_TEXT("\\t"), LM_TEXT("\t"));
+  ExpandOne(text, LM_TEXT("\\v"), LM_TEXT("\v"));
   return text;
 }
 

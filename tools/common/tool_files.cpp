@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "platform/platform.h"
-#include "support/utf8.h"
+#include "platform/unicode.h"
 
 namespace fs = std::filesystem;
 

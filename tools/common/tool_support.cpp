@@ -6,6 +6,8 @@
 #include <iostream>
 #include <new>
 
+#include "platform/unicode.h"
+
 #if defined(_WIN32)
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -27,7 +29,8 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   (void)argv;
   int count = 0;
   LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-  for (int i = 1; wide != nullptr && i < count; ++i) args.push_back(localemgr::ToUtf8(wide[i]));
+  for (int i = 1; wide != nullptr && i < count; ++i)
+    args.push_back(lm::Utf16ToUtf8(lm::ViewOf(wide[i])));
   if (wide != nullptr) ::LocalFree(wide);
 #else
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
@@ -52,11 +55,10 @@ std::string currentActivity;  // already Printable
 std::string Printable(std::string_view bytes, LineFeeds lineFeeds) {
   std::string out;
   out.reserve(bytes.size());
-  for (std::size_t at = 0; at < bytes.size();) {
-    const std::size_t start = at;
-    const char32_t c = localemgr::DecodeUtf8(bytes, at);
-    if (c == localemgr::kNotUtf8) {
-      AppendHex(out, "\\x", static_cast<unsigned char>(bytes[start]), 2);
+  for (const lm::CodePoint cp : lm::CodePoints(bytes, lm::Step::kEachByte)) {
+    const char32_t c = cp.value;
+    if (!cp.valid) {
+      AppendHex(out, "\\x", static_cast<unsigned char>(bytes[cp.offset]), 2);
     } else if (c == '\n') {
       out += lineFeeds == LineFeeds::kKept ? "\n" : "\\n";
     } else if (c == '\r') {
@@ -70,7 +72,7 @@ std::string Printable(std::string_view bytes, LineFeeds lineFeeds) {
     } else if (IsC1(c)) {
       AppendHex(out, "\\u", static_cast<unsigned>(c), 4);
     } else {
-      out.append(bytes.substr(start, at - start));
+      out.append(bytes.substr(cp.offset, cp.length));
     }
   }
   return out;
@@ -79,13 +81,13 @@ std::string Printable(std::string_view bytes, LineFeeds lineFeeds) {
 std::string JsonQuoted(std::string_view text) {
   std::string out = "\"";
   out.reserve(text.size() + 2);
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t start = at;
-    const char32_t c = localemgr::DecodeUtf8(text, at);
+  for (const lm::CodePoint cp : lm::CodePoints(text, lm::Step::kEachByte)) {
+    const char32_t c = cp.value;
+    if (!cp.valid) {
+      lm::AppendUtf8(out, lm::kReplacementCharacter);
+      continue;
+    }
     switch (c) {
-      case localemgr::kNotUtf8:
-        out += "\xEF\xBF\xBD";  // U+FFFD
-        break;
       case '"':
         out += "\\\"";
         break;
@@ -111,7 +113,7 @@ std::string JsonQuoted(std::string_view text) {
         if (c < 0x20 || c == 0x7F || IsC1(c)) {
           AppendHex(out, "\\u", static_cast<unsigned>(c), 4);
         } else {
-          out.append(text.substr(start, at - start));
+          out.append(text.substr(cp.offset, cp.length));
         }
     }
   }

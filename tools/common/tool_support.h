@@ -10,8 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "LocaleMgr/LocaleMgrText.hpp"
-
 namespace toolsupport {
 
 // The program's arguments after its name, in UTF-8. On Windows they are taken from the wide

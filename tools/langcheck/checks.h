@@ -1,32 +1,34 @@
 // checks.h: what the service will make of a scanned tree, as findings and coverage.
+//
+// The checks come in families, one file each: the files themselves (check_files.cpp), the ids
+// each language has of English's and the coverage (check_coverage.cpp), each translated text
+// against its English one (check_translations.cpp), customisation variants
+// (check_customisations.cpp), the language list's own files (check_language_list.cpp) and the
+// install paths (check_paths.cpp). check_context.h is what they share.
 #ifndef LOCALEMGR_TOOLS_LANGCHECK_CHECKS_H
 #define LOCALEMGR_TOOLS_LANGCHECK_CHECKS_H
 
-#include <set>
 #include <string>
-#include <utility>
+#include <vector>
 
-#include "model.h"
+#include "tools/scan/model.h"
 
 namespace langcheck {
 
+struct CheckConfig;
+struct SourceScan;
+
 struct CheckOptions {
-  std::string customize;     // the customisation asked about, if any
-  unsigned codePage = 1252;  // the Windows ANSI code page the install paths must fit
+  std::string customize;                // the customisation asked about, if any
+  unsigned codePage = 1252;             // the Windows ANSI code page the install paths must fit
+  const CheckConfig* config = nullptr;  // the project's allowances and suppressions, if any
+  const SourceScan* sources = nullptr;  // the host's lookups (--sources), if read
 };
 
-// Runs every check on the tree. `explanation` is the configuration replay (it decides which
+// Runs every check on the tree. `explanation` is the configuration's reading (it decides which
 // languages ship); its findings are already in `findings` and are kept.
 Report Check(const Tree& tree, Explanation explanation, std::vector<Finding> findings,
              const CheckOptions& options);
-
-// The names of the customisations whose variants the tree's ids may be: those the configuration
-// names, `customize`, and the lower-case suffixes of ids.
-std::set<std::string> CustomisationNames(const Tree& tree, const Explanation& explanation,
-                                         const std::string& customize);
-// The customisation whose variant `id` is, with its plain id; both empty when it is plain.
-std::pair<std::string, std::string> VariantOf(const std::string& id,
-                                              const std::set<std::string>& names);
 
 }  // namespace langcheck
 

@@ -17,16 +17,18 @@
 #include "LocaleMgr/HostFrameworkBase.hpp"
 #include "LocaleMgr/IHostFramework.h"
 #include "LocaleMgr/LocaleMgrIds.h"
+#include "check_config.h"
 #include "checks.h"
-#include "explain.h"
 #include "platform/platform.h"
 #include "report.h"
-#include "scan.h"
 #include "service/locale_service.h"
+#include "source_check.h"
 #include "support/paths.h"
-#include "text_util.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_support.h"
+#include "tools/scan/explain.h"
+#include "tools/scan/scan.h"
+#include "tools/scan/text_util.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -68,7 +70,55 @@ class ToolHost final : public localemgr::HostFrameworkBase {
   ToolDevices& devices_;
 };
 
+// What langcheck reads beside the tree: the project's checker configuration, the host's sources.
+struct CheckInputs {
+  std::optional<std::string> config;               // --config FILE
+  std::vector<std::string> sources;                // --sources DIR...
+  std::vector<langcheck::LookupKeyword> keywords;  // --keyword NAME:ID_ARG[,MODULE_ARG]
+};
+
+// Takes args[i] when it is an option of the inputs (moving i past its values). A problem when
+// its values are wrong; `taken` says whether it was one.
+std::optional<std::string> ParseInputOption(const std::vector<std::string>& args, std::size_t& i,
+                                            CheckInputs& inputs, bool& taken) {
+  const std::string& arg = args[i];
+  taken = arg == "--config" || arg == "--sources" || arg == "--keyword";
+  if (!taken) return std::nullopt;
+  if (i + 1 >= args.size() || (arg == "--sources" && args[i + 1].starts_with("-"))) {
+    return arg + " needs a value";
+  }
+  if (arg == "--config") inputs.config = args[++i];
+  while (arg == "--sources" && i + 1 < args.size() && !args[i + 1].starts_with("-")) {
+    inputs.sources.push_back(args[++i]);
+  }
+  if (arg == "--keyword") {
+    const auto keyword = langcheck::ParseKeyword(args[++i]);
+    if (!keyword) return "--keyword " + args[i] + ": not NAME:ID_ARG[,MODULE_ARG]";
+    inputs.keywords.push_back(*keyword);
+  }
+  return std::nullopt;
+}
+
+// Reads the inputs into `config` and `sources`; the message for standard error when one cannot
+// be read.
+std::optional<std::string> LoadInputs(const CheckInputs& inputs, langcheck::CheckConfig& config,
+                                      langcheck::SourceScan& sources) {
+  if (!inputs.sources.empty()) {
+    std::vector<langcheck::LookupKeyword> keywords = inputs.keywords;  // the host's first
+    for (const auto& keyword : langcheck::BuiltInKeywords()) keywords.push_back(keyword);
+    if (auto problem = langcheck::ScanSources(inputs.sources, keywords, sources)) return problem;
+  }
+  if (!inputs.config) return std::nullopt;
+  std::string bytes;
+  const fs::path path(std::u8string(inputs.config->begin(), inputs.config->end()));
+  if (const auto problem = toolsupport::ReadInputFile(path, bytes)) {
+    return toolsupport::Printable(*inputs.config) + ": " + *problem;
+  }
+  return langcheck::ParseCheckConfig(bytes, *inputs.config, config);
+}
+
 struct Options {
+  CheckInputs inputs;
   std::optional<std::string> root;
   std::string device;
   std::string customize;
@@ -88,6 +138,7 @@ struct Options {
 constexpr char kUsage[] =
     "usage: langcheck [--root DIR] [--device NAME] [--customize NAME] [--explain] [--json]\n"
     "                 [--html FILE] [--text] [--codepage 1252|65001] [--warn-only]\n"
+    "                 [--config FILE] [--sources DIR... [--keyword NAME:ID_ARG[,MODULE_ARG]]...]\n"
     "                 [--max-findings N | --all] [--module NAME] [--language CODE]\n"
     "                 [--kind KIND] [--severity error|warning|info]\n"
     "       langcheck --help | --version\n";
@@ -95,9 +146,10 @@ constexpr char kUsage[] =
 constexpr char kHelp[] =
     "\n"
     "Tells what the locale manager will make of an install tree's language files: files it\n"
-    "cannot use, ids missing or only in a translation, placeholders that differ from English,\n"
-    "customised ids, display names, the configuration's languages, install paths Windows cannot\n"
-    "open, and the share of each module translated. It reads them with the library's own code.\n"
+    "cannot use, ids missing or only in a translation, placeholders, accelerators and blanks that\n"
+    "differ from English, texts left in English, customised ids, display names, the\n"
+    "configuration's languages, install paths Windows cannot open, and the share of each module\n"
+    "translated. It reads them with the library's own code.\n"
     "\n"
     "options:\n"
     "  --root DIR         the install tree (the host's executable directory); default: the tree\n"
@@ -117,6 +169,17 @@ constexpr char kHelp[] =
     "  --codepage N       the Windows ANSI code page install paths must fit: 1252 (default) or\n"
     "                     65001 (UTF-8)\n"
     "  --warn-only        exit 0 even when there are errors\n"
+    "  --config FILE      the project's checker configuration: texts allowed to stay in English\n"
+    "                     and findings suppressed, by kind, module, language and id (README)\n"
+    "  --sources DIR...   also read the host's C and C++ sources (folders or files): ids its\n"
+    "                     lookups (GetString, String, StringFromFile, Module(...).Get) use that\n"
+    "                     the module's English file lacks (error), English ids no code uses\n"
+    "                     (warning), and calls whose id or module is no literal (info)\n"
+    "  --keyword NAME:ID_ARG[,MODULE_ARG]\n"
+    "                     with --sources: NAME is a lookup too, its id and module the arguments\n"
+    "                     so numbered from 1 (e.g. Tr:1 or Text:2,1); may be repeated\n"
+    "  --config FILE      the project's checker configuration: texts allowed to stay in English\n"
+    "                     and findings suppressed, by kind, module, language and id (README)\n"
     "  -h, --help         this text\n"
     "  --version          langcheck's version\n"
     "\n"
@@ -207,6 +270,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
       return true;
     };
     std::string text;
+    bool taken = false;
+    if (auto problem = ParseInputOption(args, i, options.inputs, taken)) return problem;
+    if (taken) continue;
     if (arg == "--help" || arg == "-h") {
       options.help = true;
       return std::nullopt;
@@ -258,6 +324,30 @@ bool StdoutIsTerminal() {
 #endif
 }
 
+// The install tree to check and its paths: --root's, else the tree langcheck is installed in.
+std::optional<std::string> ResolveRoot(const Options& options, fs::path& root,
+                                       lm::InstallPaths& paths) {
+  std::error_code error;
+  if (options.root) {
+    root = fs::absolute(FromUtf8(*options.root), error).lexically_normal();
+    if (error || !fs::is_directory(root, error)) return "no directory " + *options.root;
+    lm::WString directory = langcheck::WidePath(root);
+    if (directory.empty() || directory.back() != lm::platform::kPathSeparator) {
+      directory += lm::platform::kPathSeparator;
+    }
+    paths = lm::InstallPaths(directory);
+  } else {
+    const lm::WString directory = lm::GetModuleDirectory();
+    if (directory.empty()) return "cannot find langcheck's own directory; give --root";
+#if defined(_WIN32)
+    root = fs::path(std::wstring(directory.begin(), directory.end()));
+#else
+    root = FromUtf8(langcheck::Utf8(directory));
+#endif
+  }
+  return std::nullopt;
+}
+
 int Run(int argc, char** argv) {
   Options options;
   if (const auto problem = Parse(toolsupport::Utf8Arguments(argc, argv), options))
@@ -270,23 +360,13 @@ int Run(int argc, char** argv) {
 
   fs::path root;
   lm::InstallPaths paths;  // the tool's own install unless --root names one
-  std::error_code error;
-  if (options.root) {
-    root = fs::absolute(FromUtf8(*options.root), error).lexically_normal();
-    if (error || !fs::is_directory(root, error)) return Usage("no directory " + *options.root);
-    lm::WString directory = langcheck::WidePath(root);
-    if (directory.empty() || directory.back() != lm::platform::kPathSeparator) {
-      directory += lm::platform::kPathSeparator;
-    }
-    paths = lm::InstallPaths(directory);
-  } else {
-    const lm::WString directory = lm::GetModuleDirectory();
-    if (directory.empty()) return Usage("cannot find langcheck's own directory; give --root");
-#if defined(_WIN32)
-    root = fs::path(std::wstring(directory.begin(), directory.end()));
-#else
-    root = FromUtf8(langcheck::Utf8(directory));
-#endif
+  if (const auto problem = ResolveRoot(options, root, paths)) return Usage(*problem);
+
+  langcheck::CheckConfig config;
+  langcheck::SourceScan sources;
+  if (const auto problem = LoadInputs(options.inputs, config, sources)) {
+    std::cerr << "langcheck: " << *problem << '\n';
+    return 2;
   }
 
   const langcheck::Tree tree = langcheck::ScanTree(paths, root);
@@ -304,8 +384,10 @@ int Run(int argc, char** argv) {
   langcheck::Explanation explanation =
       langcheck::Explain(paths, *service, tree, options.device, options.customize, findings);
   service.reset();
-  const langcheck::Report report = langcheck::Check(
-      tree, std::move(explanation), std::move(findings), {options.customize, options.codePage});
+  const langcheck::CheckOptions check{options.customize, options.codePage, &config,
+                                      options.inputs.sources.empty() ? nullptr : &sources};
+  const langcheck::Report report =
+      langcheck::Check(tree, std::move(explanation), std::move(findings), check);
 
   // A module or language the filter names that the tree lacks is most likely misspelt.
   for (const std::string& module : options.filter.modules) {

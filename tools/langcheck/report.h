@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "model.h"
+#include "tools/scan/model.h"
 
 namespace langcheck {
 
@@ -99,11 +99,13 @@ const char* StateName(Coverage::State state);
 std::string CellText(const Coverage& cell);
 // The English ids of a cell without a text in its language.
 std::size_t MissingIds(const Coverage& cell);
-// "2 errors, 1 warning" or "no findings".
+// "2 errors, 1 warning, 3 notes" or "no findings".
 std::string Totals(const Counts& counts);
+// " (3 findings suppressed by the configuration)", or nothing when none was.
+std::string SuppressedNote(const Report& report);
 // 1234567 as "1,234,567".
 std::string Grouped(std::size_t n);
-// "12 errors", "1 warning", "3 info".
+// "12 errors", "1 warning", "3 notes" (info findings).
 std::string Counted(std::size_t n, Severity severity);
 // The cell of `module` and `code`; null when the matrix has none.
 const Coverage* CellOf(const Report& report, const std::string& module, const std::string& code);

@@ -142,9 +142,14 @@ std::string Grouped(std::size_t n) {
 }
 
 std::string Counted(std::size_t n, Severity severity) {
-  std::string word = SeverityName(severity);
-  if (n != 1 && severity != Severity::kInfo) word += 's';
-  return Grouped(n) + " " + word;
+  std::string word = severity == Severity::kInfo ? "note" : SeverityName(severity);
+  return Grouped(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+std::string SuppressedNote(const Report& report) {
+  if (report.suppressed == 0) return "";
+  return " (" + Grouped(report.suppressed) + (report.suppressed == 1 ? " finding" : " findings") +
+         " suppressed by the configuration)";
 }
 
 std::string Totals(const Counts& counts) {

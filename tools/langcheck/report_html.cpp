@@ -157,12 +157,12 @@ std::string HtmlPage(const Report& report, const Selection& selection,
   page += "<h1>Language files of " + Escaped(report.root) + "</h1>\n";
   page += "<p id=\"totals\">" + Escaped(Totals(selection.totals)) + " in " +
           Grouped(selection.modules.size()) + " modules and " + Grouped(selection.rows.size()) +
-          " languages</p>\n";
+          " languages" + Escaped(SuppressedNote(report)) + "</p>\n";
 
   if (!selection.byKind.empty()) {
     page +=
         "<table id=\"kinds\">\n<thead><tr><th>kind</th><th>errors</th><th>warnings</th>"
-        "<th>info</th></tr></thead>\n<tbody>\n";
+        "<th>notes</th></tr></thead>\n<tbody>\n";
     for (const auto& [kind, counts] : selection.byKind) {
       page += "<tr><td>" + Escaped(kind) + "</td>";
       for (const std::size_t n : counts) page += "<td class=\"n\">" + Grouped(n) + "</td>";

@@ -17,7 +17,7 @@ std::string Strings(const std::vector<std::string>& values) {
 std::string Counts3(const Counts& counts) {
   return "\"errors\": " + std::to_string(counts[0]) +
          ", \"warnings\": " + std::to_string(counts[1]) +
-         ", \"info\": " + std::to_string(counts[2]);
+         ", \"infos\": " + std::to_string(counts[2]);
 }
 
 }  // namespace
@@ -54,6 +54,8 @@ void WriteJson(std::ostream& out, const Report& report, const Selection& selecti
 
   out << "  \"errors\": " << selection.totals[0] << ",\n";
   out << "  \"warnings\": " << selection.totals[1] << ",\n";
+  out << "  \"infos\": " << selection.totals[2] << ",\n";
+  out << "  \"suppressed\": " << report.suppressed << ",\n";
   out << "  \"languages\": " << Strings(report.languages) << ",\n";
   out << "  \"shipped\": " << Strings(report.shipped) << ",\n";
 

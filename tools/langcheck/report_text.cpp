@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/unicode.h"
 #include "report.h"
 #include "tools/common/tool_support.h"
 
@@ -16,9 +17,8 @@ constexpr char kBold[] = "\x1b[1m";
 
 // Characters, not bytes, so that accented names line up.
 std::size_t Width(const std::string& text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return !lm::IsUtf8Continuation(c); }));
 }
 
 std::string Padded(const std::string& text, std::size_t width) {
@@ -147,7 +147,8 @@ void WriteText(std::ostream& out, const Report& report, const Selection& selecti
   }
 
   // The summary: totals, by kind, then the matrix.
-  out << "\nSummary: " << Totals(selection.totals) << " in " << Grouped(selection.modules.size())
+  out << "\nSummary: " << Totals(selection.totals) << SuppressedNote(report) << " in "
+      << Grouped(selection.modules.size())
       << (selection.modules.size() == 1 ? " module" : " modules") << " and "
       << Grouped(selection.rows.size()) << (selection.rows.size() == 1 ? " language" : " languages")
       << '\n';
@@ -233,7 +234,7 @@ void WriteText(std::ostream& out, const Report& report, const Selection& selecti
     }
   }
 
-  out << '\n' << Totals(selection.totals) << '\n';
+  out << '\n' << Totals(selection.totals) << SuppressedNote(report) << '\n';
 }
 
 }  // namespace langcheck

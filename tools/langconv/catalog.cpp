@@ -3,8 +3,8 @@
 #include <cctype>
 #include <map>
 
-#include "checks.h"
-#include "text_util.h"
+#include "tools/scan/text_util.h"
+#include "tools/scan/variants.h"
 
 namespace langconv {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "model.h"
+#include "tools/scan/model.h"
 
 namespace langconv {
 

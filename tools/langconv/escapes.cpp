@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-#include "text_util.h"
+#include "platform/unicode.h"
+#include "tools/scan/text_util.h"
 
 namespace langconv {
 
@@ -44,13 +45,10 @@ bool IsXmlChar(char32_t c) {
 
 std::optional<EncodeProblem> EncodeEscapes(WStringView text, WString& out) {
   // Characters no file can hold, whatever the escapes.
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      ++i;
-      continue;
-    }
+  for (const lm::CodePoint cp : lm::CodePoints(text)) {
+    const char32_t c = cp.value;
+    const std::size_t i = cp.offset;
+    if (!cp.valid) return EncodeProblem{i, "a lone surrogate"};
     if (c == 0xB) {
       if (i > 0 && text[i - 1] == kBackslash) {
         return EncodeProblem{i,
@@ -59,7 +57,6 @@ std::optional<EncodeProblem> EncodeEscapes(WStringView text, WString& out) {
       }
       continue;
     }
-    if (c >= 0xD800 && c <= 0xDFFF) return EncodeProblem{i, "a lone surrogate"};
     if (!IsXmlChar(c)) {
       char code[16];
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));

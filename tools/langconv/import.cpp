@@ -6,10 +6,10 @@
 
 #include "platform/platform.h"
 #include "resources/language_file.h"
-#include "scan.h"
 #include "support/text.h"
 #include "support/xml_reader.h"
 #include "tools/common/tool_files.h"
+#include "tools/scan/scan.h"
 #include "tree_paths.h"
 #include "xliff.h"
 

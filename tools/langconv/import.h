@@ -22,8 +22,8 @@
 
 #include "catalog.h"
 #include "lang_writer.h"
-#include "model.h"
 #include "po.h"
+#include "tools/scan/model.h"
 
 namespace langconv {
 

@@ -5,7 +5,7 @@
 
 #include "escapes.h"
 #include "po.h"
-#include "text_util.h"
+#include "tools/scan/text_util.h"
 
 namespace langconv {
 

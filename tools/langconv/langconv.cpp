@@ -45,22 +45,22 @@
 
 #include "LocaleMgr/ILocaleMgrService.h"
 #include "catalog.h"
-#include "checks.h"
 #include "config_edit.h"
-#include "explain.h"
 #include "import.h"
 #include "lang_writer.h"
 #include "platform/platform.h"
 #include "po.h"
 #include "pseudo.h"
 #include "resources/language_file.h"
-#include "scan.h"
 #include "service/locale_service.h"
 #include "support/constants.h"
 #include "support/profile.h"
-#include "text_util.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_support.h"
+#include "tools/scan/explain.h"
+#include "tools/scan/scan.h"
+#include "tools/scan/text_util.h"
+#include "tools/scan/variants.h"
 #include "tree_paths.h"
 #include "xliff.h"
 
@@ -384,7 +384,7 @@ class Tool {
         bool hasStyle = false;
         for (const auto& [id, text] : langconv::DistinctItems(*english)) {
           WString pseudo = langconv::PseudoText(text, language->mirrored);
-          if (module.name == "XFramePlugin" && id == Wide("IDS_LANGUAGE_NAME")) {
+          if (module.name == "XFramePlugin" && id == lm::kLanguageNameId) {
             pseudo = Wide(language->displayName);
           } else if (module.name == "XFramePlugin" && id == Wide("IDS_LAYOUT_STYLE")) {
             pseudo = Wide(language->mirrored ? "RTL" : "LTR");
@@ -423,8 +423,8 @@ class Tool {
   // first; when either cannot be made, neither file is written, and a failed second write puts
   // the first file back.
   void Register() {
-    ConfigFile shortForms{"LangAreaForShort.xml", std::nullopt, ""};
-    ConfigFile config{"Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml", std::nullopt, ""};
+    ConfigFile shortForms{langcheck::ShortFormFileInTree(), std::nullopt, ""};
+    ConfigFile config{langcheck::ConfigFileInTree(), std::nullopt, ""};
     std::vector<std::string> refusals;
     for (ConfigFile* file : {&shortForms, &config}) {
       const fs::path path = root_ / FromUtf8(file->relative);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <set>
 
-#include "text_util.h"
+#include "tools/scan/text_util.h"
 
 namespace langconv {
 

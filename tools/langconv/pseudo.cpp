@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "placeholders.h"
-#include "text_util.h"
+#include "platform/unicode.h"
+#include "tools/scan/placeholders.h"
+#include "tools/scan/text_util.h"
 
 namespace langconv {
 
@@ -61,8 +62,7 @@ std::vector<Piece> Pieces(WStringView text) {
       ++i;
     } else {
       // A surrogate pair stays one piece.
-      const std::size_t length =
-          (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size()) ? 2 : 1;
+      const std::size_t length = lm::DecodeUtf16(text, i).length;
       pieces.push_back({WString(text.substr(i, length)), false, false});
       i += length;
     }

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "support/utf8.h"
+#include "platform/unicode.h"
 
 namespace fs = std::filesystem;
 
@@ -22,30 +22,6 @@ fs::path FromUtf8(const std::string& text) {
 std::string Utf8Of(const fs::path& path) {
   const std::u8string text = path.generic_u8string();
   return std::string(text.begin(), text.end());
-}
-
-// The length of the UTF-8 sequence a lead byte starts; 0 for a byte that starts none.
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// The code point of the well-formed sequence at `at` and its length; length 0 when there is
-// none there.
-std::pair<char32_t, std::size_t> CodePointAt(std::string_view text, std::size_t at) {
-  const std::size_t length = SequenceLength(static_cast<unsigned char>(text[at]));
-  if (length == 0 || at + length > text.size()) return {0, 0};
-  LMChar units[4];
-  const std::size_t count = lm::DecodeWellFormedUtf8(text.substr(at, length), units);
-  if (count == lm::kIllFormedUtf8) return {0, 0};
-  if (count == 2) {
-    return {0x10000 + ((char32_t(units[0]) - 0xD800) << 10) + (char32_t(units[1]) - 0xDC00),
-            length};
-  }
-  return {char32_t(units[0]), length};
 }
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
@@ -79,9 +55,9 @@ bool IsWithin(const fs::path& folder, const fs::path& path) {
 
 std::optional<std::string> ModuleNameProblem(std::string_view name) {
   if (name.empty()) return "is empty";
-  for (std::size_t at = 0; at < name.size();) {
-    const auto [c, length] = CodePointAt(name, at);
-    if (length == 0) return "is not UTF-8";
+  for (const lm::CodePoint cp : lm::CodePoints(name)) {
+    const char32_t c = cp.value;
+    if (!cp.valid) return "is not UTF-8";
     if (c == 0) return "holds a NUL";
     if (IsControl(c)) return "holds a control character";
     if (c == '/' || c == '\\') return "holds a path separator";
@@ -89,7 +65,6 @@ std::optional<std::string> ModuleNameProblem(std::string_view name) {
         c < 0x80) {
       return "holds a character Windows cannot have in a name";
     }
-    at += length;
   }
   if (name == "." || name == "..") return "names no folder of its own";
   if (name.back() == '.' || name.back() == ' ')
@@ -112,13 +87,13 @@ std::optional<std::string> LanguageCodeProblem(std::string_view code) {
 
 std::string Shown(std::string_view text) {
   std::string out = "\"";
-  char escaped[8];
-  for (std::size_t at = 0; at < text.size();) {
-    const auto [c, length] = CodePointAt(text, at);
-    if (length == 0 || c < 0x20 || c == 0x7F) {
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[at]));
+  char escaped[16];
+  for (const lm::CodePoint cp : lm::CodePoints(text, lm::Step::kEachByte)) {
+    const char32_t c = cp.value;
+    if (!cp.valid || c < 0x20 || c == 0x7F) {
+      std::snprintf(escaped, sizeof escaped, "\\x%02X",
+                    static_cast<unsigned char>(text[cp.offset]));
       out += escaped;
-      ++at;
       continue;
     }
     if (IsControl(c)) {
@@ -128,9 +103,8 @@ std::string Shown(std::string_view text) {
       out += '\\';
       out += static_cast<char>(c);
     } else {
-      out += text.substr(at, length);
+      out += text.substr(cp.offset, cp.length);
     }
-    at += length;
   }
   return out + "\"";
 }

@@ -10,8 +10,9 @@
 #include <pugixml.hpp>
 
 #include "escapes.h"
+#include "platform/unicode.h"
 #include "po.h"
-#include "text_util.h"
+#include "tools/scan/text_util.h"
 #include "xml_check.h"
 
 namespace langconv {
@@ -37,18 +38,16 @@ bool IsNameToken(const WString& id) {
 // character XML cannot hold as <cp/>.
 std::string Content(const WString& text) {
   std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                      text[i + 1] <= 0xDFFF;
-    if (pair) {
-      out += Utf8(text.substr(i, 2));
-      ++i;
+  for (const lm::CodePoint unit : lm::CodePoints(lm::WStringView(text))) {
+    const char32_t c = unit.value;
+    const std::size_t i = unit.offset;
+    if (unit.length == 2) {
+      lm::AppendUtf8(out, c);
       continue;
     }
     if (c == '\r') {
       out += "&#13;";
-    } else if (!IsXmlChar(c) || (c >= 0xD800 && c <= 0xDFFF)) {
+    } else if (!IsXmlChar(c) || !unit.valid) {
       char cp[32];
       std::snprintf(cp, sizeof cp, "<cp hex=\"%04X\"/>", static_cast<unsigned>(c));
       out += cp;
@@ -118,17 +117,15 @@ void Text(const pugi::xml_node& top, WString& out, std::vector<std::string>& err
         const bool digits = !hex.empty() && hex.size() <= 6 &&
                             hex.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
         const unsigned long value = digits ? std::strtoul(hex.c_str(), nullptr, 16) : 0;
-        if (!digits || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        if (!digits || value > lm::kLastCodePoint ||
+            lm::IsSurrogate(static_cast<char32_t>(value))) {
           errors.push_back(places.At(node, unit) + ": <cp> with a bad hex value" +
                            (hex.size() <= 16 ? " " + PoQuoted(hex) : std::string()));
         } else if (value == 0) {
           errors.push_back(places.At(node, unit) +
                            ": <cp hex=\"0000\"/> is a NUL character, which would end the text");
-        } else if (value >= 0x10000) {
-          out += static_cast<LMChar>(0xD800 + ((value - 0x10000) >> 10));
-          out += static_cast<LMChar>(0xDC00 + ((value - 0x10000) & 0x3FF));
         } else {
-          out += static_cast<LMChar>(value);
+          lm::AppendUtf16(out, static_cast<char32_t>(value));
         }
       } else if (name == "mrk" || name == "pc") {
         descend = true;
@@ -223,7 +220,7 @@ bool WriteXliff(const Catalog& catalog, std::string& out, std::string& error) {
         id = Wide("langconv-" + std::to_string(++made));
       } while (taken.contains(id));
       for (const auto c : entry.id) {
-        if (!IsXmlChar(c) && !(c >= 0xD800 && c <= 0xDFFF)) {
+        if (!IsXmlChar(c) && !lm::IsSurrogate(c)) {
           error = "the string id " + PoQuoted(Utf8(entry.id)) +
                   " holds a character that an XML attribute cannot hold";
           return false;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "LocaleMgr/LocaleMgrText.hpp"
 #include "escapes.h"
+#include "platform/unicode.h"
 
 namespace langconv {
 
@@ -31,15 +31,15 @@ bool IsNameChar(char32_t c) {
          (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
-// The code point of the UTF-8 sequence at bytes[at] and its length; 0 bytes when it is none
-// (overlong, a surrogate, beyond U+10FFFF, cut short).
+// The code point of the UTF-8 sequence at bytes[at] and its length; 0 bytes and code point 0
+// (no name character) when it is none (overlong, a surrogate, beyond U+10FFFF, cut short).
 std::size_t Decode(std::string_view bytes, std::size_t at, char32_t& c) {
-  std::size_t next = at;
-  c = localemgr::DecodeUtf8(bytes, next);
-  return c == localemgr::kNotUtf8 ? 0 : next - at;
+  const lm::Decoded decoded = lm::DecodeUtf8(bytes, at);
+  c = decoded.valid ? decoded.value : 0;
+  return decoded.valid ? decoded.length : 0;
 }
 
-using localemgr::AppendUtf8;
+using lm::AppendUtf8;
 
 std::string CodePoint(char32_t c) {
   char text[16];
@@ -51,7 +51,7 @@ std::string CodePoint(char32_t c) {
 // bytes were found to be UTF-8 before any message quotes them).
 std::string Quoted(std::string_view text) {
   std::size_t end = std::min<std::size_t>(text.size(), 32);
-  while (end < text.size() && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+  while (end < text.size() && end > 0 && lm::IsUtf8Continuation(text[end])) {
     --end;
   }
   return std::string(text.substr(0, end)) + (end < text.size() ? "..." : "");

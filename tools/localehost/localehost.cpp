@@ -254,7 +254,7 @@ std::vector<Language> AvailableLanguages(const localemgr::LocaleService& locale)
       continue;
     }
     const std::u8string full = entry.path().u8string();
-    const Text display = locale.StringFromFile(FromUtf8("IDS_LANGUAGE_NAME"),
+    const Text display = locale.StringFromFile(Text(lm::kLanguageNameId),
                                                FromUtf8(std::string(full.begin(), full.end())));
     if (!display.empty()) {
       codes[display] = name.substr(prefix.size(), name.size() - prefix.size() - 5);

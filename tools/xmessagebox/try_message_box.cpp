@@ -6,16 +6,18 @@
 // STYLE is decimal or 0x-hexadecimal. Each --label puts TEXT into caption slot SLOT of a record
 // whose captionFlag is 1 (without any --label no record is passed). The answer is printed as
 // "answer=N" and, with --out, also written to FILE once the box has returned.
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "message_box_text.h"
+#include "platform/platform.h"
+#include "platform/unicode.h"
 
 int main(int argc, char** argv) {
   if (argc < 5) {
@@ -47,20 +49,22 @@ int main(int argc, char** argv) {
     }
   }
 
-  void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    std::fprintf(stderr, "cannot load %s: %s\n", library.c_str(), ::dlerror());
+  // Loaded as the locale manager loads it: by full path, through the platform layer.
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(library, error);
+  lm::platform::DynamicLibrary loaded;
+  if (error || !loaded.Load(lm::Utf8ToUtf16(full.native()).c_str())) {
+    std::fprintf(stderr, "cannot load %s\n", library.c_str());
     return 66;
   }
-  auto* entry = reinterpret_cast<XMessageBoxFunc>(::dlsym(handle, "XMessageBox"));
+  auto* entry = reinterpret_cast<XMessageBoxFunc>(loaded.FindEntry("XMessageBox"));
   if (entry == nullptr) {
     std::fprintf(stderr, "no XMessageBox in %s\n", library.c_str());
-    ::dlclose(handle);
     return 66;
   }
   const int32_t answer =
       entry(nullptr, text.c_str(), caption.c_str(), style, withRecord ? record.get() : nullptr);
-  ::dlclose(handle);
+  loaded.Unload();
 
   std::printf("answer=%d\n", static_cast<int>(answer));
   if (!outFile.empty()) {

@@ -1,3 +1,3 @@
 // Planted: a fuzzer reaching into the plug-in.
-#include "platform/posix_text.h"
+#include "platform/unicode.h"
 #include "plugin/locale_mgr_plugin.h"

@@ -1,4 +1,4 @@
-#include "model.h"
+#include "tools/scan/model.h"
 
 #include <algorithm>
 #include <limits>

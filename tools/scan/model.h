@@ -8,8 +8,8 @@
 // A tree of real size has hundreds of thousands of items and findings, so both are kept small:
 // a file keeps its ids and texts in one buffer of its own (the items view it), not its document;
 // a finding's texts are interned, since kinds, files and messages repeat across thousands.
-#ifndef LOCALEMGR_TOOLS_LANGCHECK_MODEL_H
-#define LOCALEMGR_TOOLS_LANGCHECK_MODEL_H
+#ifndef LOCALEMGR_TOOLS_SCAN_MODEL_H
+#define LOCALEMGR_TOOLS_SCAN_MODEL_H
 
 #include <compare>
 #include <cstddef>
@@ -28,7 +28,7 @@ namespace langcheck {
 using lm::WString;
 using lm::WStringView;
 
-// From the most severe: an info finding says what langcheck could not check.
+// From the most severe; info: what was not checked, and why.
 enum class Severity : std::uint8_t { kError, kWarning, kInfo };
 
 // A UTF-8 text kept once in a pool of the process, however many hold it: it reads as the
@@ -204,6 +204,7 @@ struct Report {
   std::vector<Finding> findings;
   std::vector<Customisation> customisations;
   std::optional<Explanation> explanation;
+  std::size_t suppressed = 0;  // findings the checker configuration suppressed
 
   std::size_t Count(Severity severity) const {
     std::size_t n = 0;
@@ -214,4 +215,4 @@ struct Report {
 
 }  // namespace langcheck
 
-#endif  // LOCALEMGR_TOOLS_LANGCHECK_MODEL_H
+#endif  // LOCALEMGR_TOOLS_SCAN_MODEL_H

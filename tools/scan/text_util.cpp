@@ -1,4 +1,4 @@
-#include "text_util.h"
+#include "tools/scan/text_util.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,8 +9,6 @@
 namespace langcheck {
 
 namespace {
-
-bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // The 27 characters code page 1252 puts at 0x80..0x9F, and the five it leaves as they are.
 constexpr char16_t kCp1252High[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
@@ -30,41 +28,6 @@ std::string Utf8(lm::WStringView text) {
 }
 
 WString Wide(const std::string& utf8) { return lm::ToWide(utf8, lm::platform::kUtf8CodePage); }
-
-bool IsValidUtf8(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    std::size_t length = 0;
-    char32_t c = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      c = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      c = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      c = lead & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > bytes.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
-        (c >= 0xD800 && c <= 0xDFFF)) {
-      return false;
-    }
-    i += length;
-  }
-  return true;
-}
 
 std::vector<std::string> LiteralEscapes(std::string_view raw) {
   std::vector<std::string> found;
@@ -113,7 +76,7 @@ LineIndex::LineIndex(std::string_view bytes) : bytes_(bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     if (i % kStride == 0) charactersBefore_.push_back(characters);
     if (bytes[i] == '\n') lineStarts_.push_back(i + 1);
-    if (!IsContinuationByte(bytes[i])) ++characters;
+    if (!lm::IsUtf8Continuation(bytes[i])) ++characters;
   }
   if (bytes.size() % kStride == 0) charactersBefore_.push_back(characters);
 }
@@ -121,7 +84,7 @@ LineIndex::LineIndex(std::string_view bytes) : bytes_(bytes) {
 std::size_t LineIndex::CharactersBefore(std::size_t offset) const {
   std::size_t characters = charactersBefore_[offset / kStride];
   for (std::size_t i = offset - offset % kStride; i < offset; ++i) {
-    if (!IsContinuationByte(bytes_[i])) ++characters;
+    if (!lm::IsUtf8Continuation(bytes_[i])) ++characters;
   }
   return characters;
 }
@@ -140,12 +103,8 @@ bool IsKnownCodePage(unsigned codePage) { return codePage == 1252 || codePage ==
 
 std::optional<char32_t> FirstOutsideCodePage(lm::WStringView text, unsigned codePage) {
   if (codePage == 65001) return std::nullopt;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = static_cast<char16_t>(text[i]);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size()) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char16_t>(text[i + 1]) - 0xDC00);
-    }
-    if (!InCp1252(c)) return c;
+  for (const lm::CodePoint c : lm::CodePoints(text)) {
+    if (!InCp1252(c.value)) return c.value;
   }
   return std::nullopt;
 }

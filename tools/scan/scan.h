@@ -4,14 +4,14 @@
 // the service's own search (FindLanguageFiles), judged by the service's own LoadLanguageFile,
 // and walked with the same XmlReader calls, conversions and escape expansion, so that the ids
 // and texts recorded here are the ones the service would store.
-#ifndef LOCALEMGR_TOOLS_LANGCHECK_SCAN_H
-#define LOCALEMGR_TOOLS_LANGCHECK_SCAN_H
+#ifndef LOCALEMGR_TOOLS_SCAN_SCAN_H
+#define LOCALEMGR_TOOLS_SCAN_SCAN_H
 
 #include <filesystem>
 #include <string>
 
-#include "model.h"
 #include "support/paths.h"
+#include "tools/scan/model.h"
 
 namespace langcheck {
 
@@ -29,4 +29,4 @@ LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& 
 
 }  // namespace langcheck
 
-#endif  // LOCALEMGR_TOOLS_LANGCHECK_SCAN_H
+#endif  // LOCALEMGR_TOOLS_SCAN_SCAN_H

@@ -1,14 +1,15 @@
 // text_util.h: the text questions the checks ask of ids, texts, files and paths.
-#ifndef LOCALEMGR_TOOLS_LANGCHECK_TEXT_UTIL_H
-#define LOCALEMGR_TOOLS_LANGCHECK_TEXT_UTIL_H
+#ifndef LOCALEMGR_TOOLS_SCAN_TEXT_UTIL_H
+#define LOCALEMGR_TOOLS_SCAN_TEXT_UTIL_H
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "model.h"
+#include "platform/unicode.h"
 #include "platform/wstring.h"
+#include "tools/scan/model.h"
 
 namespace langcheck {
 
@@ -16,8 +17,8 @@ namespace langcheck {
 std::string Utf8(lm::WStringView text);
 WString Wide(const std::string& utf8);
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
-bool IsValidUtf8(std::string_view bytes);
+// True when the bytes are well-formed UTF-8 (the library's test, named here for the checks).
+using lm::IsValidUtf8;
 
 // The backslash sequences of a raw item text that the reader keeps as written: a backslash
 // before a letter other than n, r, t and v. Each sequence once, in order of appearance.
@@ -59,4 +60,4 @@ WString FoldCase(lm::WStringView text);
 
 }  // namespace langcheck
 
-#endif  // LOCALEMGR_TOOLS_LANGCHECK_TEXT_UTIL_H
+#endif  // LOCALEMGR_TOOLS_SCAN_TEXT_UTIL_H

@@ -17,8 +17,8 @@
 // Arguments match by number and C type: the plain conversions of a text read arguments 1, 2,
 // ... in order, so "%2$s %1$s" translates "%s %s"; "%ld" and "%d" read different types,
 // "%i" and "%d" do not. Braces match by number, each as often as in English, in any order.
-#ifndef LOCALEMGR_TOOLS_LANGCHECK_PLACEHOLDERS_H
-#define LOCALEMGR_TOOLS_LANGCHECK_PLACEHOLDERS_H
+#ifndef LOCALEMGR_TOOLS_SCAN_PLACEHOLDERS_H
+#define LOCALEMGR_TOOLS_SCAN_PLACEHOLDERS_H
 
 #include <string>
 #include <vector>
@@ -45,4 +45,4 @@ std::vector<std::string> PlaceholderDifferences(lm::WStringView english,
 
 }  // namespace langcheck
 
-#endif  // LOCALEMGR_TOOLS_LANGCHECK_PLACEHOLDERS_H
+#endif  // LOCALEMGR_TOOLS_SCAN_PLACEHOLDERS_H

@@ -1,6 +1,6 @@
 // The fast UTF-8 decoder against the platform's converter: the same code units for every text
 // it accepts, and every text it turns down is one the platform has to repair.
-#include "support/utf8.h"
+#include "platform/unicode.h"
 
 #include <gtest/gtest.h>
 

@@ -5,17 +5,21 @@
 // after the last device, an action of exactly "rem" removing, SysConfig.dat when nothing is
 // left); the language list and the start-up language are the service's own answers, and the
 // files the list is made of are shown by the same rules.
-#ifndef LOCALEMGR_TOOLS_LANGCHECK_EXPLAIN_H
-#define LOCALEMGR_TOOLS_LANGCHECK_EXPLAIN_H
+#ifndef LOCALEMGR_TOOLS_SCAN_EXPLAIN_H
+#define LOCALEMGR_TOOLS_SCAN_EXPLAIN_H
 
 #include <string>
 #include <vector>
 
 #include "LocaleMgr/ILocaleMgrService.h"
-#include "model.h"
 #include "support/paths.h"
+#include "tools/scan/model.h"
 
 namespace langcheck {
+
+// Where the configuration files lie in an install tree, relative to its root, with '/'.
+std::string ConfigFileInTree();     // Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml
+std::string ShortFormFileInTree();  // LangAreaForShort.xml
 
 // `service` must have been created on the install `paths` for `device` and `customize` (the
 // tool's host framework answers with them). Findings about the configuration go to `findings`.
@@ -25,4 +29,4 @@ Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, c
 
 }  // namespace langcheck
 
-#endif  // LOCALEMGR_TOOLS_LANGCHECK_EXPLAIN_H
+#endif  // LOCALEMGR_TOOLS_SCAN_EXPLAIN_H

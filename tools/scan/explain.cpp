@@ -1,4 +1,4 @@
-#include "explain.h"
+#include "tools/scan/explain.h"
 
 #include <algorithm>
 #include <set>
@@ -9,14 +9,17 @@
 #include "support/profile.h"
 #include "support/text.h"
 #include "support/xml_reader.h"
-#include "text_util.h"
+#include "tools/scan/text_util.h"
 
 namespace langcheck {
 
-namespace {
+std::string ConfigFileInTree() {
+  return Utf8(lm::kPluginsFolder) + "/" + Utf8(lm::kOwnModule) + "/" + Utf8(lm::kConfigFile);
+}
 
-constexpr char kConfigRelative[] = "Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml";
-constexpr char kShortFormFile[] = "LangAreaForShort.xml";
+std::string ShortFormFileInTree() { return Utf8(lm::kShortFormFile); }
+
+namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -36,14 +39,14 @@ class ConfigExplainer final : public lm::ConfigTrace {
     const std::string section(step.section);
     switch (step.kind) {
       case Kind::kShortFormsUnusable:
-        return Line(std::string(kShortFormFile) +
+        return Line(ShortFormFileInTree() +
                     ": missing or unusable, every language name gives the empty code");
       case Kind::kConfigUnreadable:
-        return Line(std::string(kConfigRelative) + ": missing or not well-formed");
+        return Line(ConfigFileInTree() + ": missing or not well-formed");
       case Kind::kConfigWrongRoot:
-        return Line(std::string(kConfigRelative) + ": its root element is not <zeltdoc>");
+        return Line(ConfigFileInTree() + ": its root element is not <zeltdoc>");
       case Kind::kConfigRead:
-        return Line(std::string(kConfigRelative) + ":");
+        return Line(ConfigFileInTree() + ":");
       case Kind::kNoCommon:
         return Line("no common entry");
       case Kind::kSection:
@@ -63,7 +66,7 @@ class ConfigExplainer final : public lm::ConfigTrace {
         return Line("  no LanguageList: nothing to apply");
       case Kind::kAdded:
       case Kind::kRemoved: {
-        Unlisted(step, kConfigRelative);
+        Unlisted(step, ConfigFileInTree());
         const std::string what = "  " + Quoted(Utf8(step.name)) + " -> " + CodeText(step.code);
         if (step.kind == Kind::kRemoved) {
           return Line(what + (step.changed ? ": removed" : ": remove (was not there)"));
@@ -76,7 +79,7 @@ class ConfigExplainer final : public lm::ConfigTrace {
         sysConfigRead_ = true;
         return Line("the configuration names no language: SysConfig.dat's list is read");
       case Kind::kSysConfigName:
-        Unlisted(step, "SysConfig.dat");
+        Unlisted(step, Utf8(lm::kSysConfigFile));
         return Line("  " + Key(++sysConfigNames_) + "=" + Utf8(step.name) + " -> " +
                     CodeText(step.code) + ": added");
     }
@@ -98,7 +101,7 @@ class ConfigExplainer final : public lm::ConfigTrace {
     finding.kind = "no-short-form";
     finding.file = where;
     finding.message = "the language name " + Quoted(Utf8(step.name)) + " is not listed in " +
-                      kShortFormFile + ": it gives the empty code, which no file has";
+                      ShortFormFileInTree() + ": it gives the empty code, which no file has";
     findings_.push_back(std::move(finding));
   }
 
@@ -120,19 +123,11 @@ void ExplainConfiguration(const lm::InstallPaths& paths, Explanation& out,
   for (const WString& code : codes) out.allowed.push_back(Utf8(code));
 }
 
-}  // namespace
-
-Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, const Tree& tree,
-                    const std::string& device, const std::string& customize,
-                    std::vector<Finding>& findings) {
-  Explanation out;
-  out.device = device;
-  out.customize = customize;
-  ExplainConfiguration(paths, out, findings);
-
-  // The files of the language list, in the service's order and by its rules.
+// The files of the language list, in the service's order and by its rules: display name to
+// code, the last found winning.
+std::map<std::string, std::string> ExplainListFiles(const Tree& tree, Explanation& out) {
   const std::set<std::string> allowed(out.allowed.begin(), out.allowed.end());
-  std::map<std::string, std::string> codes;  // display name to code, last found wins
+  std::map<std::string, std::string> codes;
   std::set<std::string> provided;
   const Module* frame = tree.Find(Utf8(lm::kFrameModule));
   out.steps.push_back("XFramePlugin language files, in the order the search returns them:");
@@ -145,7 +140,7 @@ Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, c
       continue;
     }
     provided.insert(file.code);
-    const Item* item = file.Find(LM_TEXT("IDS_LANGUAGE_NAME"));
+    const Item* item = file.Find(WString(lm::kLanguageNameId));
     const std::string name = item != nullptr ? Utf8(item->text) : std::string();
     if (!allowed.empty() && !allowed.contains(file.code)) {
       out.steps.push_back(head + "passed over (the configuration does not let " +
@@ -163,18 +158,27 @@ Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, c
   for (const std::string& code : out.allowed) {
     if (!provided.contains(code)) out.unprovided.push_back(code);
   }
+  return codes;
+}
+
+void ReportUnprovided(const Explanation& out, std::vector<Finding>& findings) {
   for (const std::string& code : out.unprovided) {
     if (code.empty()) continue;  // reported as a name without a short form
     Finding finding;
     finding.kind = "configured-without-file";
     finding.language = code;
-    finding.file = kConfigRelative;
+    finding.file = ConfigFileInTree();
     finding.message = "the configuration offers " + code + " but Plugins/XFramePlugin/ has no " +
                       "XFramePlugin" + code + ".lang";
     findings.push_back(std::move(finding));
   }
+}
 
-  // The service's own answers.
+// The service's own answers: its language list (each name with the code the files give it)
+// and its start-up language.
+void AskService(const lm::InstallPaths& paths, ILocaleMgrService& service,
+                const std::map<std::string, std::string>& codes, Explanation& out,
+                std::vector<Finding>& findings) {
   if (ILanguageName* list = service.GetLanguageList()) {
     for (bool more = list->MoveFirst(); more; more = list->MoveNext()) {
       const std::string name = Utf8(lm::ViewOf(list->GetName()));
@@ -195,6 +199,20 @@ Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, c
   out.storedLanguage =
       Utf8(lm::ReadProfileString(lm::kLanguageSection, lm::kActiveKey, lm::kRunInfoFile, paths));
   out.startLanguage = Utf8(lm::ViewOf(service.GetCurrentLanguage()));
+}
+
+}  // namespace
+
+Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, const Tree& tree,
+                    const std::string& device, const std::string& customize,
+                    std::vector<Finding>& findings) {
+  Explanation out;
+  out.device = device;
+  out.customize = customize;
+  ExplainConfiguration(paths, out, findings);
+  const std::map<std::string, std::string> codes = ExplainListFiles(tree, out);
+  ReportUnprovided(out, findings);
+  AskService(paths, service, codes, out, findings);
   return out;
 }
 

@@ -1,11 +1,11 @@
-#include "placeholders.h"
+#include "tools/scan/placeholders.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
 
-#include "text_util.h"
+#include "tools/scan/text_util.h"
 
 namespace langcheck {
 

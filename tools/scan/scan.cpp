@@ -1,4 +1,4 @@
-#include "scan.h"
+#include "tools/scan/scan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,8 +11,8 @@
 #include "support/constants.h"
 #include "support/text.h"
 #include "support/xml_reader.h"
-#include "text_util.h"
 #include "tools/common/tool_support.h"
+#include "tools/scan/text_util.h"
 
 namespace langcheck {
 

@@ -1,0 +1,276 @@
+#include "source_calls.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace langcheck {
+
+namespace {
+
+using Kind = SourceToken::Kind;
+using Tokens = std::vector<SourceToken>;
+using Range = std::pair<std::size_t, std::size_t>;  // [first, last)
+
+bool IsIdentifier(const Tokens& t, std::size_t i) {
+  return i < t.size() && t[i].kind == Kind::kIdentifier;
+}
+bool IsPunct(const Tokens& t, std::size_t i, std::string_view p) {
+  return i < t.size() && t[i].IsPunctuation(p);
+}
+bool IsMemberAccess(const Tokens& t, std::size_t i) {
+  return IsPunct(t, i, ".") || IsPunct(t, i, "->");
+}
+bool Opens(const SourceToken& t) {
+  return t.IsPunctuation("(") || t.IsPunctuation("[") || t.IsPunctuation("{");
+}
+bool Closes(const SourceToken& t) {
+  return t.IsPunctuation(")") || t.IsPunctuation("]") || t.IsPunctuation("}");
+}
+
+// The index of the bracket that closes the one at `open`; t.size() when none does.
+std::size_t Closing(const Tokens& t, std::size_t open) {
+  int depth = 0;
+  for (std::size_t i = open; i < t.size(); ++i) {
+    if (Opens(t[i])) ++depth;
+    if (Closes(t[i]) && --depth == 0) return i;
+  }
+  return t.size();
+}
+
+// The index of the bracket that opens the one at `close`; t.size() when none does.
+std::size_t Opening(const Tokens& t, std::size_t close) {
+  int depth = 0;
+  for (std::size_t i = close + 1; i-- > 0;) {
+    if (Closes(t[i])) ++depth;
+    if (Opens(t[i]) && --depth == 0) return i;
+  }
+  return t.size();
+}
+
+// The arguments of the call whose '(' is at `open` and ')' at `close`.
+std::vector<Range> Arguments(const Tokens& t, std::size_t open, std::size_t close) {
+  std::vector<Range> out;
+  if (close == open + 1) return out;
+  std::size_t start = open + 1;
+  int depth = 0;
+  for (std::size_t i = open + 1; i < close; ++i) {
+    if (Opens(t[i])) ++depth;
+    if (Closes(t[i])) --depth;
+    if (depth == 0 && t[i].IsPunctuation(",")) {
+      out.emplace_back(start, i);
+      start = i + 1;
+    }
+  }
+  out.emplace_back(start, close);
+  return out;
+}
+
+LookupArgument ReadArgument(const Tokens& t, Range range) {
+  auto [first, last] = range;
+  LookupArgument out;
+  if (first >= last) return out;
+  if (last == first + 1 &&
+      (t[first].Is(Kind::kIdentifier, "nullptr") || t[first].Is(Kind::kIdentifier, "NULL") ||
+       t[first].Is(Kind::kNumber, "0"))) {
+    out.state = LookupArgument::State::kNull;
+    return out;
+  }
+  // Wrappers of one argument around the literal: LM_TEXT(...), std::wstring(...), (...).
+  for (;;) {
+    std::size_t open = first;
+    while (IsIdentifier(t, open) && (IsPunct(t, open + 1, "::") || IsPunct(t, open + 1, "("))) {
+      open += IsPunct(t, open + 1, "::") ? 2u : 1u;
+    }
+    if (!IsPunct(t, open, "(") || Closing(t, open) != last - 1) break;
+    first = open + 1;
+    --last;
+  }
+  out.state = first < last ? LookupArgument::State::kLiteral : LookupArgument::State::kExpression;
+  for (std::size_t i = first; i < last; ++i) {
+    if (t[i].kind != Kind::kString) {
+      out.state = LookupArgument::State::kExpression;
+      out.value.clear();
+      break;
+    }
+    out.value += t[i].text;
+  }
+  return out;
+}
+
+LookupArgument Argument(const Tokens& t, const std::vector<Range>& args, int number) {
+  if (number < 1 || static_cast<std::size_t>(number) > args.size()) return {};
+  return ReadArgument(t, args[static_cast<std::size_t>(number - 1)]);
+}
+
+// Whether the name at `i`, not a member, stands after a type: a declaration or definition.
+bool IsDeclaration(const Tokens& t, std::size_t i) {
+  static const std::set<std::string> kBeforeExpressions = {
+      "return",   "else",     "do",     "case", "throw", "co_return",
+      "co_yield", "co_await", "sizeof", "new",  "delete"};
+  std::size_t j = i;
+  while (j >= 2 && IsPunct(t, j - 1, "::") && IsIdentifier(t, j - 2)) j -= 2;
+  if (j >= 1 && IsPunct(t, j - 1, "::")) --j;
+  if (j == 0) return false;
+  const SourceToken& before = t[j - 1];
+  if (before.kind == Kind::kIdentifier) return !kBeforeExpressions.contains(before.text);
+  return before.IsPunctuation("*") || before.IsPunctuation("&") || before.IsPunctuation("&&") ||
+         before.IsPunctuation("~") || before.IsPunctuation(">");
+}
+
+// The first token of the postfix expression (names, calls, subscripts, member accesses) that
+// ends at `end`.
+std::size_t ExpressionStart(const Tokens& t, std::size_t end) {
+  std::size_t s = end;
+  for (;;) {
+    if (Closes(t[s])) {
+      const std::size_t open = Opening(t, s);
+      if (open >= t.size()) return s;
+      s = open;
+      if (s > 0 && IsIdentifier(t, s - 1)) --s;
+    } else if (!IsIdentifier(t, s)) {
+      return s;
+    }
+    if (s < 2 || !(IsMemberAccess(t, s - 1) || IsPunct(t, s - 1, "::"))) return s;
+    s -= 2;
+  }
+}
+
+class CallFinder {
+ public:
+  CallFinder(const Tokens& tokens, const std::vector<LookupKeyword>& keywords) : t_(tokens) {
+    for (const LookupKeyword& keyword : keywords) byName_.emplace(keyword.name, keyword);
+  }
+
+  std::vector<LookupCall> Run() {
+    for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
+      if (!IsIdentifier(t_, i) || !IsPunct(t_, i + 1, "(")) continue;
+      if (t_[i].text == "Module" && i > 0 && IsMemberAccess(t_, i - 1)) BindHandle(i);
+      const auto [from, to] = byName_.equal_range(t_[i].text);
+      for (auto it = from; it != to; ++it) {
+        if (Take(i, it->second)) break;
+      }
+    }
+    return std::move(calls_);
+  }
+
+ private:
+  // The argument of the Module(...) call whose name is at `i`.
+  LookupArgument HandleModule(std::size_t i) const {
+    const std::size_t close = Closing(t_, i + 1);
+    return Argument(t_, Arguments(t_, i + 1, close), 1);
+  }
+
+  // `name = x.Module(...)`, `name(x.Module(...))`, `name{x.Module(...)}`: name is a handle.
+  void BindHandle(std::size_t i) {
+    if (i < 2) return;
+    const std::size_t s = ExpressionStart(t_, i - 2);
+    if (s >= 2 && (IsPunct(t_, s - 1, "=") || IsPunct(t_, s - 1, "(") || IsPunct(t_, s - 1, "{")) &&
+        IsIdentifier(t_, s - 2)) {
+      handles_[t_[s - 2].text] = HandleModule(i);
+    }
+  }
+
+  // The module of the handle that the member call at `i` is made on; null when the receiver is
+  // not known as a handle.
+  std::optional<LookupArgument> Receiver(std::size_t i) const {
+    if (i < 2) return std::nullopt;
+    const std::size_t end = i - 2;
+    if (t_[end].IsPunctuation(")")) {
+      const std::size_t open = Opening(t_, end);
+      if (open < t_.size() && open > 0 && t_[open - 1].Is(Kind::kIdentifier, "Module")) {
+        return HandleModule(open - 1);
+      }
+      return std::nullopt;
+    }
+    if (t_[end].kind != Kind::kIdentifier) return std::nullopt;
+    const auto found = handles_.find(t_[end].text);
+    if (found == handles_.end()) return std::nullopt;
+    return found->second;
+  }
+
+  bool Take(std::size_t i, const LookupKeyword& keyword) {
+    const bool member = i > 0 && IsMemberAccess(t_, i - 1);
+    if (keyword.memberOnly && !member) return false;
+    if (!member && IsDeclaration(t_, i)) return false;
+    const std::size_t close = Closing(t_, i + 1);
+    const std::vector<Range> args = Arguments(t_, i + 1, close);
+    LookupCall call;
+    call.function = keyword.name;
+    call.line = t_[i].line;
+    call.column = t_[i].column;
+    call.id = Argument(t_, args, keyword.idArg);
+    call.module = Argument(t_, args, keyword.moduleArg);
+    call.file = Argument(t_, args, keyword.fileArg);
+    if (keyword.moduleHandle) {
+      const std::optional<LookupArgument> module = Receiver(i);
+      if (!module && call.id.state != LookupArgument::State::kLiteral) return false;
+      call.unknownHandle = !module;
+      if (module) call.module = *module;
+    }
+    calls_.push_back(std::move(call));
+    return true;
+  }
+
+  const Tokens& t_;
+  std::multimap<std::string, LookupKeyword> byName_;
+  std::map<std::string, LookupArgument> handles_;  // variables holding a module handle
+  std::vector<LookupCall> calls_;
+};
+
+}  // namespace
+
+std::vector<LookupKeyword> BuiltInKeywords() {
+  return {
+      {"GetString", 1, 2, 3, false, false},
+      {"String", 1, 2, 0, true, false},
+      {"StringFromFile", 1, 0, 2, true, false},
+      {"Get", 1, 0, 0, true, true},
+  };
+}
+
+std::optional<LookupKeyword> ParseKeyword(const std::string& spec) {
+  const std::size_t colon = spec.rfind(':');
+  if (colon == std::string::npos || colon == 0) return std::nullopt;
+  LookupKeyword keyword;
+  keyword.name = spec.substr(0, colon);
+  if (const std::size_t scope = keyword.name.rfind("::"); scope != std::string::npos) {
+    keyword.name = keyword.name.substr(scope + 2);
+  }
+  for (const char c : keyword.name) {
+    const bool part =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!part) return std::nullopt;
+  }
+  if (keyword.name.empty() || (keyword.name[0] >= '0' && keyword.name[0] <= '9')) {
+    return std::nullopt;
+  }
+  // One or two argument numbers, from 1.
+  std::vector<int> numbers;
+  std::size_t from = colon + 1;
+  for (;;) {
+    const std::size_t comma = std::min(spec.find(',', from), spec.size());
+    const std::string part = spec.substr(from, comma - from);
+    if (part.empty() || part.size() > 2 || part.find_first_not_of("0123456789") != part.npos ||
+        std::stoi(part) < 1) {
+      return std::nullopt;
+    }
+    numbers.push_back(std::stoi(part));
+    if (comma == spec.size()) break;
+    from = comma + 1;
+  }
+  if (numbers.size() > 2) return std::nullopt;
+  numbers.resize(2, 0);
+  keyword.idArg = numbers[0];
+  keyword.moduleArg = numbers[1];
+  if (keyword.idArg == keyword.moduleArg) return std::nullopt;
+  return keyword;
+}
+
+std::vector<LookupCall> FindLookupCalls(const std::vector<SourceToken>& tokens,
+                                        const std::vector<LookupKeyword>& keywords) {
+  return CallFinder(tokens, keywords).Run();
+}
+
+}  // namespace langcheck
