@@ -895,14 +895,18 @@ TEST(Langcheck, ReportGroupsCapsAndFilters) {
         "  literal-escape  0       1\n"
         "  missing-id      14      0\n",
         "\nDemo: 14 errors, 1 warning\n  Demo _de-de, literal-escape: 1 warning\n",
-        "  Demo _de-de, missing-id: 8 errors\n",
-        "  ... and 3 more missing-id in Demo _de-de\n  Demo _fr-fr, missing-id: 6 errors\n",
+        "  Demo _de-de, missing-id: 8 errors (the first 3 below; 5 more not shown)\n",
+        "  Demo _fr-fr, missing-id: 6 errors (the first 3 below; 3 more not shown)\n",
         "\n14 errors, 1 warning\n"},
        {"Configuration for device"},
-       5},
-      {{"--max-findings", "2"}, 1, {"  ... and 6 more missing-id in Demo _de-de\n"}, {}, 2},
-      {{"--max-findings", "0"}, 1, {"  ... and 8 more missing-id in Demo _de-de\n"}, {}, 0},
-      {{"--all"}, 1, {}, {"... and"}, 8},
+       3},
+      {{"--max-findings", "2"},
+       1,
+       {"  Demo _de-de, missing-id: 8 errors (the first 2 below; 6 more not shown)\n"},
+       {},
+       2},
+      {{"--max-findings", "0"}, 1, {"  Demo _de-de, missing-id: 8 errors (8 not shown)\n"}, {}, 0},
+      {{"--all"}, 1, {"  Demo _de-de, missing-id: 8 errors\n"}, {"not shown"}, 8},
       {{"--language", "_fr-fr"},
        1,
        {"Summary: 6 errors in 2 modules and 1 language\n", "only what --module"},
@@ -913,7 +917,7 @@ TEST(Langcheck, ReportGroupsCapsAndFilters) {
        1,
        {"Summary: 14 errors in 2 modules"},
        {"literal-escape"},
-       5},
+       3},
       {{"--module", "XFramePlugin"},
        0,
        {"Summary: no findings in 1 module and 3 languages"},
@@ -924,7 +928,7 @@ TEST(Langcheck, ReportGroupsCapsAndFilters) {
        {"Configuration for device \"\", customisation \"\":\n", "Language list:\n"},
        {"Summary", "missing-id"},
        0},
-      {{"--explain", "--text"}, 1, {"Summary: 14 errors", "Language list:\n"}, {}, 5},
+      {{"--explain", "--text"}, 1, {"Summary: 14 errors", "Language list:\n"}, {}, 3},
       {{"--module", "Nope"}, 2, {}, {}, 0},
       {{"--language", "de-de"}, 2, {}, {}, 0},
       {{"--severity", "fatal"}, 2, {}, {}, 0},
@@ -1222,21 +1226,21 @@ TEST(Langcheck, HtmlPageRendersTheSummaryAndCollapsedGroups) {
       {":kiosk", ":Demo", ":_en-us", ":IDS_B", ":-", ":-"}};
   EXPECT_EQ(TableCells(dom, "customisations"), customised) << dom;
 
-  // Then the groups, every one collapsed: Demo's German ids, 57 of them, show 50.
+  // Then the groups, every one collapsed: Demo's German ids, 57 of them, show 25.
   EXPECT_EQ(Occurrences(dom, "<details"), 2u + 4u + 5u) << "modules, languages, kinds";
   EXPECT_EQ(Occurrences(dom, " open="), 0u);
   EXPECT_NE(dom.find("<input id=\"filter\" type=\"search\""), std::string::npos);
   EXPECT_NE(dom.find("<summary>Demo: 77 errors, 1 warning</summary>"), std::string::npos) << dom;
   EXPECT_NE(dom.find("<summary>missing-id: 57 errors</summary>"), std::string::npos);
-  EXPECT_NE(dom.find("<p class=\"more\">and 7 more (langcheck --all writes every one)</p>"),
+  EXPECT_NE(dom.find("<p class=\"more\">and 32 more (langcheck --all writes every one)</p>"),
             std::string::npos);
-  EXPECT_EQ(Occurrences(dom, "<td class=\"severity error\">"), 50u + 20u);
+  EXPECT_EQ(Occurrences(dom, "<td class=\"severity error\">"), 25u + 20u);
   EXPECT_NE(dom.find("Plugins/R&amp;D/R&amp;D_de-de.lang"), std::string::npos);
 
   // The filter box (filled in from the address): only the rows holding its text, in their
   // groups, opened; every other group hidden.
   const std::string filtered = RenderedDom(tree, page, "#filter=ids_105");
-  EXPECT_EQ(Occurrences(filtered, "<tr hidden=\"\">"), 72u) << filtered;
+  EXPECT_EQ(Occurrences(filtered, "<tr hidden=\"\">"), 47u) << filtered;
   EXPECT_EQ(Occurrences(filtered, " open=\"\""), 3u) << "Demo, _de-de, missing-id";
   EXPECT_EQ(Occurrences(filtered, "<details class=\"kind\" hidden=\"\">"), 4u);
 

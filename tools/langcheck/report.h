@@ -41,8 +41,8 @@ struct ReportFilter {
 };
 
 // Findings shown per group unless --max-findings or --all says otherwise.
-constexpr std::size_t kTextFindingsPerGroup = 5;
-constexpr std::size_t kHtmlFindingsPerGroup = 50;
+constexpr std::size_t kTextFindingsPerGroup = 3;
+constexpr std::size_t kHtmlFindingsPerGroup = 25;
 constexpr std::size_t kEveryFinding = std::numeric_limits<std::size_t>::max();
 
 struct WriteOptions {

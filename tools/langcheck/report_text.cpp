@@ -216,9 +216,14 @@ void WriteText(std::ostream& out, const Report& report, const Selection& selecti
       }
       std::string title = module;
       if (!group.language.empty()) title += " " + Shown(group.language);
-      out << "  " << title << ", " << Shown(group.kind) << ": " << Totals(group.counts) << '\n';
       const std::size_t size = group.end - group.begin;
       const std::size_t shown = std::min(size, cap);
+      out << "  " << title << ", " << Shown(group.kind) << ": " << Totals(group.counts);
+      if (shown < size) {
+        out << (shown == 0 ? std::string(" (") : " (the first " + Grouped(shown) + " below; ")
+            << Grouped(size - shown) << (shown == 0 ? "" : " more") << " not shown)";
+      }
+      out << '\n';
       for (std::size_t i = group.begin; i < group.begin + shown; ++i) {
         const Finding& finding = *selection.findings[i];
         out << paint(Where(finding) + ":", kBold) << ' '
@@ -226,10 +231,6 @@ void WriteText(std::ostream& out, const Report& report, const Selection& selecti
                      SeverityColour(finding.severity))
             << ' ' << (finding.id.empty() ? "" : Shown(finding.id) + ": ") << Shown(finding.message)
             << " [" << Shown(finding.kind) << "]\n";
-      }
-      if (shown < size) {
-        out << "  ... and " << Grouped(size - shown) << " more " << Shown(group.kind) << " in "
-            << title << '\n';
       }
     }
   }
