@@ -5,7 +5,9 @@
 //
 // Results are the Windows ones on both platforms: the POSIX file gives the same answers as the
 // Win32 operation it replaces (see the notes on each function). No function throws anything
-// but std::bad_alloc; failures are false or an empty result.
+// but std::bad_alloc; failures are false or an empty result. The file operations also say why
+// they failed, in an Error, for callers that report it (the tools); the library decides by the
+// false alone.
 #ifndef LOCALEMGR_PLATFORM_PLATFORM_H
 #define LOCALEMGR_PLATFORM_PLATFORM_H
 
@@ -30,6 +32,51 @@ inline constexpr std::size_t kMaxPath = 260;
 // Code pages the library converts with.
 inline constexpr unsigned kAnsiCodePage = 0;
 inline constexpr unsigned kUtf8CodePage = 65001;
+
+// Why a file operation failed. Each platform file makes it from its system's code in one place
+// (PosixError from errno, WindowsError from GetLastError()), so that a kind means the same on
+// both.
+struct Error {
+  enum class Kind {
+    kNone,              // no failure
+    kNotFound,          // the file, or a folder on its path, does not exist
+    kPermissionDenied,  // the system refused the access (a read-only file written, too)
+    kIsDirectory,       // a folder where a file was expected
+    kNotRegularFile,    // a device, pipe or socket where a file was expected
+    kInvalidData,       // a path, name or value the operation cannot take
+    kOther,             // anything else: see code and message
+  };
+  Kind kind = Kind::kNone;
+  long code = 0;        // errno or GetLastError(); 0 when the layer itself refused
+  std::string context;  // what was tried on what, in UTF-8: "read /x/a.lang"
+  std::string message;  // the system's words for the code, or the layer's own, in UTF-8
+
+  bool ok() const { return kind == Kind::kNone; }
+  // "cannot read /x/a.lang: No such file or directory"
+  std::string Text() const { return "cannot " + context + ": " + message; }
+};
+
+// The kind in a few words, the same on every platform, for a tool's message ("permission
+// denied"); kOther gives the system's message.
+inline std::string Describe(const Error& error) {
+  switch (error.kind) {
+    case Error::Kind::kNone:
+      return "no error";
+    case Error::Kind::kNotFound:
+      return "it does not exist";
+    case Error::Kind::kPermissionDenied:
+      return "permission denied";
+    case Error::Kind::kIsDirectory:
+      return "it is a directory";
+    case Error::Kind::kNotRegularFile:
+      return "it is not a regular file";
+    case Error::Kind::kInvalidData:
+      return error.message;
+    case Error::Kind::kOther:
+      break;
+  }
+  return error.message;
+}
 
 // Full path of the running executable (not of this library). False when the platform fails or
 // the path does not fit 259 characters (a cut path must not be taken for a directory).
@@ -68,8 +115,14 @@ class ProfileSection {
 // every byte not part of the changed line stays as it was; a section, key or
 // value holding CR or LF is refused there, and so is a key holding `=` or starting with `[`
 // (it would read back as another key or as a section header).
+// `error` says why a write failed.
 bool WriteProfileValue(const LMChar* section, const LMChar* key, const LMChar* value,
-                       const LMChar* path);
+                       const LMChar* path, Error& error);
+inline bool WriteProfileValue(const LMChar* section, const LMChar* key, const LMChar* value,
+                              const LMChar* path) {
+  Error ignored;
+  return WriteProfileValue(section, key, value, path, ignored);
+}
 
 // Replaces the file at `path` with `bytes` so that neither a crash nor a full disk leaves a mix
 // of old and new, or a stray file: a temporary file is created exclusively in the target's
@@ -80,11 +133,11 @@ bool WriteProfileValue(const LMChar* section, const LMChar* key, const LMChar* v
 // umask. On Windows the temporary is created with CREATE_NEW and moved with MoveFileExW
 // (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH). The folder must exist; a target that is
 // not a regular file (a folder, a device) is refused.
-// False when the file was not replaced: `reason` then says which step failed and why, in UTF-8
-// ("cannot write /x/.a.lang.k3j9.tmp: No space left on device"), the target is as it was and
+// False when the file was not replaced: `error` then says which step failed and why (its Text():
+// "cannot write /x/.a.lang.k3j9.tmp: No space left on device"), the target is as it was and
 // no temporary file is left. A failed flush of the folder after the rename still gives true:
 // the new file is in place.
-bool ReplaceFileDurably(const LMChar* path, std::string_view bytes, std::string& reason);
+bool ReplaceFileDurably(const LMChar* path, std::string_view bytes, Error& error);
 
 // GetFileAttributesW succeeds: the path names a file or directory.
 bool PathExists(const LMChar* path);
@@ -108,8 +161,12 @@ bool WideToMultiByte(const LMChar* text, unsigned codePage, std::string& out);
 std::vector<WString> FindFiles(const LMChar* pattern);
 
 // Reads a regular file whole, by its wide path. False when it cannot be opened or read, or
-// is not a regular file.
-bool ReadWholeFile(const LMChar* path, std::string& bytes);
+// is not a regular file; `error` then says why.
+bool ReadWholeFile(const LMChar* path, std::string& bytes, Error& error);
+inline bool ReadWholeFile(const LMChar* path, std::string& bytes) {
+  Error ignored;
+  return ReadWholeFile(path, bytes, ignored);
+}
 
 // A loaded dynamic library, unloaded when the object goes. Loaded by full path only: no
 // search path is consulted.

@@ -22,8 +22,7 @@ namespace lm::platform {
 namespace {
 
 // The outcome of a Win32 call as the layer reports it: true on success, false on failure. The
-// layer passes on no error detail (but for ReplaceFileDurably's reason, see Reason below);
-// GetLastError still holds it for whoever debugs the thread.
+// file operations that take an Error fill it from GetLastError (WindowsError below).
 bool Succeeded(BOOL result) { return result != FALSE; }
 
 // A handle from CreateFileW, closed when the object goes.
@@ -95,12 +94,52 @@ std::string SystemMessage(DWORD code) {
   return utf8;
 }
 
-// The reason a step failed, from GetLastError: "cannot <what> <path>: <the system's message>".
-std::string Reason(const char* what, const std::wstring& path) {
-  const DWORD code = ::GetLastError();
-  std::string where;
-  WideToMultiByte(path.c_str(), kUtf8CodePage, where);
-  return std::string("cannot ") + what + " " + where + ": " + SystemMessage(code);
+std::string Utf8Of(const std::wstring& text) {
+  std::string utf8;
+  WideToMultiByte(text.c_str(), kUtf8CodePage, utf8);
+  return utf8;
+}
+
+Error::Kind KindOf(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return Error::Kind::kNotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return Error::Kind::kPermissionDenied;
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_INVALID_DATA:
+    case ERROR_NO_UNICODE_TRANSLATION:
+      return Error::Kind::kInvalidData;
+    default:
+      return Error::Kind::kOther;
+  }
+}
+
+// The Error for `code` after trying `context` on `path`: its kind, the code, and the system's
+// message. Windows refuses to open a folder as a file with ERROR_ACCESS_DENIED; a folder at the
+// path makes that "is a directory", as on POSIX.
+Error WindowsError(const char* context, const std::wstring& path, DWORD code) {
+  Error error{KindOf(code), static_cast<long>(code), std::string(context) + " " + Utf8Of(path),
+              SystemMessage(code)};
+  if (code == ERROR_ACCESS_DENIED) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      error.kind = Error::Kind::kIsDirectory;
+    }
+  }
+  return error;
+}
+
+// The error of the last call that failed on `path`.
+Error LastError(const char* context, const std::wstring& path) {
+  return WindowsError(context, path, ::GetLastError());
 }
 
 // The file `path` finally names, links followed (GetFinalPathNameByHandleW); the path itself
@@ -171,18 +210,18 @@ WString LowerAscii(WStringView name) {
 
 }  // namespace
 
-bool ReplaceFileDurably(const LMChar* path, std::string_view bytes, std::string& reason) {
+bool ReplaceFileDurably(const LMChar* path, std::string_view bytes, Error& error) {
   if (path == nullptr) {
-    reason = "no path";
+    error = Error{Error::Kind::kInvalidData, 0, "replace a file", "no path"};
     return false;
   }
   const std::wstring target = FinalPath(path);
   const DWORD attributes = ::GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
-    std::string where;
-    WideToMultiByte(target.c_str(), kUtf8CodePage, where);
-    reason = "cannot replace " + where + ": it is not a regular file";
+    error = Error{(attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Error::Kind::kIsDirectory
+                                                               : Error::Kind::kNotRegularFile,
+                  0, "replace " + Utf8Of(target), "it is not a regular file"};
     return false;
   }
   const auto slash = target.find_last_of(L"\\/");
@@ -196,19 +235,19 @@ bool ReplaceFileDurably(const LMChar* path, std::string_view bytes, std::string&
     temp = TemporaryName(directory, name);
     created = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    const DWORD error = ::GetLastError();
-    if (created == INVALID_HANDLE_VALUE && error != ERROR_FILE_EXISTS &&
-        error != ERROR_ALREADY_EXISTS) {
+    const DWORD code = ::GetLastError();
+    if (created == INVALID_HANDLE_VALUE && code != ERROR_FILE_EXISTS &&
+        code != ERROR_ALREADY_EXISTS) {
       break;
     }
   }
   if (created == INVALID_HANDLE_VALUE) {
-    reason = Reason("create a temporary file in", directory.empty() ? L"." : directory);
+    error = LastError("create a temporary file in", directory.empty() ? L"." : directory);
     return false;
   }
   FileHandle file(created);
   const auto failed = [&](const char* what, const std::wstring& which) {
-    reason = Reason(what, which);
+    error = LastError(what, which);
     return false;
   };
   bool written = true;
@@ -305,11 +344,17 @@ WString ProfileSection::Value(const LMChar* key) const {
 }
 
 bool WriteProfileValue(const LMChar* section, const LMChar* key, const LMChar* value,
-                       const LMChar* path) {
+                       const LMChar* path, Error& error) {
   // A null key or value would delete the section or the key instead of writing.
-  if (section == nullptr || key == nullptr || path == nullptr) return false;
-  return Succeeded(
-      ::WritePrivateProfileStringW(section, key, value != nullptr ? value : L"", path));
+  if (section == nullptr || key == nullptr || path == nullptr) {
+    error = Error{Error::Kind::kInvalidData, 0, "write a profile value", "no section, key or path"};
+    return false;
+  }
+  if (Succeeded(::WritePrivateProfileStringW(section, key, value != nullptr ? value : L"", path))) {
+    return true;
+  }
+  error = LastError("write", path);
+  return false;
 }
 
 bool PathExists(const LMChar* path) {
@@ -357,16 +402,30 @@ std::vector<WString> FindFiles(const LMChar* pattern) {
   return names;
 }
 
-bool ReadWholeFile(const LMChar* path, std::string& bytes) {
-  if (path == nullptr) return false;
+bool ReadWholeFile(const LMChar* path, std::string& bytes, Error& error) {
+  if (path == nullptr) {
+    error = Error{Error::Kind::kInvalidData, 0, "read a file", "no path"};
+    return false;
+  }
+  const auto failed = [&](const char* what) {
+    error = LastError(what, path);
+    return false;
+  };
   // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open at all.
   const FileHandle file(::CreateFileW(path, GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsOpen() || ::GetFileType(file.get()) != FILE_TYPE_DISK) return false;
+  if (!file.IsOpen()) return failed("open");
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
+    error =
+        Error{Error::Kind::kNotRegularFile, 0, "read " + Utf8Of(path), "it is not a regular file"};
+    return false;
+  }
   LARGE_INTEGER size{};
-  if (!Succeeded(::GetFileSizeEx(file.get(), &size)) || size.QuadPart < 0 ||
+  if (!Succeeded(::GetFileSizeEx(file.get(), &size))) return failed("read");
+  if (size.QuadPart < 0 ||
       static_cast<std::uint64_t>(size.QuadPart) > std::numeric_limits<std::size_t>::max() / 2) {
+    error = WindowsError("read", path, ERROR_NOT_ENOUGH_MEMORY);
     return false;
   }
   // Read straight into the result, by the size the file has: one read and no copy while it
@@ -378,7 +437,9 @@ bool ReadWholeFile(const LMChar* path, std::string& bytes) {
     if (filled == content.size()) {
       // Full as the size said: one more read tells the end from a file that grew.
       char more[4096];
-      if (!Succeeded(::ReadFile(file.get(), more, sizeof more, &got, nullptr))) return false;
+      if (!Succeeded(::ReadFile(file.get(), more, sizeof more, &got, nullptr))) {
+        return failed("read");
+      }
       if (got == 0) break;
       content.append(more, got);
       filled = content.size();
@@ -388,7 +449,7 @@ bool ReadWholeFile(const LMChar* path, std::string& bytes) {
     const std::size_t room = content.size() - filled;
     const DWORD ask = room > 0x40000000u ? 0x40000000u : static_cast<DWORD>(room);
     if (!Succeeded(::ReadFile(file.get(), content.data() + filled, ask, &got, nullptr))) {
-      return false;
+      return failed("read");
     }
     if (got == 0) break;
     filled += got;

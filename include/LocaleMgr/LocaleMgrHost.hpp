@@ -1,105 +1,81 @@
-// LocaleMgrHost.hpp: a small header-only C++ layer for hosts and modules, on top of the raw
-// interfaces of LocaleMgrPlugin.h.
+// LocaleMgrHost.hpp: the host layer, a small header-only C++17 layer over the raw interfaces
+// of LocaleMgrPlugin.h, for hosts and for the modules they run.
 //
-//   localemgr::PluginLibrary library;
-//   std::string error;
-//   if (!library.Load(path, error)) ...
-//   localemgr::PluginHandle plugin;
-//   if (!plugin.Start(library, &framework, error)) ...
-//   localemgr::LocaleService locale = plugin.Service();
-//   std::basic_string<LMChar> ok = locale.String(LM_TEXT("IDS_OK"), LM_TEXT("XFramePlugin"));
+//   localemgr::Locale locale;                        // owns the plug-in library and object
+//   if (!locale.Load()) return Fail(locale.Error()); // from Plugins/LocaleMgrPlugin/ beside us
+//   for (const localemgr::Language& l : locale.LanguageList()) Show(l.code, l.name);
+//   auto editor = locale.Module("Editor");           // UTF-8 in, UTF-8 out
+//   std::string title = editor.Get("IDS_TITLE");
+//   std::string count = editor.Format("IDS_STATUS_COUNT", {"12", "80"}).text;
+//   locale.Switch("Deutsch");                        // a display name, or a Language
 //
-// Every text is copied at once into a string, because the service's own pointers become
-// invalid after a language switch. The language list comes back as a vector, its record set
-// always released. PluginHandle releases the plug-in (and with it the service) when it goes,
-// and PluginLibrary unloads the library after that. Not thread-safe, like the service itself.
+// Every call has a UTF-8 form (std::string_view in, std::string out) and a UTF-16 form (Text,
+// the library's own texts). Every text is copied at once, because the service's own pointers
+// become invalid after a language switch; the language list comes back as a vector, its record
+// set always released. A module that is given the service by its host wraps it in a
+// LocaleService, which owns nothing.
+//
+// Threads: the lookups (Get, GetFromFile, Current, CurrentLanguage, LanguageName,
+// IsRightToLeft, LanguageNames, LanguageList, and a LocaleModule's Get and Format) keep no
+// state of their own: each converts its arguments into locals, asks the service and copies the
+// answer. So they may run on any number of threads at once wherever the service's lookups may.
+// Switch, Load, LoadFrom, Unload and the destructor need that no other call runs, as
+// SetCurrentLanguage, Initialize and Release do. Failures are values: an empty text, an empty
+// list, false with a message in Error().
 #ifndef LOCALEMGR_LOCALEMGRHOST_HPP
 #define LOCALEMGR_LOCALEMGRHOST_HPP
 
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <map>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "HostFrameworkBase.hpp"
+#include "LocaleMgrFormat.hpp"
+#include "LocaleMgrLibrary.hpp"
 #include "LocaleMgrPlugin.h"
 #include "LocaleMgrText.hpp"
 
-#if defined(_WIN32)
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
-
 namespace localemgr {
 
-// The plug-in library, loaded by full path and unloaded when the object goes.
-class PluginLibrary {
+// One language a user can choose.
+struct Language {
+  std::string name;          // the display name, UTF-8: "Deutsch"
+  std::string code;          // "_de-de"; empty when no XFramePlugin language file gives the name
+  bool rightToLeft = false;  // its XFramePlugin file's IDS_LAYOUT_STYLE is "RTL"
+  Text wideName;             // the display name exactly as the service lists it
+};
+
+// The strings of one module, such as "Editor", in the current language.
+class LocaleModule {
  public:
-  PluginLibrary() = default;
-  ~PluginLibrary() { Unload(); }
-  PluginLibrary(const PluginLibrary&) = delete;
-  PluginLibrary& operator=(const PluginLibrary&) = delete;
+  LocaleModule() = default;
+  LocaleModule(ILocaleMgrService* service, Text name) : service_(service), name_(std::move(name)) {}
 
-#if defined(_WIN32)
-  bool Load(const std::wstring& path, std::string& error) {
-    Unload();
-    handle_ = ::LoadLibraryW(path.c_str());
-    if (handle_ == nullptr) {
-      error = "cannot load the plug-in library (error " + std::to_string(::GetLastError()) + ")";
-      return false;
-    }
-    create_ = reinterpret_cast<CreatePluginFunc>(
-        reinterpret_cast<void*>(::GetProcAddress(handle_, "CreatePlugin")));
-    return CheckEntry(error);
-  }
-#else
-  bool Load(const std::string& path, std::string& error) {
-    Unload();
-    handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) {
-      const char* why = ::dlerror();
-      error = std::string("cannot load the plug-in library: ") + (why ? why : path);
-      return false;
-    }
-    create_ = reinterpret_cast<CreatePluginFunc>(::dlsym(handle_, "CreatePlugin"));
-    return CheckEntry(error);
-  }
-#endif
-
-  bool IsLoaded() const { return create_ != nullptr; }
-  IBasePlugin* CreatePlugin() const { return create_ != nullptr ? create_() : nullptr; }
-
-  void Unload() {
-    create_ = nullptr;
-    if (handle_ == nullptr) return;
-#if defined(_WIN32)
-    ::FreeLibrary(handle_);
-#else
-    ::dlclose(handle_);
-#endif
-    handle_ = nullptr;
+  const Text& Name() const { return name_; }
+  // The text of `id`; empty when there is none (a missing id and an empty text alike).
+  std::string Get(std::string_view id) const { return ToUtf8(Lookup(FromUtf8(id))); }
+  Text Get(const Text& id) const { return Text(Lookup(id)); }
+  // The text of `id` with `args` in its placeholders (LocaleMgrFormat.hpp).
+  FormatResult<char> Format(std::string_view id,
+                            std::initializer_list<std::string_view> args) const {
+    return localemgr::Format(Get(id), args);
   }
 
  private:
-  bool CheckEntry(std::string& error) {
-    if (create_ != nullptr) return true;
-    error = "the library has no CreatePlugin entry";
-    Unload();
-    return false;
+  const LMChar* Lookup(const Text& id) const {
+    const LMChar* text =
+        service_ != nullptr ? service_->GetString(id.c_str(), name_.c_str(), nullptr) : nullptr;
+    return text != nullptr ? text : LM_TEXT("");
   }
 
-#if defined(_WIN32)
-  HMODULE handle_ = nullptr;
-#else
-  void* handle_ = nullptr;
-#endif
-  CreatePluginFunc create_ = nullptr;
+  ILocaleMgrService* service_ = nullptr;
+  Text name_;
 };
 
 // A non-owning view of the locale manager service, copying every answer.
@@ -111,21 +87,42 @@ class LocaleService {
   bool IsValid() const { return service_ != nullptr; }
   ILocaleMgrService* Raw() const { return service_; }
 
+  // The current language: its code, display name and layout direction.
   Text CurrentLanguage() const { return Copy(service_ ? service_->GetCurrentLanguage() : nullptr); }
   Text LanguageName() const { return Copy(service_ ? service_->GetLanguageName() : nullptr); }
   bool IsRightToLeft() const { return service_ != nullptr && service_->IsRightToLeft(); }
+  Language Current() const {
+    Text name = LanguageName();
+    return {ToUtf8(name), ToUtf8(CurrentLanguage()), IsRightToLeft(), std::move(name)};
+  }
+
+  // Switches to the language with this display name (an entry of the list). False when the
+  // service refused.
   bool Switch(const Text& displayName) const {
     return service_ != nullptr && service_->SetCurrentLanguage(displayName.c_str());
   }
+  bool Switch(std::string_view displayName) const { return Switch(FromUtf8(displayName)); }
+  bool Switch(const Language& language) const { return Switch(language.wideName); }
 
-  // The string `id` of `module` in the current language; empty when there is none.
-  Text String(const Text& id, const Text& module) const {
-    return Copy(service_ ? service_->GetString(id.c_str(), module.c_str(), nullptr) : nullptr);
+  // The strings of `module` (see LocaleModule).
+  LocaleModule Module(const Text& module) const { return LocaleModule(service_, module); }
+  LocaleModule Module(std::string_view module) const { return Module(FromUtf8(module)); }
+
+  // The text of `id` of `module` in the current language; empty when there is none.
+  Text Get(const Text& id, const Text& module) const { return Module(module).Get(id); }
+  std::string Get(std::string_view id, std::string_view module) const {
+    return Module(module).Get(id);
   }
-  // The string `id` of an explicitly named language file.
-  Text StringFromFile(const Text& id, const Text& file) const {
+  // The text of `id` of an explicitly named language file, which decides alone.
+  Text GetFromFile(const Text& id, const Text& file) const {
     return Copy(service_ ? service_->GetString(id.c_str(), nullptr, file.c_str()) : nullptr);
   }
+  std::string GetFromFile(std::string_view id, std::string_view file) const {
+    return ToUtf8(GetFromFile(FromUtf8(id), FromUtf8(file)));
+  }
+  // The names of Get and GetFromFile before the UTF-8 forms came.
+  Text String(const Text& id, const Text& module) const { return Get(id, module); }
+  Text StringFromFile(const Text& id, const Text& file) const { return GetFromFile(id, file); }
 
   // The display names of the available languages, in the list's order.
   std::vector<Text> Languages() const {
@@ -145,8 +142,66 @@ class LocaleService {
     return names;
   }
 
+  // The available languages, in the list's order, with their codes and layout directions. The
+  // service lists display names only; the rest is learnt as any host can learn it: the
+  // language files Plugins/XFramePlugin/XFramePlugin<code>.lang beside the executable, each
+  // asked through the service for its IDS_LANGUAGE_NAME and IDS_LAYOUT_STYLE. The files are
+  // taken in the library's order (by name, letter case aside), the last of two with one name
+  // counting, as in the service's own list. (The configuration that narrows the list is the
+  // library's to read: a file it leaves out that gives a listed name could give its code.)
+  std::vector<Language> LanguageList() const {
+    const std::map<Text, Language> byName = LanguageFiles();
+    std::vector<Language> languages;
+    for (Text& name : Languages()) {
+      const auto found = byName.find(name);
+      Language language = found != byName.end() ? found->second : Language();
+      language.name = ToUtf8(name);
+      language.wideName = std::move(name);
+      languages.push_back(std::move(language));
+    }
+    return languages;
+  }
+
  private:
   static Text Copy(const LMChar* text) { return text != nullptr ? Text(text) : Text(); }
+
+  // ASCII letters in capitals, whatever the C locale says.
+  static std::string Upper(std::string text) {
+    for (char& c : text) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+  }
+
+  // The languages the framework's language files name, by display name.
+  std::map<Text, Language> LanguageFiles() const {
+    namespace fs = std::filesystem;
+    const std::string prefix = kFrameworkModule, extension = ".LANG";
+    std::vector<std::pair<std::string, fs::path>> files;  // upper-cased name, path
+    std::error_code error;
+    fs::directory_iterator entry(ExecutableDirectory() / "Plugins" / prefix, error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+      const std::string name = PathUtf8(entry->path().filename());
+      if (name.size() > prefix.size() + extension.size() &&
+          name.compare(0, prefix.size(), prefix) == 0 &&
+          Upper(name.substr(name.size() - extension.size())) == extension) {
+        files.emplace_back(Upper(name), entry->path());
+      }
+    }
+    std::sort(files.begin(), files.end());
+    std::map<Text, Language> byName;
+    for (const auto& file : files) {
+      const Text path = PathText(file.second);
+      Text name = GetFromFile(FromUtf8(kLanguageNameId), path);
+      if (name.empty()) continue;
+      const std::string fileName = PathUtf8(file.second.filename());
+      Language& language = byName[name];
+      language.code =
+          fileName.substr(prefix.size(), fileName.size() - prefix.size() - extension.size());
+      language.rightToLeft = GetFromFile(FromUtf8(kLayoutStyleId), path) == LM_TEXT("RTL");
+    }
+    return byName;
+  }
 
   ILocaleMgrService* service_ = nullptr;
 };
@@ -202,6 +257,58 @@ class PluginHandle {
  private:
   IBasePlugin* plugin_ = nullptr;
   LocaleService service_;
+};
+
+// The plug-in of the host's install tree, loaded and brought up in one call, and the service's
+// calls on it (LocaleService). Releases the plug-in, then unloads the library, when it goes.
+class Locale : public LocaleService {
+ public:
+  Locale() = default;
+  ~Locale() { Unload(); }
+  Locale(const Locale&) = delete;
+  Locale& operator=(const Locale&) = delete;
+
+  // Loads the plug-in from Plugins/LocaleMgrPlugin/ beside the executable and brings it up
+  // for `framework` (may be null: no device or customisation names, no notifications).
+  bool Load(IHostFramework* framework = nullptr) {
+    const std::filesystem::path directory = ExecutableDirectory();
+    if (directory.empty()) {
+      Unload();
+      error_ = "cannot find the directory of the executable";
+      return false;
+    }
+    return LoadFrom(PluginPathIn(directory), framework);
+  }
+  // The same with the plug-in library at `library`.
+  bool LoadFrom(const std::filesystem::path& library, IHostFramework* framework = nullptr) {
+    Unload();
+    std::error_code ignored;
+    if (!std::filesystem::exists(library, ignored)) {
+      error_ = "no plug-in library at " + PathUtf8(library);
+      return false;
+    }
+    if (!library_.Load(library.native(), error_) || !plugin_.Start(library_, framework, error_)) {
+      library_.Unload();
+      return false;
+    }
+    error_.clear();
+    static_cast<LocaleService&>(*this) = plugin_.Service();
+    return true;
+  }
+  // Why the last Load or LoadFrom failed.
+  const std::string& Error() const { return error_; }
+  IBasePlugin* Plugin() const { return plugin_.Raw(); }
+
+  void Unload() {
+    static_cast<LocaleService&>(*this) = LocaleService();
+    plugin_.Release();
+    library_.Unload();
+  }
+
+ private:
+  PluginLibrary library_;
+  PluginHandle plugin_;
+  std::string error_;
 };
 
 }  // namespace localemgr

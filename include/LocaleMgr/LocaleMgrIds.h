@@ -25,6 +25,12 @@ inline constexpr int32_t kTopicCodeDeferred = 32;  // NotifyTopicEx: takes effec
 inline constexpr int32_t kNotifyAllKindSwitched = 1;
 inline constexpr int32_t kLayoutRightToLeft = 0x400000;  // sent as the layout value
 
+// The framework's module, whose language files make the language list, and its two ids that
+// describe a language: the display name, and "RTL" for a right-to-left layout.
+inline constexpr char kFrameworkModule[] = "XFramePlugin";
+inline constexpr char kLanguageNameId[] = "IDS_LANGUAGE_NAME";
+inline constexpr char kLayoutStyleId[] = "IDS_LAYOUT_STYLE";
+
 }  // namespace localemgr
 
 #endif  // LOCALEMGR_LOCALEMGRIDS_H

@@ -456,6 +456,50 @@ TEST(Langcheck, EachKindOfFinding) {
   }
 }
 
+// An unreadable language file names why, in the text and in the JSON: a folder in the file's
+// place, and a file the user may not read (as an unprivileged user when the tests run as root,
+// who reads every file).
+TEST(Langcheck, UnreadableFilesSayWhy) {
+  const std::string kDemoDe = "Plugins/Demo/Demo_de-de.lang";
+  const struct {
+    const char* what;
+    bool folder;  // a folder in the file's place; else a file without read permission
+    const char* reason;
+  } cases[] = {
+      {"a folder", true, "cannot be read: it is a directory"},
+      {"no permission", false, "cannot be read: permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tree tree("unreadable");
+    std::string runAs;
+    if (c.folder) {
+      tree.Remove(kDemoDe);
+      tree.Write(kDemoDe + "/x", "");
+    } else {
+      fs::permissions(tree.root() / kDemoDe, fs::perms::none);
+      if (::geteuid() == 0) runAs = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    const std::string command =
+        runAs + Quote(LANGCHECK_EXE) + " --root " + Quote(tree.root().string());
+    const Outcome text = Shell(command);
+    EXPECT_EQ(text.status, 1) << text.err;
+    const auto line = text.out.find(kDemoDe + ":");
+    ASSERT_NE(line, std::string::npos) << text.out << text.err;
+    const std::string rest = text.out.substr(line, text.out.find('\n', line) - line);
+    EXPECT_NE(rest.find(c.reason), std::string::npos) << rest;
+    EXPECT_NE(rest.find("[unreadable]"), std::string::npos) << rest;
+
+    const lmtest::Json report = lmtest::Json::Parse(Shell(command + " --json").out);
+    EXPECT_EQ(Kinds(report), std::vector<std::string>{"unreadable"});
+    const lmtest::Json* finding = FindingOf(report, "unreadable");
+    ASSERT_NE(finding, nullptr);
+    EXPECT_EQ((*finding)["file"].string, kDemoDe);
+    EXPECT_NE((*finding)["message"].string.find(c.reason), std::string::npos)
+        << (*finding)["message"].string;
+  }
+}
+
 TEST(Langcheck, MessagesNameWhatWins) {
   Tree tree("wins");
   tree.Write("Plugins/Demo/Demo_de-de.lang",
@@ -699,6 +743,10 @@ LIT"), LM_TEXT("Demo"), nullptr);
   locale.Module(name).Get("IDS_C");
   other.Get("IDS_OTHER");
   locale.Module("Demo").Get("IDS_FILES");
+  locale.Get("IDS_HOST_GET", "Demo");
+  locale.GetFromFile(u8"IDS_HOST_FILE", "Demo_de-de.lang");
+  demo.Format("IDS_HOST_FORMAT", {"12", "80"});
+  locale.Get(u8"IDS_ONE_ARGUMENT_ON_A_SERVICE");
 }
 )src";
 
@@ -752,6 +800,10 @@ TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
       "missing-in-english IDS_SPLIT " + at("IDS_SP"),
       "missing-in-english IDS_KEYWORD " + at("IDS_KEYWORD"),
       "missing-in-english IDS_FRAME_ONLY " + at("IDS_FRAME_ONLY"),
+      "missing-in-english IDS_HOST_GET " + at("IDS_HOST_GET"),
+      "missing-in-english IDS_HOST_FILE " + at("IDS_HOST_FILE"),
+      "missing-in-english IDS_HOST_FORMAT " + at("IDS_HOST_FORMAT"),
+      "not-checked IDS_ONE_ARGUMENT_ON_A_SERVICE " + at("IDS_ONE_ARGUMENT"),
       "not-checked  " + at("locale.String(id"),
       "not-checked IDS_C " + at("IDS_C"),
       "not-checked IDS_OTHER " + at("IDS_OTHER"),
@@ -761,7 +813,7 @@ TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
   };
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(found, expected);
-  EXPECT_EQ(report["infos"].Int(), 3);
+  EXPECT_EQ(report["infos"].Int(), 4);
 
   const lmtest::Json* frame = nullptr;
   for (const auto& f : report["findings"].array) {
@@ -807,7 +859,7 @@ TEST(Langcheck, SourcesOfLocalehostOnTheSample) {
   for (const auto& f : report["findings"].array) {
     if (f["kind"].string == "not-checked") {
       ++notChecked;
-      EXPECT_EQ(f["file"].string, localehost + "/localehost.cpp");
+      EXPECT_EQ(f["file"].string, localehost + "/commands.cpp");
     }
     if (f["kind"].string == "unused-id") {
       ++unused;

@@ -1,25 +1,13 @@
-// The smallest host: loads the plug-in from its own tree and prints the current language.
-#include <cstdio>
-#include <filesystem>
-#include <string>
-
+// The minimal host of the README: loads the plug-in from beside itself, lists the languages,
+// switches to the one named on the command line and gets a string.
 #include <LocaleMgr/LocaleMgrHost.hpp>
+#include <cstdio>
 
-int main() {
-  const auto dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  localemgr::PluginLibrary library;
-  std::string error;
-  if (!library.Load((dir / "Plugins/LocaleMgrPlugin/LocaleMgrPlugin.so").string(), error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  localemgr::PluginHandle plugin;
-  if (!plugin.Start(library, nullptr, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  const localemgr::Text code = plugin.Service().CurrentLanguage();
-  std::string narrow(code.begin(), code.end());
-  std::printf("current language: %s\n", narrow.c_str());
-  return narrow == "_en-us" ? 0 : 1;
+int main(int argc, char** argv) {
+  localemgr::Locale locale;  // the plug-in from Plugins/LocaleMgrPlugin/ beside this program
+  if (!locale.Load()) return std::fprintf(stderr, "%s\n", locale.Error().c_str()), 1;
+  for (const auto& l : locale.LanguageList())
+    std::printf("%s %s\n", l.code.c_str(), l.name.c_str());
+  if (argc > 1 && !locale.Switch(argv[1])) return 1;  // a display name, such as Deutsch
+  std::printf("%s\n", locale.Module("Editor").Get("IDS_TITLE").c_str());
 }

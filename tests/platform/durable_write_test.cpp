@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/posix_faults.h"
+#include "platform/posix_files.h"
 #include "platform/posix_profile.h"
 #include "platform/unicode.h"
 
@@ -34,6 +34,55 @@ namespace lm::platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The steps of a replacement, in their order.
+enum class FileStep { kCreate, kChmod, kWrite, kSync, kClose, kRename, kSyncDirectory };
+
+// The system's calls, with a fault at the steps `fails` names: the call then fails as the system
+// would, errno set (ENOSPC for a write, which writes half of what is left first, EIO for the
+// others). `fails` may also end the process, to leave the files as a crash there would.
+// `beforeCreate` is told each temporary name just before the file is created, so that a test
+// can plant a file or link there first, as another process could.
+class FaultyCalls : public FileCalls {
+ public:
+  bool (*fails)(FileStep) = nullptr;
+  void (*beforeCreate)(const char* path) = nullptr;
+
+  int Create(const char* path, mode_t mode) const override {
+    if (beforeCreate != nullptr) beforeCreate(path);
+    return Fault(FileStep::kCreate) ? -1 : FileCalls::Create(path, mode);
+  }
+  int Chmod(int fd, mode_t mode) const override {
+    return Fault(FileStep::kChmod) ? -1 : FileCalls::Chmod(fd, mode);
+  }
+  ssize_t Write(int fd, const void* data, std::size_t size) const override {
+    if (!Fault(FileStep::kWrite)) return FileCalls::Write(fd, data, size);
+    const ssize_t ignored = FileCalls::Write(fd, data, size / 2);  // a short write, then an error
+    static_cast<void>(ignored);
+    errno = ENOSPC;
+    return -1;
+  }
+  int Sync(int fd) const override { return Fault(FileStep::kSync) ? -1 : FileCalls::Sync(fd); }
+  int Close(int fd) const override {
+    if (!Fault(FileStep::kClose)) return FileCalls::Close(fd);
+    FileCalls::Close(fd);  // closed all the same, as close(2) does on EIO
+    errno = EIO;
+    return -1;
+  }
+  int Rename(const char* from, const char* to) const override {
+    return Fault(FileStep::kRename) ? -1 : FileCalls::Rename(from, to);
+  }
+  void SyncDirectory(const char* path) const override {
+    if (!Fault(FileStep::kSyncDirectory)) FileCalls::SyncDirectory(path);
+  }
+
+ private:
+  bool Fault(FileStep step) const {
+    if (fails == nullptr || !fails(step)) return false;
+    errno = step == FileStep::kWrite ? ENOSPC : EIO;
+    return true;
+  }
+};
 
 // A RunInfo.ini as people leave it: comments, blank lines, other sections, odd spacing, CR LF
 // and LF mixed, no line break at the end.
@@ -49,7 +98,6 @@ class DurableWrite : public testing::Test {
     root_ = name;
   }
   void TearDown() override {
-    SetFileFaultHook(nullptr);
     std::error_code ignored;
     fs::remove_all(root_, ignored);
   }
@@ -70,11 +118,13 @@ class DurableWrite : public testing::Test {
     return names;
   }
   bool Write(const std::string& value) const {
-    const WString path = Utf8ToUtf16((root_ / "RunInfo.ini").string());
-    return WriteProfileValue(u"language", u"active", Utf8ToUtf16(value).c_str(), path.c_str());
+    Error error;
+    return WriteProfileWith(calls_, (root_ / "RunInfo.ini").string(), "language", "active", value,
+                            error);
   }
 
   fs::path root_;
+  FaultyCalls calls_;
 };
 
 // The hook's state: the step number that fails (or ends the process), counted from 1.
@@ -90,7 +140,7 @@ bool CountedFault(FileStep) {
 
 TEST_F(DurableWrite, AFaultAtEveryStepLeavesTheOldFile) {
   const std::string expected = *WriteProfileText(kOldFile, "language", "active", "_ar-kw");
-  SetFileFaultHook(CountedFault);
+  calls_.fails = CountedFault;
   long steps = 0;
   for (failAt = 1;; ++failAt) {
     WriteFile(kOldFile);
@@ -123,7 +173,7 @@ TEST_F(DurableWrite, AProcessEndingAtEveryStepLeavesOldOrNew) {
       failAt = at;
       stepsSeen = 0;
       endProcess = true;
-      SetFileFaultHook(CountedFault);
+      calls_.fails = CountedFault;
       Write("_ar-kw");
       ::_exit(3);  // the write ran through
     }
@@ -201,12 +251,11 @@ TEST_F(DurableWrite, AWriterKilledInALoopLeavesOldOrNew) {
 
 class DurableReplace : public DurableWrite {
  protected:
-  void TearDown() override {
-    SetTemporaryNameHook(nullptr);
-    DurableWrite::TearDown();
-  }
   bool Replace(const fs::path& path, const std::string& bytes, std::string& reason) const {
-    return ReplaceFileDurably(Utf8ToUtf16(path.string()).c_str(), bytes, reason);
+    Error error;
+    const bool replaced = ReplaceFileWith(calls_, path.string(), bytes, error);
+    reason = error.Text();
+    return replaced;
   }
   fs::path At(const std::string& name) const { return root_ / name; }
   static std::string Read(const fs::path& path) {
@@ -233,7 +282,7 @@ TEST_F(DurableReplace, EveryFailureGivesItsReasonAndLeavesTheFileAndNoTemporary)
       {FileStep::kClose, "cannot close "},
       {FileStep::kRename, "cannot rename the temporary file to "},
   };
-  SetFileFaultHook(FailOneStep);
+  calls_.fails = FailOneStep;
   for (const auto& c : cases) {
     failingStep = static_cast<long>(c.step);
     WriteFile(kOldFile);
@@ -252,7 +301,7 @@ TEST_F(DurableReplace, EveryFailureGivesItsReasonAndLeavesTheFileAndNoTemporary)
   EXPECT_TRUE(Replace(At("RunInfo.ini"), "new", reason)) << reason;
   EXPECT_EQ(ReadFile(), "new");
 
-  SetFileFaultHook(nullptr);
+  calls_.fails = nullptr;
   EXPECT_FALSE(Replace(At("missing/RunInfo.ini"), "new", reason));
   EXPECT_TRUE(reason.ends_with(": No such file or directory")) << reason;
   fs::create_directory(At("folder"));
@@ -278,7 +327,7 @@ TEST_F(DurableReplace, ALinkPlantedAtTheTemporaryNameIsNotFollowed) {
   plantTarget = At("victim");
   std::ofstream(plantTarget) << "precious";
   WriteFile(kOldFile);
-  SetTemporaryNameHook(PlantLink);
+  calls_.beforeCreate = PlantLink;
 
   plantsLeft = 1;  // at the first name only: the next name is taken
   std::string reason;

@@ -1,5 +1,6 @@
 // What only the POSIX layer has to decide: names Windows cannot hold, links, file modes.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -75,9 +76,42 @@ TEST_F(PosixDir, ProfileWriteKeepsModeAndLeavesNoTemporaryFile) {
 
 TEST_F(PosixDir, ProfileWriteRefusesDirectoriesAndLineBreaks) {
   fs::create_directory(root_ / "folder.ini");
-  EXPECT_FALSE(WriteProfileValue(u"s", u"key", u"v", Path("folder.ini").c_str()));
-  EXPECT_FALSE(WriteProfileValue(u"s", u"key", u"a\nb=c", Path("new.ini").c_str()));
+  Error error;
+  EXPECT_FALSE(WriteProfileValue(u"s", u"key", u"v", Path("folder.ini").c_str(), error));
+  EXPECT_EQ(error.kind, Error::Kind::kIsDirectory) << error.Text();
+  EXPECT_FALSE(WriteProfileValue(u"s", u"key", u"a\nb=c", Path("new.ini").c_str(), error));
+  EXPECT_EQ(error.kind, Error::Kind::kInvalidData) << error.Text();
   EXPECT_FALSE(fs::exists(root_ / "new.ini"));
+}
+
+// The kinds only POSIX gives a test: a pipe, a name too long, and a file the user may not read
+// (root reads every file, so the read is made by an unprivileged child then).
+TEST_F(PosixDir, ReadWholeFileSaysWhyNot) {
+  ASSERT_EQ(::mkfifo((root_ / "pipe.lang").c_str(), 0644), 0);
+  std::string bytes;
+  Error error;
+  EXPECT_FALSE(ReadWholeFile(Path("pipe.lang").c_str(), bytes, error));
+  EXPECT_EQ(error.kind, Error::Kind::kNotRegularFile) << error.Text();
+  EXPECT_FALSE(ReadWholeFile(Path(std::string(300, 'x')).c_str(), bytes, error));
+  EXPECT_EQ(error.kind, Error::Kind::kInvalidData) << error.Text();
+  EXPECT_EQ(error.code, ENAMETOOLONG);
+
+  fs::permissions(root_, fs::perms(0755));  // the child may reach the file, not read it
+  std::ofstream(root_ / "secret.lang") << "<a/>";
+  fs::permissions(root_ / "secret.lang", fs::perms::none);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+    Error denied;
+    std::string read;
+    const bool ok = ReadWholeFile(Path("secret.lang").c_str(), read, denied);
+    ::_exit(ok ? 101 : static_cast<int>(denied.kind));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(Error::Kind::kPermissionDenied));
 }
 
 // A file is read by the size fstat gives, and then to its end: sizes around the read sizes,

@@ -3,6 +3,13 @@
 // differ on purpose.
 #include "platform/platform.h"
 
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,29 +76,91 @@ TEST_F(PlatformFiles, ReadWholeFileTakesEveryByte) {
   EXPECT_EQ(read, "untouched");
 }
 
+// Why a file cannot be read, the same kind on both platforms: the system's code, the path in
+// the context, and the few words a tool names it by.
+TEST_F(PlatformFiles, ReadWholeFileSaysWhyNot) {
+  WriteBytes(At("file.xml"), "<a/>");
+  fs::create_directory(At("folder.lang"));
+  const WString sep(1, kPathSeparator);
+  const struct {
+    const char* name;
+    WString path;
+    Error::Kind kind;
+    const char* words;
+  } cases[] = {
+      {"missing file", WideAt("missing.xml"), Error::Kind::kNotFound, "it does not exist"},
+      {"missing folder", WideAt("missing") + sep + LM_TEXT("a.xml"), Error::Kind::kNotFound,
+       "it does not exist"},
+      {"a file as a folder", WideAt("file.xml") + sep + LM_TEXT("a.xml"), Error::Kind::kNotFound,
+       "it does not exist"},
+      {"a folder", WideAt("folder.lang"), Error::Kind::kIsDirectory, "it is a directory"},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = "untouched";
+    Error error;
+    EXPECT_FALSE(ReadWholeFile(c.path.c_str(), bytes, error)) << c.name;
+    EXPECT_EQ(bytes, "untouched") << c.name;
+    EXPECT_EQ(error.kind, c.kind) << c.name << ": " << error.Text();
+    EXPECT_EQ(Describe(error), c.words) << c.name;
+    std::string path;
+    ASSERT_TRUE(WideToMultiByte(c.path.c_str(), kUtf8CodePage, path));
+    EXPECT_NE(error.Text().find(path), std::string::npos) << error.Text();
+    EXPECT_FALSE(error.message.empty()) << c.name;
+  }
+  Error error;
+  std::string bytes;
+  EXPECT_TRUE(ReadWholeFile(WideAt("file.xml").c_str(), bytes, error));
+  EXPECT_TRUE(error.ok());
+
+#if defined(_WIN32)
+  // A file another program holds open without sharing it: a sharing violation, which counts as
+  // permission denied.
+  const HANDLE held = ::CreateFileW(WideAt("file.xml").c_str(), GENERIC_READ, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(ReadWholeFile(WideAt("file.xml").c_str(), bytes, error));
+  ::CloseHandle(held);
+  EXPECT_EQ(error.kind, Error::Kind::kPermissionDenied) << error.Text();
+  EXPECT_EQ(error.code, static_cast<long>(ERROR_SHARING_VIOLATION));
+#endif
+}
+
 // The durable replace on both platforms: a new file, a replaced one, nothing else left in the
 // folder; a missing folder and a folder as the target refused with a reason.
 TEST_F(PlatformFiles, ReplaceFileDurablyReplacesAndSaysWhyNot) {
-  std::string reason;
-  ASSERT_TRUE(ReplaceFileDurably(WideAt("out.txt").c_str(), "first", reason)) << reason;
+  Error error;
+  ASSERT_TRUE(ReplaceFileDurably(WideAt("out.txt").c_str(), "first", error)) << error.Text();
   EXPECT_EQ(ReadBytes(At("out.txt")), "first");
   const std::string big(300000, 'x');
-  ASSERT_TRUE(ReplaceFileDurably(WideAt("out.txt").c_str(), big, reason)) << reason;
+  ASSERT_TRUE(ReplaceFileDurably(WideAt("out.txt").c_str(), big, error)) << error.Text();
   EXPECT_EQ(ReadBytes(At("out.txt")), big);
-  ASSERT_TRUE(ReplaceFileDurably(WideAt("out.txt").c_str(), "", reason)) << reason;
+  ASSERT_TRUE(ReplaceFileDurably(WideAt("out.txt").c_str(), "", error)) << error.Text();
   EXPECT_EQ(ReadBytes(At("out.txt")), "");
   std::vector<fs::path> entries;
   for (const auto& entry : fs::directory_iterator(dir_)) entries.push_back(entry.path());
   EXPECT_EQ(entries, std::vector<fs::path>{At("out.txt")});
 
-  reason.clear();
   const WString missing = WideAt("missing") + kPathSeparator + LM_TEXT("out.txt");
-  EXPECT_FALSE(ReplaceFileDurably(missing.c_str(), "x", reason));
-  EXPECT_EQ(reason.rfind("cannot create a temporary file in ", 0), 0u) << reason;
+  EXPECT_FALSE(ReplaceFileDurably(missing.c_str(), "x", error));
+  EXPECT_EQ(error.Text().rfind("cannot create a temporary file in ", 0), 0u) << error.Text();
+  EXPECT_EQ(error.kind, Error::Kind::kNotFound) << error.Text();
   fs::create_directory(At("folder"));
-  EXPECT_FALSE(ReplaceFileDurably(WideAt("folder").c_str(), "x", reason));
-  EXPECT_NE(reason.find("not a regular file"), std::string::npos) << reason;
+  EXPECT_FALSE(ReplaceFileDurably(WideAt("folder").c_str(), "x", error));
+  EXPECT_NE(error.Text().find("not a regular file"), std::string::npos) << error.Text();
+  EXPECT_EQ(error.kind, Error::Kind::kIsDirectory);
   EXPECT_TRUE(fs::is_directory(At("folder")));
+
+#if !defined(_WIN32)
+  // The profile writer: a read-only file refused as Windows refuses it (wine run as root, as the
+  // tests are, writes it anyway).
+  WriteBytes(At("RunInfo.ini"), "[s]\r\nkey=old\r\n");
+  fs::permissions(At("RunInfo.ini"),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_FALSE(WriteProfileValue(LM_TEXT("s"), LM_TEXT("key"), LM_TEXT("new"),
+                                 WideAt("RunInfo.ini").c_str(), error));
+  EXPECT_EQ(error.kind, Error::Kind::kPermissionDenied) << error.Text();
+#endif
 }
 
 // The test program and the plug-in are built into the same directory.

@@ -159,7 +159,7 @@ TREE_TEST(LangcheckProgram, ErrorsGiveTheirExitStatus) {
   EXPECT_EQ(bad.status, 1) << bad.output;
   for (const std::string& part : std::vector<std::string>{
            "\nPlugins/Editor/Editor_de-de.lang: error: the service cannot use this file: it cannot "
-           "be opened or read",
+           "be read: it is a directory",
            "[unreadable]\n",
            "\nPlugins/Editor/Editor_fr-fr.lang:3:", ": error: ", "[not-well-formed]\n"}) {
     EXPECT_TRUE(Contains(bad.output, part)) << "no\n" << part << "\nin\n" << bad.output;

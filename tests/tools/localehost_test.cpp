@@ -404,3 +404,17 @@ TREE_TEST(LocaleHost, GetShowsLineBreaksAsLinesAndWarnsOfAnEmptyAnswer) {
   }
 #endif
 }
+
+// The codes shown are the library's: a language file whose extension is in capitals has its
+// code, and a switch by that code reaches it.
+TREE_TEST(LocaleHost, ListsTheCodeOfAFileWithTheExtensionInCapitals) {
+  InstallSample(tree);
+  const std::string french = tree.Read("Plugins/XFramePlugin/XFramePlugin_fr-fr.lang");
+  tree.Remove("Plugins/XFramePlugin/XFramePlugin_fr-fr.lang");
+  tree.Write("Plugins/XFramePlugin/XFramePlugin_fr-fr.LANG", french);
+  const ProgramResult list = tree.RunProgram(kHost, {"list"});
+  EXPECT_TRUE(Contains(list.output, "  Français  (_fr-fr)\n")) << list.output;
+  const ProgramResult switched = tree.RunProgram(kHost, {"switch", "fr-fr"});
+  EXPECT_EQ(switched.status, 0) << switched.output;
+  EXPECT_TRUE(Contains(switched.output, "switched from _en-us to _fr-fr")) << switched.output;
+}

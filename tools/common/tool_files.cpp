@@ -36,7 +36,10 @@ std::optional<std::string> ReadInputFile(const fs::path& path, std::string& byte
   if (!fs::is_regular_file(status)) return "is not a regular file";
   const auto wide = WidePath(path);
   if (!wide) return "the path is not UTF-8";
-  if (!lm::platform::ReadWholeFile(wide->c_str(), bytes)) return "cannot be read";
+  lm::platform::Error failure;
+  if (!lm::platform::ReadWholeFile(wide->c_str(), bytes, failure)) {
+    return "cannot be read: " + lm::platform::Describe(failure);
+  }
   return std::nullopt;
 }
 
@@ -48,8 +51,8 @@ std::optional<std::string> WriteOutputFile(const fs::path& path, std::string_vie
     fs::create_directories(path.parent_path(), error);
     if (error) return "cannot create the folder: " + error.message();
   }
-  std::string reason;
-  if (!lm::platform::ReplaceFileDurably(wide->c_str(), bytes, reason)) return reason;
+  lm::platform::Error failure;
+  if (!lm::platform::ReplaceFileDurably(wide->c_str(), bytes, failure)) return failure.Text();
   return std::nullopt;
 }
 

@@ -196,6 +196,9 @@ class CallFinder {
     if (!member && IsDeclaration(t_, i)) return false;
     const std::size_t close = Closing(t_, i + 1);
     const std::vector<Range> args = Arguments(t_, i + 1, close);
+    if (keyword.arguments != 0 && args.size() != static_cast<std::size_t>(keyword.arguments)) {
+      return false;
+    }
     LookupCall call;
     call.function = keyword.name;
     call.line = t_[i].line;
@@ -226,7 +229,12 @@ std::vector<LookupKeyword> BuiltInKeywords() {
       {"GetString", 1, 2, 3, false, false},
       {"String", 1, 2, 0, true, false},
       {"StringFromFile", 1, 0, 2, true, false},
-      {"Get", 1, 0, 0, true, true},
+      // The host layer: locale.Get(id, module), locale.GetFromFile(id, file), and on a module
+      // handle Get(id) and Format(id, args).
+      {"Get", 1, 2, 0, true, false, 2},
+      {"GetFromFile", 1, 0, 2, true, false, 2},
+      {"Get", 1, 0, 0, true, true, 1},
+      {"Format", 1, 0, 0, true, true},
   };
 }
 

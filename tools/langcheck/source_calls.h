@@ -28,6 +28,7 @@ struct LookupKeyword {
   int fileArg = 0;            // 0: none; a language file's name, whose module it is
   bool memberOnly = false;    // only after '.' or '->'
   bool moduleHandle = false;  // the module is the receiver's (Get on Module(...))
+  int arguments = 0;          // the call's argument count; 0: any
 };
 
 // The lookup functions the host layer and the service's interface have.

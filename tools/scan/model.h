@@ -79,6 +79,11 @@ struct Finding {
   Interned message;
 };
 
+// The attribute `langconv import` gives an item whose text is the English one, standing in for
+// a translation the translator has not made (untranslated="yes"); the service's reader ignores
+// it, so the item answers the English text.
+inline constexpr char kUntranslatedAttribute[] = "untranslated";
+
 // One item element that the service stores, in document order. Its id and text are held by
 // its LanguageFile.
 struct Item {
@@ -86,7 +91,8 @@ struct Item {
   WStringView text;  // likewise
   int line = 0;
   int column = 0;
-  bool validUtf8 = true;  // the attribute's and the text's bytes are UTF-8
+  bool validUtf8 = true;      // the attribute's and the text's bytes are UTF-8
+  bool untranslated = false;  // marked with kUntranslatedAttribute="yes"
 };
 
 struct Position {

@@ -52,13 +52,15 @@ void CollectOutsideItems(const lm::XmlReader& xml, const LineIndex& lines,
 }
 
 // Why the service cannot use a file, in the reader's own terms.
-void ExplainUnusable(LanguageFile& file, bool readable, const std::string& bytes,
-                     const lm::XmlReader& xml, bool loaded, const LineIndex& lines) {
+void ExplainUnusable(LanguageFile& file, const lm::platform::Error& readError,
+                     const std::string& bytes, const lm::XmlReader& xml, bool loaded,
+                     const LineIndex& lines) {
   using Kind = lm::XmlLoadError::Kind;
   const lm::XmlLoadError& error = xml.LastLoadError();
-  if (!readable || error.kind == Kind::kUnreadable) {
+  if (!readError.ok() || error.kind == Kind::kUnreadable) {
     file.problemKind = "unreadable";
-    file.problem = "cannot be opened or read";
+    file.problem = readError.ok() ? std::string("cannot be opened or read")
+                                  : "cannot be read: " + lm::platform::Describe(readError);
   } else if (IsBlank(bytes)) {
     file.problemKind = "empty";
     file.problem = "is empty";
@@ -114,8 +116,11 @@ std::string Utf8Path(const fs::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& module,
-                              const WString& fileName) {
+namespace {
+
+// The file's names and code, unread.
+LanguageFile NamedFile(const lm::InstallPaths& paths, const std::string& module,
+                       const WString& fileName) {
   const WString moduleName = Wide(module);
   LanguageFile file;
   file.module = module;
@@ -132,19 +137,32 @@ LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& 
       Utf8(WStringView(fileName).substr(std::min(moduleName.size(), fileName.size()), codeLength));
   file.exactName = WStringView(fileName).starts_with(moduleName) &&
                    WStringView(fileName).ends_with(lm::kLanguageFileExtension);
+  return file;
+}
 
+}  // namespace
+
+WString FileName(const lm::InstallPaths& paths, const LanguageFile& file) {
+  return file.path.substr(paths.PluginDirectory(Wide(file.module).c_str()).size());
+}
+
+LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& module,
+                              const WString& fileName) {
+  LanguageFile file = NamedFile(paths, module, fileName);
   // The file is read once; the service's judgement and the walk below both read these bytes.
   toolsupport::SetActivity("reading " + file.relative);
   std::string bytes;
-  const bool readable = lm::platform::ReadWholeFile(file.path.c_str(), bytes);
+  lm::platform::Error readError;
+  const bool readable = lm::platform::ReadWholeFile(file.path.c_str(), bytes, readError);
   const LineIndex lines(bytes);
   file.declaredEncoding = DeclaredEncoding(bytes);
   file.usable = readable && Usable(bytes);
 
   lm::XmlReader xml;
-  const bool loaded = readable && xml.LoadBytes(bytes);
+  // An unreadable file is left to the reader, for its own account of why.
+  const bool loaded = readable ? xml.LoadBytes(bytes) : xml.Load(file.path);
   if (!file.usable) {
-    ExplainUnusable(file, readable, bytes, xml, loaded, lines);
+    ExplainUnusable(file, readError, bytes, xml, loaded, lines);
     return file;
   }
   // The walk of LoadLanguageFile, with positions. The ids and texts go into the file's buffer;
@@ -168,6 +186,7 @@ LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& 
       const std::string rawText = xml.GetData();
       Item item;
       item.validUtf8 = IsValidUtf8(rawId) && IsValidUtf8(rawText);
+      item.untranslated = xml.GetAttrib(kUntranslatedAttribute) == "yes";
       std::vector<std::string> escapes = LiteralEscapes(rawText);
       if (!escapes.empty()) file.literalEscapes.emplace(file.items.size(), std::move(escapes));
       spans.emplace_back(append(lm::ToWide(rawId, lm::platform::kUtf8CodePage)),
@@ -202,11 +221,7 @@ LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& 
   return file;
 }
 
-Tree ScanTree(const lm::InstallPaths& paths, const fs::path& root) {
-  Tree tree;
-  tree.root = Utf8Path(root);
-  if (!tree.root.ends_with('/')) tree.root += '/';
-
+std::vector<std::string> ModuleNames(const fs::path& root) {
   std::vector<std::string> names;
   std::error_code error;
   for (fs::directory_iterator entry(root / "Plugins", error), end; !error && entry != end;
@@ -214,17 +229,33 @@ Tree ScanTree(const lm::InstallPaths& paths, const fs::path& root) {
     if (entry->is_directory(error)) names.push_back(Utf8Path(entry->path().filename()));
   }
   std::sort(names.begin(), names.end());
+  return names;
+}
 
-  for (const std::string& name : names) {
+std::vector<LanguageFile> ListLanguageFiles(const lm::InstallPaths& paths,
+                                            const std::string& module) {
+  const WString moduleName = Wide(module);
+  const WString folded = FoldCase(moduleName);
+  std::vector<LanguageFile> files;
+  for (const WString& fileName : lm::FindLanguageFiles(paths, moduleName.c_str())) {
+    // The search ignores letter case; a name that does not begin with the module's name in
+    // any case belongs to no language of this module.
+    if (FoldCase(fileName).starts_with(folded)) files.push_back(NamedFile(paths, module, fileName));
+  }
+  return files;
+}
+
+Tree ScanTree(const lm::InstallPaths& paths, const fs::path& root, const ScanScope& scope) {
+  Tree tree;
+  tree.root = Utf8Path(root);
+  if (!tree.root.ends_with('/')) tree.root += '/';
+  for (const std::string& name : ModuleNames(root)) {
+    if (!scope.modules.empty() && !scope.modules.contains(name)) continue;
     Module module;
     module.name = name;
-    const WString moduleName = Wide(name);
-    const WString folded = FoldCase(moduleName);
-    for (const WString& fileName : lm::FindLanguageFiles(paths, moduleName.c_str())) {
-      // The search ignores letter case; a name that does not begin with the module's name in
-      // any case belongs to no language of this module.
-      if (!FoldCase(fileName).starts_with(folded)) continue;
-      module.files.push_back(ReadLanguageFile(paths, name, fileName));
+    for (const LanguageFile& listed : ListLanguageFiles(paths, name)) {
+      if (!scope.codes.empty() && !scope.codes.contains(listed.code)) continue;
+      module.files.push_back(ReadLanguageFile(paths, name, FileName(paths, listed)));
     }
     if (!module.files.empty()) tree.modules.push_back(std::move(module));
   }
