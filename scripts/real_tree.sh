@@ -10,7 +10,8 @@
 # The languages are the 77 that have gtk30-properties and most of the other domains; a language
 # without any domain of a module has no file there. Each msgid becomes an id (IDS_<MODULE>_<n>,
 # numbered in msgid order) with the msgid as its English text; a catalog holds only what was
-# translated, so the translations lack ids as a real tree's do. Plural entries give their first
+# translated, so the translations lack ids as a real tree's do (--untranslated omit keeps them
+# out). Plural entries give their first
 # form; texts holding characters a language file cannot hold (control characters other than tab
 # and line breaks) are left out. The configuration (LocaleMgrConfig.xml, LangAreaForShort.xml,
 # SysConfig.dat) lists every language. OUT is rebuilt from scratch; never commit it.
@@ -163,10 +164,10 @@ PYTHON
 # English first in every module: the translations are written on top of it.
 for module_dir in "$catalogs"/*/; do
   module=$(basename "$module_dir")
-  "$bin/langconv" import --root "$out" "$module_dir/${module}_en-us.po" >/dev/null
+  "$bin/langconv" import --root "$out" --untranslated omit "$module_dir/${module}_en-us.po" >/dev/null
 done
 find "$catalogs" -name '*.po' ! -name '*_en-us.po' -print0 | sort -z |
-  xargs -0 -n 40 "$bin/langconv" import --root "$out" >/dev/null
+  xargs -0 -n 40 "$bin/langconv" import --root "$out" --untranslated omit >/dev/null 2>&1
 
 files=$(find "$out/Plugins" -name '*.lang' | wc -l)
 bytes=$(find "$out/Plugins" -name '*.lang' -printf '%s\n' | awk '{ s += $1 } END { print s }')
