@@ -11,9 +11,8 @@
 # without any domain of a module has no file there. Each msgid becomes an id (IDS_<MODULE>_<n>,
 # numbered in msgid order) with the msgid as its English text; a catalog holds only what was
 # translated, so the translations lack ids as a real tree's do (--untranslated omit keeps them
-# out). Plural entries give their first
-# form; texts holding characters a language file cannot hold (control characters other than tab
-# and line breaks) are left out. The configuration (LocaleMgrConfig.xml, LangAreaForShort.xml,
+# out). Plural entries give their first form; texts holding characters a language file cannot
+# hold (control characters other than tab and line breaks) are left out. The configuration (LocaleMgrConfig.xml, LangAreaForShort.xml,
 # SysConfig.dat) lists every language. OUT is rebuilt from scratch; never commit it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
