@@ -904,9 +904,175 @@ TEST(Langcheck, CoverageMatrix) {
   EXPECT_EQ(cells, expected);
 
   const Outcome text = tree.Check();
-  EXPECT_NE(text.out.find("  module        _en-us  _de-de\n"), std::string::npos) << text.out;
-  EXPECT_NE(text.out.find("  Demo          100%    50%\n"), std::string::npos) << text.out;
-  EXPECT_NE(text.out.find("  Other         100%    unusable\n"), std::string::npos) << text.out;
+  // Languages as rows, the one most missing first: German lacks one id of Demo and the three of
+  // Other's unusable file.
+  EXPECT_NE(text.out.find("  language  Demo  Other     XFramePlugin  missing ids\n"
+                          "  _de-de    50%   unusable  100%          4\n"
+                          "  _en-us    100%  100%      100%          0\n"),
+            std::string::npos)
+      << text.out;
+}
+
+// The text report: the summary first, then the groups with their caps; the filters choose what
+// every form shows and counts, and the exit status follows what they keep.
+TEST(Langcheck, ReportGroupsCapsAndFilters) {
+  Tree tree("groups");
+  tree.Write("LangAreaForShort.xml",
+             "<zeltdoc><module><item lang=\"English\">en-us</item><item lang=\"German\">de-de"
+             "</item><item lang=\"French\">fr-fr</item></module></zeltdoc>");
+  tree.Write("Plugins/XFramePlugin/XFramePlugin_fr-fr.lang",
+             Lang({{"IDS_LANGUAGE_NAME", "Fr"}, {"IDS_LAYOUT_STYLE", "LTR"}, {"IDS_OK", "OK"}}));
+  std::vector<std::pair<std::string, std::string>> english;
+  for (int i = 10; i < 20; ++i) english.emplace_back("IDS_" + std::to_string(i), "T");
+  tree.Write("Plugins/Demo/Demo_en-us.lang", Lang(english));
+  tree.Write("Plugins/Demo/Demo_de-de.lang", Lang({{"IDS_10", "\\q"}, {"IDS_11", "D"}}));
+  tree.Write("Plugins/Demo/Demo_fr-fr.lang",
+             Lang({{"IDS_10", "F"}, {"IDS_11", "F"}, {"IDS_12", "F"}, {"IDS_13", "F"}}));
+  auto lines = [](const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) n += line.find(part) != std::string::npos;
+    return n;
+  };
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> present;
+    std::vector<std::string> absent;
+    std::size_t germanMissing;  // lines of German missing-id findings
+  } cases[] = {
+      {{},
+       1,
+       {"\nSummary: 14 errors, 1 warning in 2 modules and 3 languages\n"
+        "  kind            errors  warnings\n"
+        "  literal-escape  0       1\n"
+        "  missing-id      14      0\n",
+        "\nDemo: 14 errors, 1 warning\n  Demo _de-de, literal-escape: 1 warning\n",
+        "  Demo _de-de, missing-id: 8 errors (the first 3 below; 5 more not shown)\n",
+        "  Demo _fr-fr, missing-id: 6 errors (the first 3 below; 3 more not shown)\n",
+        "\n14 errors, 1 warning\n"},
+       {"Configuration for device"},
+       3},
+      {{"--max-findings", "2"},
+       1,
+       {"  Demo _de-de, missing-id: 8 errors (the first 2 below; 6 more not shown)\n"},
+       {},
+       2},
+      {{"--max-findings", "0"}, 1, {"  Demo _de-de, missing-id: 8 errors (8 not shown)\n"}, {}, 0},
+      {{"--all"}, 1, {"  Demo _de-de, missing-id: 8 errors\n"}, {"not shown"}, 8},
+      {{"--language", "_fr-fr"},
+       1,
+       {"Summary: 6 errors in 2 modules and 1 language\n", "only what --module"},
+       {"_de-de"},
+       0},
+      {{"--kind", "literal-escape"}, 0, {"Summary: 1 warning in"}, {"missing-id"}, 0},
+      {{"--severity", "error", "--module", "Demo,XFramePlugin"},
+       1,
+       {"Summary: 14 errors in 2 modules"},
+       {"literal-escape"},
+       3},
+      {{"--module", "XFramePlugin"},
+       0,
+       {"Summary: no findings in 1 module and 3 languages"},
+       {},
+       0},
+      {{"--explain"},
+       1,
+       {"Configuration for device \"\", customisation \"\":\n", "Language list:\n"},
+       {"Summary", "missing-id"},
+       0},
+      {{"--explain", "--text"}, 1, {"Summary: 14 errors", "Language list:\n"}, {}, 3},
+      {{"--module", "Nope"}, 2, {}, {}, 0},
+      {{"--language", "de-de"}, 2, {}, {}, 0},
+      {{"--severity", "fatal"}, 2, {}, {}, 0},
+      {{"--max-findings", "-1"}, 2, {}, {}, 0},
+      {{"--kind", "a,,b"}, 2, {}, {}, 0},
+  };
+  for (const auto& c : cases) {
+    std::string what;
+    for (const std::string& arg : c.args) what += arg + " ";
+    SCOPED_TRACE(what);
+    const Outcome run = tree.Check(c.args);
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    if (c.status == 2) {
+      EXPECT_NE(run.err.find("Try 'langcheck --help'"), std::string::npos) << run.err;
+      continue;
+    }
+    for (const std::string& part : c.present) {
+      EXPECT_NE(run.out.find(part), std::string::npos) << "no\n" << part << "\nin\n" << run.out;
+    }
+    for (const std::string& part : c.absent) {
+      EXPECT_EQ(run.out.find(part), std::string::npos) << part << "\nin\n" << run.out;
+    }
+    EXPECT_EQ(lines(run.out, "Demo_de-de.lang: error:"), c.germanMissing) << run.out;
+  }
+
+  // JSON: the summary first, and every finding the filter keeps, whatever the caps.
+  const Outcome json = tree.Check({"--json", "--language", "_de-de", "--max-findings", "1"});
+  EXPECT_LT(json.out.find("\"summary\""), json.out.find("\"findings\""));
+  const lmtest::Json report = lmtest::Json::Parse(json.out);
+  EXPECT_EQ(report["findings"].array.size(), 9u);
+  EXPECT_EQ(report["summary"]["errors"].Int(), 8);
+  EXPECT_EQ(report["summary"]["warnings"].Int(), 1);
+  ASSERT_EQ(report["summary"]["groups"].array.size(), 2u);
+  EXPECT_EQ(report["summary"]["groups"].array[1]["kind"].string, "missing-id");
+  EXPECT_EQ(report["summary"]["groups"].array[1]["errors"].Int(), 8);
+  ASSERT_EQ(report["summary"]["missingByLanguage"].array.size(), 1u);
+  EXPECT_EQ(report["summary"]["missingByLanguage"].array[0]["missing"].Int(), 8);
+  EXPECT_EQ(report["coverage"].array[0]["languages"].array.size(), 1u);
+}
+
+// Texts quoted in findings are cut between characters: English texts of two-, three- and
+// four-byte characters (the last a surrogate pair in the library's UTF-16), each after 0 to 3
+// ASCII letters so that the cut falls at every position inside a character. Every form stays
+// UTF-8 (decoded strictly by Python, the JSON parsed by its json module) and quotes the longest
+// whole-character prefix that fits.
+TEST(Langcheck, QuotedTextsAreCutBetweenCharacters) {
+  if (Shell("python3 -c 'import json'").status != 0) GTEST_SKIP() << "python3 is not installed";
+  Tree tree("utf8-cut");
+  std::vector<std::pair<std::string, std::string>> english{{"IDS_A", "A"}, {"IDS_B", "B"}};
+  std::vector<std::string> excerpts;
+  for (const std::string character : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+    for (std::size_t lead = 0; lead < 4; ++lead) {
+      std::string text(lead, 'a');
+      while (text.size() < 80) text += character;
+      std::size_t cut = 57;
+      while ((static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+      excerpts.push_back("(English: \"" + text.substr(0, cut) + "...\")");
+      english.emplace_back("IDS_CUT_" + std::to_string(excerpts.size()), text);
+    }
+  }
+  tree.Write("Plugins/Demo/Demo_en-us.lang", Lang(english));
+  const fs::path page = tree.root() / "page.html";
+  const Outcome text = tree.Check({"--all", "--html", page.string(), "--text"});
+  const Outcome json = tree.Check({"--json"});
+  WriteAll(tree.root() / "report.txt", text.out);
+  WriteAll(tree.root() / "report.json", json.out);
+  const Outcome decoded =
+      Shell("python3 -c " +
+            Quote("import json, sys\n"
+                  "for name in sys.argv[1:]:\n"
+                  "    data = open(name, 'rb').read().decode('utf-8', 'strict')\n"
+                  "    if name.endswith('.json'): json.loads(data)\n") +
+            " " + Quote((tree.root() / "report.txt").string()) + " " +
+            Quote((tree.root() / "report.json").string()) + " " + Quote(page.string()));
+  EXPECT_EQ(decoded.status, 0) << decoded.err;
+
+  const std::string html = ReadAll(page);
+  const lmtest::Json report = lmtest::Json::Parse(json.out);
+  for (std::size_t i = 0; i < excerpts.size(); ++i) {
+    SCOPED_TRACE(excerpts[i]);
+    EXPECT_NE(text.out.find(excerpts[i]), std::string::npos) << text.out;
+    std::string escaped = excerpts[i];
+    escaped.replace(escaped.find('"'), 1, "&quot;");
+    escaped.replace(escaped.rfind('"'), 1, "&quot;");
+    EXPECT_NE(html.find(escaped), std::string::npos);
+    bool found = false;
+    for (const auto& finding : report["findings"].array) {
+      found = found || finding["message"].string.find(excerpts[i]) != std::string::npos;
+    }
+    EXPECT_TRUE(found) << json.out;
+  }
 }
 
 TEST(Langcheck, CustomisedIds) {
@@ -1274,43 +1440,115 @@ std::vector<std::vector<std::string>> TableCells(const std::string& dom, const s
   return rows;
 }
 
-TEST(Langcheck, HtmlPageRendersTheCoverageMatrix) {
-  const char* chromium = "/usr/bin/chromium";
-  if (!fs::exists(chromium)) GTEST_SKIP() << "chromium is not installed";
-  Tree tree("html");
-  // Markup in names and texts must reach the page as text.
-  tree.Write("Plugins/Demo/Demo_en-us.lang", Lang({{"IDS_A", "Open %s"}, {"IDS_B", "&lt;b&gt;"}}));
-  tree.Write("Plugins/Demo/Demo_de-de.lang", Lang({{"IDS_A", "%s öffnen"}}));
-  tree.Write("Plugins/R&D/R&D_en-us.lang", Lang({{"IDS_X", "X"}}));
-  const fs::path page = tree.root() / "report.html";
-  ASSERT_EQ(tree.Check({"--html", page.string()}).status, 1);
-
+// The page as headless Chromium gives its document back.
+std::string RenderedDom(const Tree& tree, const fs::path& page, const std::string& hash = "") {
   const fs::path profile = tree.root() / "chromium-profile";
   fs::create_directories(profile);
-  std::string command = std::string(chromium) +
+  std::string command = std::string("/usr/bin/chromium") +
                         " --headless --disable-gpu --disable-background-networking"
                         " --disable-component-update --disable-sync --no-first-run"
                         " --user-data-dir=" +
                         Quote(profile.string());
   if (geteuid() == 0) command += " --no-sandbox";
-  command += " --dump-dom " + Quote("file://" + page.string());
+  command += " --dump-dom " + Quote("file://" + page.string() + hash);
   const Outcome run = Shell(command);
-  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.status, 0) << run.err;
+  return run.out;
+}
 
-  const std::vector<std::vector<std::string>> expected{
-      {":module", ":_en-us", ":_de-de"},
-      {":Demo", "complete:100%", "partial:50%"},
-      {":R&amp;D", "complete:100%", "missing:missing"},
-      {":XFramePlugin", "complete:100%", "complete:100%"},
-  };
-  EXPECT_EQ(TableCells(run.out, "coverage"), expected) << run.out;
-  const auto findings = TableCells(run.out, "findings");
-  ASSERT_EQ(findings.size(), 3u) << "a header and two findings";
-  EXPECT_EQ(findings[1][0], "severity:error");
-  EXPECT_EQ(findings[1][4], ":missing-id");
-  EXPECT_NE(findings[1][3].find("(English: \"&lt;b&gt;\")"), std::string::npos) << findings[1][3];
-  EXPECT_EQ(findings[2][0], "severity:warning");
-  EXPECT_EQ(findings[2][1], ":Plugins/R&amp;D/R&amp;D_de-de.lang");
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A tree big enough for the groups and their caps: German lacks 57 of Demo's 60 ids, French 20;
+// one German text has a literal escape; a module name and a text carry markup.
+TEST(Langcheck, HtmlPageRendersTheSummaryAndCollapsedGroups) {
+  if (!fs::exists("/usr/bin/chromium")) GTEST_SKIP() << "chromium is not installed";
+  Tree tree("html");
+  tree.Write("LangAreaForShort.xml",
+             "<zeltdoc><module><item lang=\"English\">en-us</item><item lang=\"German\">de-de"
+             "</item><item lang=\"French\">fr-fr</item></module></zeltdoc>");
+  tree.Write("Plugins/XFramePlugin/XFramePlugin_fr-fr.lang", Lang({{"IDS_LANGUAGE_NAME",
+                                                                    "Fran\xC3\xA7"
+                                                                    "ais"},
+                                                                   {"IDS_LAYOUT_STYLE", "LTR"},
+                                                                   {"IDS_OK", "OK"}}));
+  std::vector<std::pair<std::string, std::string>> english{{"IDS_B", "&lt;b&gt;"}};
+  std::vector<std::pair<std::string, std::string>> german{{"IDS_B", "\\q"}};
+  std::vector<std::pair<std::string, std::string>> french;
+  for (int i = 1; i < 60; ++i) {
+    const std::string id = "IDS_" + std::to_string(100 + i);
+    english.emplace_back(id, "Text " + std::to_string(i));
+    if (i <= 2) german.emplace_back(id, "Tekst " + std::to_string(i));
+    if (i <= 40) french.emplace_back(id, "Texte " + std::to_string(i));
+  }
+  english.emplace_back("IDS_B_kiosk", "Kiosk");
+  tree.Write("Plugins/Demo/Demo_en-us.lang", Lang(english));
+  tree.Write("Plugins/Demo/Demo_de-de.lang", Lang(german));
+  tree.Write("Plugins/Demo/Demo_fr-fr.lang", Lang(french));
+  tree.Write("Plugins/R&D/R&D_en-us.lang", Lang({{"IDS_X", "X"}}));
+  const fs::path page = tree.root() / "report.html";
+  const Outcome written = tree.Check({"--html", page.string()});
+  ASSERT_EQ(written.status, 1);
+  EXPECT_EQ(written.out, "") << "the page alone";
+  const std::string dom = RenderedDom(tree, page);
+  EXPECT_NE(dom.find("77 errors, 3 warnings in 3 modules and 3 languages"), std::string::npos);
+
+  // The summary comes first: totals by kind, then the matrix with the languages as rows, the
+  // one most missing first, each translated share shaded by its value.
+  const auto totals = dom.find("<p id=\"totals\">");
+  ASSERT_NE(totals, std::string::npos) << dom;
+  EXPECT_LT(totals, dom.find("<table id=\"kinds\">"));
+  EXPECT_LT(dom.find("<table id=\"kinds\">"), dom.find("<table id=\"coverage\">"));
+  EXPECT_LT(dom.find("<table id=\"coverage\">"), dom.find("<div id=\"findings\">"));
+  const std::vector<std::vector<std::string>> kinds{{":kind", ":errors", ":warnings", ":notes"},
+                                                    {":literal-escape", "n:0", "n:1", "n:0"},
+                                                    {":missing-file", "n:0", "n:2", "n:0"},
+                                                    {":missing-id", "n:77", "n:0", "n:0"}};
+  EXPECT_EQ(TableCells(dom, "kinds"), kinds) << dom;
+  const std::vector<std::vector<std::string>> coverage{
+      {":language", ":Demo", ":R&amp;D", ":XFramePlugin", ":missing ids"},
+      {":_de-de", "partial:5%", "missing:missing", "complete:100%", ":58"},
+      {":_fr-fr", "partial:66%", "missing:missing", "complete:100%", ":21"},
+      {":_en-us", "complete:100%", "complete:100%", "complete:100%", ":0"}};
+  EXPECT_EQ(TableCells(dom, "coverage"), coverage) << dom;
+  EXPECT_NE(dom.find("style=\"background: hsl(6, "), std::string::npos) << "5% shaded red";
+  EXPECT_NE(dom.find("style=\"background: hsl(79, "), std::string::npos) << "66% shaded yellow";
+  EXPECT_NE(dom.find("style=\"background: hsl(120, "), std::string::npos) << "100% shaded green";
+  const std::vector<std::vector<std::string>> customised{
+      {":customisation", ":module", ":language", ":hides", ":without plain id", ":empty"},
+      {":kiosk", ":Demo", ":_en-us", ":IDS_B", ":-", ":-"}};
+  EXPECT_EQ(TableCells(dom, "customisations"), customised) << dom;
+
+  // Then the groups, every one collapsed: Demo's German ids, 57 of them, show 25.
+  EXPECT_EQ(Occurrences(dom, "<details"), 2u + 4u + 5u) << "modules, languages, kinds";
+  EXPECT_EQ(Occurrences(dom, " open="), 0u);
+  EXPECT_NE(dom.find("<input id=\"filter\" type=\"search\""), std::string::npos);
+  EXPECT_NE(dom.find("<summary>Demo: 77 errors, 1 warning</summary>"), std::string::npos) << dom;
+  EXPECT_NE(dom.find("<summary>missing-id: 57 errors</summary>"), std::string::npos);
+  EXPECT_NE(dom.find("<p class=\"more\">and 32 more (langcheck --all writes every one)</p>"),
+            std::string::npos);
+  EXPECT_EQ(Occurrences(dom, "<td class=\"severity error\">"), 25u + 20u);
+  EXPECT_NE(dom.find("Plugins/R&amp;D/R&amp;D_de-de.lang"), std::string::npos);
+
+  // The filter box (filled in from the address): only the rows holding its text, in their
+  // groups, opened; every other group hidden.
+  const std::string filtered = RenderedDom(tree, page, "#filter=ids_105");
+  EXPECT_EQ(Occurrences(filtered, "<tr hidden=\"\">"), 47u) << filtered;
+  EXPECT_EQ(Occurrences(filtered, " open=\"\""), 3u) << "Demo, _de-de, missing-id";
+  EXPECT_EQ(Occurrences(filtered, "<details class=\"kind\" hidden=\"\">"), 4u);
+
+  // The caps follow --max-findings and --all.
+  ASSERT_EQ(tree.Check({"--html", page.string(), "--max-findings", "2"}).status, 1);
+  const std::string capped = ReadAll(page);
+  EXPECT_EQ(Occurrences(capped, "<td class=\"severity error\">"), 4u);
+  EXPECT_NE(capped.find("and 55 more"), std::string::npos);
+  ASSERT_EQ(tree.Check({"--html", page.string(), "--all"}).status, 1);
+  const std::string all = ReadAll(page);
+  EXPECT_EQ(Occurrences(all, "<td class=\"severity error\">"), 77u);
+  EXPECT_EQ(all.find("<p class=\"more\">"), std::string::npos);
 }
 
 // The page goes through the tools' safe writer: a page that is a link is written through (the

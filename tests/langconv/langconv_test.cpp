@@ -22,7 +22,6 @@
 
 #include "../langcheck/json.h"
 #include "../tools/shell_run.h"
-#include "resources/string_cache.h"
 #include "service/locale_service.h"
 #include "support/paths.h"
 #include "tools/scan/scan.h"
@@ -130,10 +129,9 @@ std::map<std::string, std::string> Answers(const fs::path& root, const std::stri
   const lm::InstallPaths paths(langcheck::WidePath(root) + LM_TEXT("/"));
   IHostFramework* const noHost = nullptr;
   const std::unique_ptr<ILocaleMgrService> service = lm::CreateLocaleService(paths, noHost);
-  lm::StringCache cache(paths);
   for (const auto& item :
-       langcheck::ReadLanguageFile(cache, paths, module, langcheck::Wide(fileName)).items) {
-    ids.insert(item.id);
+       langcheck::ReadLanguageFile(paths, module, langcheck::Wide(fileName)).items) {
+    ids.insert(lm::WString(item.id));
   }
   const lm::WString path = langcheck::WidePath(root / "Plugins" / module / fileName);
   std::map<std::string, std::string> answers;
@@ -371,8 +369,7 @@ TEST_F(Trees, ImportKeepsTheFileOrderAndWhatTheCatalogueLeavesUntranslated) {
     EXPECT_EQ(imported.out, Path("demo.po").string() + c.summary);
     EXPECT_EQ(imported.err, c.warning.empty() ? "" : Path("demo.po").string() + c.warning);
     const lm::InstallPaths paths(langcheck::WidePath(Root()) + LM_TEXT("/"));
-    lm::StringCache cache(paths);
-    const auto file = langcheck::ReadLanguageFile(cache, paths, "Demo", LM_TEXT("Demo_de-de.lang"));
+    const auto file = langcheck::ReadLanguageFile(paths, "Demo", LM_TEXT("Demo_de-de.lang"));
     std::vector<std::tuple<std::string, std::string, bool>> items;
     for (const auto& item : file.items) {
       items.emplace_back(langcheck::Utf8(item.id), langcheck::Utf8(item.text), item.untranslated);

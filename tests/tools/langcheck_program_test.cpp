@@ -58,8 +58,10 @@ TREE_TEST(LangcheckProgram, ReportsTheSampleInstallationHoweverItsFolderIsNamed)
            "langcheck: " + root + "\n",
            "\nPlugins/Editor/Editor_ja-jp.lang: warning: missing: the module answers in English in "
            "this language [missing-file]\n",
-           "\n  module           _en-us  _ar-kw  _de-de  _fr-fr  _he-il  _ja-jp   _pt-br\n"
-           "  Editor           100%    100%    100%    100%    100%    missing  100%\n"}) {
+           "\nSummary: 1 warning in 3 modules and 7 languages\n",
+           "\n  language  Editor   LocaleMgrPlugin  XFramePlugin  missing ids\n"
+           "  _ja-jp    missing  100%             100%          8\n"
+           "  _en-us    100%     100%             100%          0\n"}) {
     EXPECT_TRUE(Contains(text.output, part)) << "no\n" << part << "\nin\n" << text.output;
   }
   EXPECT_FALSE(Contains(text.output, "\x1b[")) << text.output;
@@ -70,7 +72,10 @@ TREE_TEST(LangcheckProgram, ReportsTheSampleInstallationHoweverItsFolderIsNamed)
   const ProgramResult html =
       RunTool(tree, "langcheck", {"--root", native, "--html", Arg(tree, page)});
   EXPECT_EQ(html.status, 0) << html.output;
-  EXPECT_EQ(html.output, text.output) << "--html changes nothing on standard output";
+  EXPECT_EQ(html.output, "") << "--html alone writes only the page";
+  const ProgramResult both =
+      RunTool(tree, "langcheck", {"--root", native, "--html", Arg(tree, page), "--text"});
+  EXPECT_EQ(both.output, text.output) << "--text asks for the text report as well";
   const std::string bytes = tree.Read(page);
   EXPECT_TRUE(bytes.starts_with("<!DOCTYPE html>\n")) << bytes.substr(0, 200);
   EXPECT_TRUE(Contains(bytes, "<title>langcheck: " + root + "</title>"));

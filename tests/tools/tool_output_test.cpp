@@ -147,7 +147,8 @@ TEST(InertOutput, LangcheckShowsHostileTextsAndPathsAsEscapes) {
     const fs::path named = scratch.path() / ("tree-" + h.raw);
     WriteHostileTree(named, h.raw);
 
-    const Outcome text = Shell(Command(LANGCHECK_EXE, {"--root", root.string(), "--explain"}));
+    const Outcome text =
+        Shell(Command(LANGCHECK_EXE, {"--root", root.string(), "--explain", "--text"}));
     const Outcome textNamed = Shell(Command(LANGCHECK_EXE, {"--root", named.string()}));
     for (const Outcome* run : {&text, &textNamed}) {
       EXPECT_EQ(RawControl(run->out), "") << run->out;

@@ -73,7 +73,7 @@ class CheckContext {
 std::string Quoted(const std::string& text);
 // A text quoted in a message: at most 57 bytes of it, cut between characters, on one line and
 // with its control characters shown as escapes.
-std::string Shortened(const WString& text);
+std::string Shortened(WStringView text);
 std::string Joined(const std::vector<std::string>& parts, const std::string& separator = ", ");
 
 // Plural messages (check_plurals.cpp). Whether `id` is a form of a plural family, customised

@@ -40,7 +40,7 @@ void CheckEncoding(CheckContext& context, const LanguageFile& file) {
 }
 
 void CheckItem(CheckContext& context, const LanguageFile& file, const Item& item) {
-  if (!IsValidUtf8(item.rawId) || !IsValidUtf8(item.rawText)) {
+  if (!item.validUtf8) {
     context.AddForItem(Severity::kWarning, "invalid-utf8", file, item,
                        "not valid UTF-8: the service shows replacement characters");
   }
@@ -50,7 +50,7 @@ void CheckItem(CheckContext& context, const LanguageFile& file, const Item& item
                            "): printf cannot tell which argument each one reads; number them "
                            "all");
   }
-  const std::vector<std::string> escapes = LiteralEscapes(item.rawText);
+  const std::vector<std::string>& escapes = file.LiteralEscapesOf(item);
   if (!escapes.empty()) {
     context.AddForItem(Severity::kWarning, "literal-escape", file, item,
                        "kept as written (only \\n \\r \\t \\v are escapes): " + Joined(escapes));
@@ -58,7 +58,7 @@ void CheckItem(CheckContext& context, const LanguageFile& file, const Item& item
 }
 
 void CheckDuplicates(CheckContext& context, const LanguageFile& file) {
-  std::map<WString, std::vector<const Item*>> byId;
+  std::map<WStringView, std::vector<const Item*>> byId;
   for (const Item& item : file.items) byId[item.id].push_back(&item);
   for (const auto& [id, items] : byId) {
     if (items.size() < 2) continue;

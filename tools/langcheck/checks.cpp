@@ -96,7 +96,7 @@ const LanguageFile* CheckContext::ComparableFile(const Module& module, const std
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-std::string Shortened(const WString& text) {
+std::string Shortened(WStringView text) {
   std::string utf8 = Utf8(text);
   bool cut = false;
   if (utf8.size() > 60) {

@@ -4,6 +4,7 @@
 // the running service), so what it reports is what the service will do.
 //
 // Its options and exit status are in kHelp below, which `langcheck --help` prints.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -128,12 +129,18 @@ struct Options {
   bool help = false;
   bool version = false;
   unsigned codePage = 1252;
+  // What the report shows.
+  bool text = false;
+  langcheck::ReportFilter filter;
+  std::optional<std::size_t> findingsPerGroup;
 };
 
 constexpr char kUsage[] =
     "usage: langcheck [--root DIR] [--device NAME] [--customize NAME] [--explain] [--json]\n"
-    "                 [--html FILE] [--codepage 1252|65001] [--warn-only] [--config FILE]\n"
-    "                 [--sources DIR... [--keyword NAME:ID_ARG[,MODULE_ARG]]...]\n"
+    "                 [--html FILE] [--text] [--codepage 1252|65001] [--warn-only]\n"
+    "                 [--config FILE] [--sources DIR... [--keyword NAME:ID_ARG[,MODULE_ARG]]...]\n"
+    "                 [--max-findings N | --all] [--module NAME] [--language CODE]\n"
+    "                 [--kind KIND] [--severity error|warning|info]\n"
     "       langcheck --help | --version\n";
 
 constexpr char kHelp[] =
@@ -151,10 +158,14 @@ constexpr char kHelp[] =
     "                     (default: none): the configuration's rules for it apply\n"
     "  --customize NAME   the customisation name the host reports (default: none): the\n"
     "                     configuration's rules for it apply, and IDS_X_NAME overrides IDS_X\n"
-    "  --explain          also replay the language configuration step by step, then the\n"
-    "                     language list and the start-up language\n"
-    "  --json             the report as JSON on standard output instead of text\n"
-    "  --html FILE        also write the report as one self-contained HTML page\n"
+    "  --explain          replay the language configuration step by step, then the language\n"
+    "                     list and the start-up language; alone, that is the whole text\n"
+    "                     report; with --text, it follows the summary; with --json, it is the\n"
+    "                     report's \"explain\" member\n"
+    "  --json             the report as JSON on standard output instead of text: the summary,\n"
+    "                     then every finding the filters keep\n"
+    "  --html FILE        write the report as one self-contained HTML page instead of text\n"
+    "  --text             the text report on standard output as well (with --html)\n"
     "  --codepage N       the Windows ANSI code page install paths must fit: 1252 (default) or\n"
     "                     65001 (UTF-8)\n"
     "  --warn-only        exit 0 even when there are errors\n"
@@ -172,6 +183,19 @@ constexpr char kHelp[] =
     "  -h, --help         this text\n"
     "  --version          langcheck's version\n"
     "\n"
+    "The text report and the page open with the summary (totals by severity and kind, the\n"
+    "share of each module translated with the languages most missing first, the customised\n"
+    "ids), then list the findings grouped by module, language and kind.\n"
+    "  --max-findings N   show at most N findings of each group (default: 3 in the text\n"
+    "                     report, 25 on the page) and say how many more there are\n"
+    "  --all              show every finding\n"
+    "  --module NAME      only this module's findings and matrix column (may be repeated, or\n"
+    "                     NAME,NAME)\n"
+    "  --language CODE    only this language's findings and matrix row (_de-de; likewise)\n"
+    "  --kind KIND        only findings of this kind (missing-id, placeholders, ...; likewise)\n"
+    "  --severity LEVEL   only findings of LEVEL or worse: error, warning or info\n"
+    "The filters apply to every form, its totals and the exit status.\n"
+    "\n"
     "exit status: 0 nothing would fail at run time (warnings only), 1 errors (an unusable file,\n"
     "an id missing from a shipped language, ...), 2 a usage error, a report that could not be\n"
     "written, or exhausted memory.\n";
@@ -180,6 +204,60 @@ int Usage(const std::string& problem) {
   std::cerr << "langcheck: " << toolsupport::Printable(problem) << '\n'
             << kUsage << "Try 'langcheck --help' for more information.\n";
   return 2;
+}
+
+// The options of what the report shows. Empty when args[i] is one of them, parsed (i moved past
+// its value); an error text when it is one and wrong; none when it is another option.
+std::optional<std::string> ParseReportOption(const std::vector<std::string>& args, std::size_t& i,
+                                             Options& options) {
+  const std::string& arg = args[i];
+  if (arg == "--text") {
+    options.text = true;
+    return "";
+  }
+  if (arg == "--all") {
+    options.findingsPerGroup = langcheck::kEveryFinding;
+    return "";
+  }
+  if (arg != "--max-findings" && arg != "--module" && arg != "--language" && arg != "--kind" &&
+      arg != "--severity") {
+    return std::nullopt;
+  }
+  if (i + 1 >= args.size()) return arg + " needs a value";
+  const std::string& value = args[++i];
+  if (arg == "--max-findings") {
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(value.c_str(), &end, 10);
+    if (value.empty() || value[0] < '0' || value[0] > '9' || *end != '\0') {
+      return "--max-findings needs a number, not " + value;
+    }
+    options.findingsPerGroup = static_cast<std::size_t>(n);
+    return "";
+  }
+  if (arg == "--severity") {
+    if (value == "error") {
+      options.filter.least = langcheck::Severity::kError;
+    } else if (value == "warning") {
+      options.filter.least = langcheck::Severity::kWarning;
+    } else if (value == "info") {
+      options.filter.least = langcheck::Severity::kInfo;
+    } else {
+      return "unknown severity " + value + " (error, warning or info)";
+    }
+    return "";
+  }
+  std::vector<std::string>& list = arg == "--module"     ? options.filter.modules
+                                   : arg == "--language" ? options.filter.languages
+                                                         : options.filter.kinds;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = value.find(',', start);
+    const std::string name = value.substr(start, comma - start);
+    if (name.empty()) return arg + " needs a name, not \"" + value + "\"";
+    list.push_back(name);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return "";
 }
 
 // Parses the command line; an error text when it is wrong. --help and --version end it.
@@ -223,6 +301,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
         }
         options.codePage = static_cast<unsigned>(page);
       }
+    } else if (const auto report = ParseReportOption(args, i, options)) {
+      if (!report->empty()) return *report;
     } else if (arg.starts_with("-")) {
       return "unknown option " + arg;
     } else {
@@ -289,39 +369,61 @@ int Run(int argc, char** argv) {
     return 2;
   }
 
-  // The service starts as a host running this device and customisation would start it.
+  const langcheck::Tree tree = langcheck::ScanTree(paths, root);
+
+  // The service starts as a host running this device and customisation would start it. It is
+  // asked for the configuration's outcome, then let go before the checks (it holds a copy of
+  // every XFramePlugin file).
   ToolDevices devices(options.device, options.customize);
   ToolHost host(devices);
   IHostFramework* const framework = &host;
   toolsupport::SetActivity("starting the service on " + langcheck::Utf8Path(root));
-  const std::unique_ptr<ILocaleMgrService> service = lm::CreateLocaleService(paths, framework);
-
-  const langcheck::Tree tree = langcheck::ScanTree(paths, root);
+  std::unique_ptr<ILocaleMgrService> service = lm::CreateLocaleService(paths, framework);
   toolsupport::SetActivity("checking " + langcheck::Utf8Path(root));
   std::vector<langcheck::Finding> findings;
   langcheck::Explanation explanation =
       langcheck::Explain(paths, *service, tree, options.device, options.customize, findings);
+  service.reset();
   const langcheck::CheckOptions check{options.customize, options.codePage, &config,
                                       options.inputs.sources.empty() ? nullptr : &sources};
   const langcheck::Report report =
       langcheck::Check(tree, std::move(explanation), std::move(findings), check);
 
+  // A module or language the filter names that the tree lacks is most likely misspelt.
+  for (const std::string& module : options.filter.modules) {
+    if (tree.Find(module) == nullptr) return Usage("no module " + module + " in the tree");
+  }
+  for (const std::string& code : options.filter.languages) {
+    if (std::find(report.languages.begin(), report.languages.end(), code) ==
+        report.languages.end()) {
+      return Usage("no language " + code + " in the tree");
+    }
+  }
+  const langcheck::Selection selection = langcheck::Select(report, options.filter);
+
   langcheck::WriteOptions write;
   write.explain = options.explain;
-  write.exitStatus = report.Count(langcheck::Severity::kError) > 0 && !options.warnOnly ? 1 : 0;
+  write.explainOnly = options.explain && !options.text;
+  write.exitStatus = selection.totals[static_cast<std::size_t>(langcheck::Severity::kError)] > 0 &&
+                             !options.warnOnly
+                         ? 1
+                         : 0;
   write.colour = !options.json && StdoutIsTerminal() && std::getenv("NO_COLOR") == nullptr;
+  write.findingsPerGroup = options.findingsPerGroup;
+  write.filter = options.filter;
   if (options.html) {
-    if (const auto problem =
-            toolsupport::WriteOutputFile(FromUtf8(*options.html), langcheck::HtmlPage(report))) {
+    toolsupport::SetActivity("writing " + *options.html);
+    if (const auto problem = toolsupport::WriteOutputFile(
+            FromUtf8(*options.html), langcheck::HtmlPage(report, selection, write))) {
       std::cerr << "langcheck: " << *options.html << " not written: " << *problem << '\n';
       return 2;
     }
   }
   toolsupport::SetActivity("writing the report");
   if (options.json) {
-    langcheck::WriteJson(std::cout, report, write);
-  } else {
-    langcheck::WriteText(std::cout, report, write);
+    langcheck::WriteJson(std::cout, report, selection, write);
+  } else if (options.text || !options.html) {
+    langcheck::WriteText(std::cout, report, selection, write);
   }
   // A report cut short must not pass for one with nothing to say.
   if (!toolsupport::StandardOutputWritten("langcheck")) return 2;

@@ -14,60 +14,96 @@ std::string Strings(const std::vector<std::string>& values) {
   return out + "]";
 }
 
+std::string Counts3(const Counts& counts) {
+  return "\"errors\": " + std::to_string(counts[0]) +
+         ", \"warnings\": " + std::to_string(counts[1]) +
+         ", \"infos\": " + std::to_string(counts[2]);
+}
+
 }  // namespace
 
-void WriteJson(std::ostream& out, const Report& report, const WriteOptions& options) {
-  out << "{\n  \"root\": " << toolsupport::JsonQuoted(report.root) << ",\n";
+void WriteJson(std::ostream& out, const Report& report, const Selection& selection,
+               const WriteOptions& options) {
+  using toolsupport::JsonQuoted;
+  out << "{\n  \"root\": " << JsonQuoted(report.root) << ",\n";
   out << "  \"exitStatus\": " << options.exitStatus << ",\n";
-  out << "  \"errors\": " << report.Count(Severity::kError) << ",\n";
-  out << "  \"warnings\": " << report.Count(Severity::kWarning) << ",\n";
-  out << "  \"infos\": " << report.Count(Severity::kInfo) << ",\n";
+
+  out << "  \"summary\": {" << Counts3(selection.totals) << ",\n    \"byKind\": [";
+  bool first = true;
+  for (const auto& [kind, counts] : selection.byKind) {
+    out << (first ? "" : ",") << "\n      {\"kind\": " << JsonQuoted(kind) << ", "
+        << Counts3(counts) << "}";
+    first = false;
+  }
+  out << (first ? "" : "\n    ") << "],\n    \"missingByLanguage\": [";
+  first = true;
+  for (const LanguageRow& row : selection.rows) {
+    out << (first ? "" : ",") << "\n      {\"language\": " << JsonQuoted(row.code)
+        << ", \"missing\": " << row.missing << ", \"ids\": " << row.ids << "}";
+    first = false;
+  }
+  out << (first ? "" : "\n    ") << "],\n    \"groups\": [";
+  first = true;
+  for (const Group& group : selection.groups) {
+    out << (first ? "" : ",") << "\n      {\"module\": " << JsonQuoted(group.module)
+        << ", \"language\": " << JsonQuoted(group.language)
+        << ", \"kind\": " << JsonQuoted(group.kind) << ", " << Counts3(group.counts) << "}";
+    first = false;
+  }
+  out << (first ? "" : "\n    ") << "]\n  },\n";
+
+  out << "  \"errors\": " << selection.totals[0] << ",\n";
+  out << "  \"warnings\": " << selection.totals[1] << ",\n";
+  out << "  \"infos\": " << selection.totals[2] << ",\n";
   out << "  \"suppressed\": " << report.suppressed << ",\n";
   out << "  \"languages\": " << Strings(report.languages) << ",\n";
   out << "  \"shipped\": " << Strings(report.shipped) << ",\n";
 
-  out << "  \"findings\": [";
-  for (std::size_t i = 0; i < report.findings.size(); ++i) {
-    const Finding& f = report.findings[i];
-    out << (i ? "," : "")
-        << "\n    {\"severity\": " << toolsupport::JsonQuoted(SeverityName(f.severity))
-        << ", \"kind\": " << toolsupport::JsonQuoted(f.kind)
-        << ", \"module\": " << toolsupport::JsonQuoted(f.module)
-        << ", \"language\": " << toolsupport::JsonQuoted(f.language)
-        << ", \"file\": " << toolsupport::JsonQuoted(f.file) << ", \"line\": " << f.line
-        << ", \"column\": " << f.column << ", \"id\": " << toolsupport::JsonQuoted(f.id)
-        << ", \"message\": " << toolsupport::JsonQuoted(f.message) << "}";
-  }
-  out << (report.findings.empty() ? "" : "\n  ") << "],\n";
-
   out << "  \"coverage\": [";
   bool firstModule = true;
-  for (const auto& [module, cells] : report.coverage) {
-    out << (firstModule ? "" : ",") << "\n    {\"module\": " << toolsupport::JsonQuoted(module)
+  for (const std::string& module : selection.modules) {
+    out << (firstModule ? "" : ",") << "\n    {\"module\": " << JsonQuoted(module)
         << ", \"languages\": [";
     firstModule = false;
     bool firstCell = true;
-    for (const auto& [code, cell] : cells) {
-      out << (firstCell ? "" : ", ") << "{\"language\": " << toolsupport::JsonQuoted(code)
-          << ", \"state\": " << toolsupport::JsonQuoted(StateName(cell.state))
+    for (const auto& [code, cell] : report.coverage.at(module)) {
+      if (!options.filter.KeepsLanguage(code)) continue;
+      out << (firstCell ? "" : ", ") << "{\"language\": " << JsonQuoted(code)
+          << ", \"state\": " << JsonQuoted(StateName(cell.state))
           << ", \"ids\": " << cell.englishIds << ", \"translated\": " << cell.translated
           << ", \"percent\": " << cell.percent << "}";
       firstCell = false;
     }
     out << "]}";
   }
-  out << (report.coverage.empty() ? "" : "\n  ") << "],\n";
+  out << (firstModule ? "" : "\n  ") << "],\n";
 
   out << "  \"customisations\": [";
-  for (std::size_t i = 0; i < report.customisations.size(); ++i) {
-    const Customisation& c = report.customisations[i];
-    out << (i ? "," : "") << "\n    {\"name\": " << toolsupport::JsonQuoted(c.name)
-        << ", \"module\": " << toolsupport::JsonQuoted(c.module)
-        << ", \"language\": " << toolsupport::JsonQuoted(c.language)
+  first = true;
+  for (const Customisation& c : report.customisations) {
+    if (!options.filter.KeepsModule(c.module) || !options.filter.KeepsLanguage(c.language)) {
+      continue;
+    }
+    out << (first ? "" : ",") << "\n    {\"name\": " << JsonQuoted(c.name)
+        << ", \"module\": " << JsonQuoted(c.module) << ", \"language\": " << JsonQuoted(c.language)
         << ", \"hides\": " << Strings(c.hides) << ", \"withoutPlain\": " << Strings(c.withoutPlain)
         << ", \"empty\": " << Strings(c.empty) << "}";
+    first = false;
   }
-  out << (report.customisations.empty() ? "" : "\n  ") << "]";
+  out << (first ? "" : "\n  ") << "],\n";
+
+  out << "  \"findings\": [";
+  first = true;
+  for (const Finding* finding : selection.findings) {
+    const Finding& f = *finding;
+    out << (first ? "" : ",") << "\n    {\"severity\": " << JsonQuoted(SeverityName(f.severity))
+        << ", \"kind\": " << JsonQuoted(f.kind) << ", \"module\": " << JsonQuoted(f.module)
+        << ", \"language\": " << JsonQuoted(f.language) << ", \"file\": " << JsonQuoted(f.file)
+        << ", \"line\": " << f.line << ", \"column\": " << f.column
+        << ", \"id\": " << JsonQuoted(f.id) << ", \"message\": " << JsonQuoted(f.message) << "}";
+    first = false;
+  }
+  out << (first ? "" : "\n  ") << "]";
 
   if (options.explain && report.explanation) {
     const Explanation& e = *report.explanation;

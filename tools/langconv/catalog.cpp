@@ -23,7 +23,7 @@ std::vector<std::pair<WString, WString>> DistinctItems(const langcheck::Language
   std::vector<std::pair<WString, WString>> out;
   std::set<WString> seen;
   for (const langcheck::Item& item : file.items) {
-    if (!seen.insert(item.id).second) continue;
+    if (!seen.insert(WString(item.id)).second) continue;
     out.emplace_back(item.id, file.Find(item.id)->text);
   }
   return out;

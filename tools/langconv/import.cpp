@@ -81,7 +81,7 @@ std::optional<std::string> EditedText(const langcheck::LanguageFile& existing,
 std::size_t OmittedIds(const langcheck::LanguageFile* english, const ImportedItems& imported,
                        Untranslated mode) {
   if (english == nullptr || !english->usable || mode != Untranslated::kOmit) return 0;
-  std::set<WString> ids;
+  std::set<WString, std::less<>> ids;
   for (const auto& [id, text] : imported.items) ids.insert(id);
   std::size_t omitted = 0;
   for (const auto& [id, index] : english->table) {

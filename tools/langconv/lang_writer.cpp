@@ -98,15 +98,16 @@ std::optional<std::string> EditedFileText(std::string_view bytes, const FileLayo
   std::vector<std::string> added;
   for (const auto& [id, text] : items) {
     const bool mark = marked.contains(id);
-    const auto found = existing.table.find(id);
-    if (found == existing.table.end()) {
+    const langcheck::Item* const winner = existing.Find(id);
+    if (winner == nullptr) {
       if (auto element = ItemElement(id, text, mark, problems)) {
         added.push_back(std::move(*element));
       }
       continue;
     }
-    const langcheck::Item& was = existing.items[found->second];
-    const LayoutItem& place = layout.items[found->second];
+    const langcheck::Item& was = *winner;
+    const LayoutItem& place =
+        layout.items[static_cast<std::size_t>(winner - existing.items.data())];
     if (was.untranslated != mark) {
       if (auto element = ItemElement(id, text, mark, problems)) {
         edits.push_back(Edit{place.start, place.end, std::move(*element)});

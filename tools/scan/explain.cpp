@@ -132,7 +132,8 @@ std::map<std::string, std::string> ExplainListFiles(const Tree& tree, Explanatio
   const Module* frame = tree.Find(Utf8(lm::kFrameModule));
   out.steps.push_back("XFramePlugin language files, in the order the search returns them:");
   if (frame == nullptr) out.steps.push_back("  none");
-  for (const LanguageFile& file : frame != nullptr ? frame->files : std::vector<LanguageFile>()) {
+  const std::vector<LanguageFile> none;
+  for (const LanguageFile& file : frame != nullptr ? frame->files : none) {
     const std::string head = "  " + file.fileName + ": ";
     if (!WStringView(Wide(file.fileName)).starts_with(lm::kFrameModule)) {
       out.steps.push_back(head + "left out (\"XFramePlugin\" in other letter case)");

@@ -4,13 +4,21 @@
 // them; the checks (checks.h) and the configuration replay (explain.h) turn it into a Report;
 // the writers (report.h) print the report as text, JSON or an HTML page. Texts are UTF-8
 // except ids and item texts, which stay wide as the service holds them.
+//
+// A tree of real size has hundreds of thousands of items and findings, so both are kept small:
+// a file keeps its ids and texts in one buffer of its own (the items view it), not its document;
+// a finding's texts are interned, since kinds, files and messages repeat across thousands.
 #ifndef LOCALEMGR_TOOLS_SCAN_MODEL_H
 #define LOCALEMGR_TOOLS_SCAN_MODEL_H
 
+#include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/wstring.h"
@@ -20,20 +28,55 @@ namespace langcheck {
 using lm::WString;
 using lm::WStringView;
 
-enum class Severity { kError, kWarning, kInfo };  // info: what was not checked, and why
+// From the most severe; info: what was not checked, and why.
+enum class Severity : std::uint8_t { kError, kWarning, kInfo };
+
+// A UTF-8 text kept once in a pool of the process, however many hold it: it reads as the
+// const std::string it stands for, and takes four bytes. The pool only grows; it is not
+// thread-safe.
+class Interned {
+ public:
+  Interned() = default;
+  Interned(const std::string& text) : index_(Intern(text)) {}  // NOLINT: converts implicitly
+  Interned& operator=(const std::string& text) {
+    index_ = Intern(text);
+    return *this;
+  }
+  Interned& operator=(const char* text) { return *this = std::string(text); }
+
+  const std::string& str() const { return Text(index_); }
+  operator const std::string&() const { return str(); }  // NOLINT: reads as its text
+  operator std::string_view() const { return str(); }    // NOLINT
+  bool empty() const { return index_ == 0; }
+  std::size_t size() const { return str().size(); }
+
+  friend bool operator==(const Interned& a, const Interned& b) { return a.index_ == b.index_; }
+  friend bool operator==(const Interned& a, const std::string& b) { return a.str() == b; }
+  friend bool operator==(const Interned& a, std::string_view b) { return a.str() == b; }
+  friend bool operator==(const Interned& a, const char* b) { return a.str() == b; }
+  friend std::strong_ordering operator<=>(const Interned& a, const Interned& b) {
+    return a.index_ == b.index_ ? std::strong_ordering::equal : a.str().compare(b.str()) <=> 0;
+  }
+
+ private:
+  // The pool's index of a text; 0 is the empty text.
+  static std::uint32_t Intern(const std::string& text);
+  static const std::string& Text(std::uint32_t index);
+  std::uint32_t index_ = 0;
+};
 
 // One finding. `kind` is a stable key for scripts ("missing-id", "not-well-formed", ...);
 // `message` is for people. Empty fields do not apply.
 struct Finding {
-  Severity severity = Severity::kWarning;
-  std::string kind;
-  std::string module;
-  std::string language;  // a language code such as "_de-de"
-  std::string file;      // relative to the tree's root, '/' between names
+  Severity severity = Severity::kWarning;  // first, so that a finding takes 36 bytes
+  Interned kind;
+  Interned module;
+  Interned language;  // a language code such as "_de-de"
+  Interned file;      // relative to the tree's root, '/' between names
   int line = 0;
   int column = 0;
-  std::string id;
-  std::string message;
+  Interned id;
+  Interned message;
 };
 
 // The attribute `langconv import` gives an item whose text is the English one, standing in for
@@ -41,14 +84,14 @@ struct Finding {
 // it, so the item answers the English text.
 inline constexpr char kUntranslatedAttribute[] = "untranslated";
 
-// One item element that the service stores, in document order.
+// One item element that the service stores, in document order. Its id and text are held by
+// its LanguageFile.
 struct Item {
-  WString id;         // after conversion and escape expansion, as the service stores it
-  WString text;       // likewise
-  std::string rawId;  // the attribute's bytes, entities decoded
-  std::string rawText;
+  WStringView id;    // after conversion and escape expansion, as the service stores it
+  WStringView text;  // likewise
   int line = 0;
   int column = 0;
+  bool validUtf8 = true;      // the attribute's and the text's bytes are UTF-8
   bool untranslated = false;  // marked with kUntranslatedAttribute="yes"
 };
 
@@ -69,14 +112,29 @@ struct LanguageFile {
   std::string problem;
   Position problemAt;
   std::vector<Item> items;
-  std::map<WString, std::size_t> table;  // id to the index of the item that wins
-  std::vector<Position> outsideItems;    // item elements the service passes over
-  std::string declaredEncoding;          // from the XML declaration; empty when none
+  // Id to the index of the item that wins, ordered by id.
+  std::vector<std::pair<WStringView, std::size_t>> table;
+  std::vector<Position> outsideItems;  // item elements the service passes over
+  std::string declaredEncoding;        // from the XML declaration; empty when none
+  // The backslash sequences kept as written (LiteralEscapes) of the items that have any, by
+  // the item's index.
+  std::map<std::size_t, std::vector<std::string>> literalEscapes;
+  std::vector<LMChar> texts;  // the ids and texts the items view
 
-  const Item* Find(const WString& id) const {
-    const auto found = table.find(id);
-    return found == table.end() ? nullptr : &items[found->second];
-  }
+  LanguageFile() = default;
+  // Moved, the items still view the same texts; a copy would view the original's.
+  LanguageFile(LanguageFile&&) = default;
+  LanguageFile& operator=(LanguageFile&&) = default;
+  LanguageFile(const LanguageFile&) = delete;
+  LanguageFile& operator=(const LanguageFile&) = delete;
+
+  // The item that wins for `id`; null when none. Ids asked for in order (the checks walk the
+  // English table) are answered from where the last answer stood, without a search.
+  const Item* Find(WStringView id) const;
+  const std::vector<std::string>& LiteralEscapesOf(const Item& item) const;
+
+ private:
+  mutable std::size_t next_ = 0;  // the table entry after the last one Find found
 };
 
 struct Module {

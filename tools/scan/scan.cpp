@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <system_error>
 
 #include "config/language_catalog.h"
@@ -85,6 +86,19 @@ void ExplainUnusable(LanguageFile& file, const lm::platform::Error& readError,
   }
 }
 
+// What the service's LoadLanguageFile says of a file with these bytes: its own reading of the
+// document, for one id only, so that nothing else is stored.
+bool Usable(const std::string& bytes) {
+  try {
+    lm::StringTable table;
+    return lm::ReadLanguageDocumentFor(bytes, {WString(LM_TEXT("IDS_LANGUAGE_NAME"))}, table);
+  } catch (const std::bad_alloc&) {
+    throw;  // not an unusable file
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
 
 WString WidePath(const fs::path& path) {
@@ -126,38 +140,70 @@ WString FileName(const lm::InstallPaths& paths, const LanguageFile& file) {
   return file.path.substr(paths.PluginDirectory(Wide(file.module).c_str()).size());
 }
 
-LanguageFile ReadLanguageFile(lm::StringCache& cache, const lm::InstallPaths& paths,
-                              const std::string& module, const WString& fileName) {
+LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& module,
+                              const WString& fileName) {
   LanguageFile file = NamedFile(paths, module, fileName);
+  // The file is read once; the service's judgement and the walk below both read these bytes.
   toolsupport::SetActivity("reading " + file.relative);
   std::string bytes;
   lm::platform::Error readError;
-  lm::platform::ReadWholeFile(file.path.c_str(), bytes, readError);
+  const bool readable = lm::platform::ReadWholeFile(file.path.c_str(), bytes, readError);
   const LineIndex lines(bytes);
   file.declaredEncoding = DeclaredEncoding(bytes);
-  file.usable = cache.LoadLanguageFile(file.path);
+  file.usable = readable && Usable(bytes);
 
   lm::XmlReader xml;
-  const bool loaded = xml.Load(file.path);
+  // An unreadable file is left to the reader, for its own account of why.
+  const bool loaded = readable ? xml.LoadBytes(bytes) : xml.Load(file.path);
   if (!file.usable) {
     ExplainUnusable(file, readError, bytes, xml, loaded, lines);
     return file;
   }
-  // The service's own walk, with positions.
+  // The service's own walk, with positions. The ids and texts go into the file's buffer; the
+  // items view them once it is complete.
   if (!loaded || !lm::EnterLanguageRoot(xml)) return file;
+  struct Span {
+    std::size_t at, size;
+  };
+  std::vector<std::pair<Span, Span>> spans;
+  auto append = [&file](const WString& text) {
+    const Span span{file.texts.size(), text.size()};
+    file.texts.insert(file.texts.end(), text.begin(), text.end());
+    return span;
+  };
   lm::ForEachLanguageItem(xml, [&] {
+    const std::string rawId = xml.GetAttrib("name");
+    const std::string rawText = xml.GetData();
     Item item;
-    item.rawId = xml.GetAttrib("name");
-    item.rawText = xml.GetData();
+    item.validUtf8 = IsValidUtf8(rawId) && IsValidUtf8(rawText);
     item.untranslated = xml.GetAttrib(kUntranslatedAttribute) == "yes";
-    item.id = lm::ItemValue(item.rawId);
-    item.text = lm::ItemValue(item.rawText);
+    std::vector<std::string> escapes = LiteralEscapes(rawText);
+    if (!escapes.empty()) file.literalEscapes.emplace(file.items.size(), std::move(escapes));
+    spans.emplace_back(append(lm::ItemValue(rawId)), append(lm::ItemValue(rawText)));
     const Position at = lines.At(TagStart(xml.CurrentOffset()));
     item.line = at.line;
     item.column = at.column;
-    file.table.insert_or_assign(item.id, file.items.size());
-    file.items.push_back(std::move(item));
+    file.items.push_back(item);
   });
+  file.texts.shrink_to_fit();
+  file.items.shrink_to_fit();
+  const WStringView texts(file.texts.data(), file.texts.size());
+  file.table.reserve(file.items.size());
+  for (std::size_t i = 0; i < file.items.size(); ++i) {
+    file.items[i].id = texts.substr(spans[i].first.at, spans[i].first.size);
+    file.items[i].text = texts.substr(spans[i].second.at, spans[i].second.size);
+    file.table.emplace_back(file.items[i].id, i);
+  }
+  // By id; of the items with one id, the last wins.
+  std::stable_sort(file.table.begin(), file.table.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < file.table.size(); ++i) {
+    if (i + 1 < file.table.size() && file.table[i + 1].first == file.table[i].first) continue;
+    file.table[kept++] = file.table[i];
+  }
+  file.table.resize(kept);
+  file.table.shrink_to_fit();
   CollectOutsideItems(xml, lines, file.outsideItems);
   return file;
 }
@@ -196,8 +242,7 @@ Tree ScanTree(const lm::InstallPaths& paths, const fs::path& root, const ScanSco
     module.name = name;
     for (const LanguageFile& listed : ListLanguageFiles(paths, name)) {
       if (!scope.codes.empty() && !scope.codes.contains(listed.code)) continue;
-      lm::StringCache cache(paths);  // the file's own: what it loads goes with it
-      module.files.push_back(ReadLanguageFile(cache, paths, name, FileName(paths, listed)));
+      module.files.push_back(ReadLanguageFile(paths, name, FileName(paths, listed)));
     }
     if (!module.files.empty()) tree.modules.push_back(std::move(module));
   }

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "resources/string_cache.h"
 #include "support/paths.h"
 #include "tools/scan/model.h"
 
@@ -45,10 +44,10 @@ std::vector<LanguageFile> ListLanguageFiles(const lm::InstallPaths& paths,
 // A listed file's bare name as the platform gave it (for ReadLanguageFile).
 WString FileName(const lm::InstallPaths& paths, const LanguageFile& file);
 
-// Reads one language file (for tests of the tree and for the scan).
-// `cache` judges the file as the service would; it reads under `paths`.
-LanguageFile ReadLanguageFile(lm::StringCache& cache, const lm::InstallPaths& paths,
-                              const std::string& module, const WString& fileName);
+// Reads one language file (for tests of the tree and for the scan), once: the service's own
+// reading of its bytes judges it, and what the checks need of it is kept, not the document.
+LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& module,
+                              const WString& fileName);
 
 }  // namespace langcheck
 

@@ -88,9 +88,12 @@ std::optional<Source> ReadSource(Session& session, const langcheck::Module& list
     session.Fail(listed.name, {"no usable English file: nothing to translate from"});
     return std::nullopt;
   }
+  // The file lent to a tree of its own and given back (a language file is moved, never copied).
   langcheck::Tree tree;
-  tree.modules.push_back(langcheck::Module{listed.name, {source->english}});
+  tree.modules.push_back(langcheck::Module{listed.name, {}});
+  tree.modules.back().files.push_back(std::move(source->english));
   source->customisations = session.Customisations(tree);
+  source->english = std::move(tree.modules.back().files.back());
   source->notes = ReadSourceNotes(source->english);
   return source;
 }

@@ -55,9 +55,7 @@ std::vector<langcheck::Module> Session::ListModules() const {
 }
 
 langcheck::LanguageFile Session::ReadFile(const langcheck::LanguageFile& listed) const {
-  lm::StringCache cache(paths_);  // the file's own: what it loads goes with it
-  return langcheck::ReadLanguageFile(cache, paths_, listed.module,
-                                     langcheck::FileName(paths_, listed));
+  return langcheck::ReadLanguageFile(paths_, listed.module, langcheck::FileName(paths_, listed));
 }
 
 std::set<std::string> Session::Customisations(const langcheck::Tree& tree) const {
