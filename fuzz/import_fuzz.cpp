@@ -11,8 +11,8 @@
 //  - nothing changes but the one language file the import says it wrote, a regular file inside
 //    the tree, which is the file the service reads for the catalogue's module and language;
 //  - that file, read through the library, holds exactly the existing file's texts with the
-//    catalogue's translations over them (untranslated and fuzzy entries keep the text), and the
-//    service answers each of them;
+//    catalogue's translations over them (untranslated and fuzzy entries keep the text) and the
+//    English texts where it would have none, and the service answers each of them;
 //  - a catalogue the readers refuse is refused; no crash, no exception; messages are UTF-8.
 // After every input the tree is put back as it was.
 #include <algorithm>
@@ -33,10 +33,12 @@
 
 #include "fuzz_support.h"
 #include "import.h"
+#include "language_tag.h"
 #include "platform/platform.h"
 #include "po.h"
 #include "resources/language_file.h"
 #include "service/locale_service.h"
+#include "support/constants.h"
 #include "support/paths.h"
 #include "tools/scan/scan.h"
 #include "tools/scan/text_util.h"
@@ -274,6 +276,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> errors;
   const bool readable = xliff ? langconv::ReadXliff(bytes, catalog, errors)
                               : langconv::ReadPo(bytes, catalog, header, errors);
+  // A PO file without X-Language-Code names its language gettext's way.
+  if (readable && !xliff && catalog.code.empty() && !catalog.module.empty()) {
+    std::string problem;
+    catalog.code =
+        langconv::CodeOfCatalogue(tree.root, name, catalog.module, header.language, problem)
+            .value_or("");
+  }
   // The texts of the file the import builds on, read now, before anything is written.
   std::optional<Texts> existing;
   if (const langcheck::Module* module = tree.scan.Find(catalog.module)) {
@@ -310,6 +319,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Texts expected = existing.value_or(Texts());
     for (const langconv::Entry& entry : catalog.entries) {
       if (entry.translated && !entry.fuzzy) expected[entry.id] = entry.target;
+    }
+    // An English id left without a text answers the English text (marked untranslated); a
+    // language's own name never does.
+    const langcheck::Module* module = tree.scan.Find(catalog.module);
+    const langcheck::LanguageFile* english =
+        module != nullptr ? module->Find(langconv::kEnglish) : nullptr;
+    if (english != nullptr && english->usable) {
+      for (const auto& [id, text] : langconv::DistinctItems(*english)) {
+        const bool ownName = catalog.module == "XFramePlugin" && id == lm::kLanguageNameId;
+        const auto found = expected.find(id);
+        if (!ownName && !text.empty() && (found == expected.end() || found->second.empty())) {
+          expected[id] = text;
+        }
+      }
     }
     lmfuzz::Check(result.texts == expected.size(), "the import counts the texts it writes");
     // The file the service reads for the module and language, links followed as it opens it.

@@ -1,6 +1,7 @@
 // PO files, as a translator sends them: whatever the bytes, the reader answers (no crash, no
 // undefined behaviour, messages in UTF-8); a file it reads, written again by the writer, is UTF-8
-// and reads back as the same catalogue, header, comments, flags and previous texts.
+// and reads back as the same catalogue, header, comments, flags (the format flag as the English
+// text calls for it) and previous texts, and is written again as the same file.
 #include <string>
 #include <vector>
 
@@ -10,13 +11,22 @@
 
 namespace {
 
+// The flags other than the format flag, which the writer gives from the English text.
+std::vector<std::string> OtherFlags(const langconv::Entry& entry) {
+  std::vector<std::string> flags;
+  for (const std::string& flag : entry.flags) {
+    if (entry.obsolete || (flag != "c-format" && flag != "no-c-format")) flags.push_back(flag);
+  }
+  return flags;
+}
+
 bool SameEntry(const langconv::Entry& a, const langconv::Entry& b, bool isTemplate) {
   return a.id == b.id && a.source == b.source && a.fuzzy == b.fuzzy && a.obsolete == b.obsolete &&
          (isTemplate || (a.translated == b.translated && a.target == b.target)) &&
          a.customisation == b.customisation && a.variantOf == b.variantOf &&
          a.previousId == b.previousId && a.previousSource == b.previousSource &&
          a.comments == b.comments && a.extracted == b.extracted && a.references == b.references &&
-         a.flags == b.flags;
+         OtherFlags(a) == OtherFlags(b);
 }
 
 }  // namespace
@@ -56,5 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     (header.comments.empty() || again.comments == header.comments) &&
                     (isTemplate || again.fuzzy == header.fuzzy),
                 "the header reads back");
+  lmfuzz::Check(langconv::WritePo(second, again) == written,
+                "what was read back is written as the same file");
   return 0;
 }

@@ -1,7 +1,7 @@
 // XLIFF files, as a translator sends them: whatever the bytes, the reader answers (no crash, no
 // stack exhaustion however deep the nesting, messages in UTF-8); what the strict XML check
-// takes, pugixml parses too; a file the reader reads, written again by the writer, reads back
-// as the same catalogue.
+// takes, pugixml parses too; a file the reader reads, written again by the writer in either
+// version, reads back as the same catalogue.
 #include <pugixml.hpp>
 
 #include <string>
@@ -36,23 +36,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!read) return 0;
 
-  std::string written;
-  std::string problem;
-  lmfuzz::Check(langconv::WriteXliff(first, written, problem),
-                "what an XLIFF file held can be written to one");
-  lmfuzz::Check(langcheck::IsValidUtf8(written), "the writer writes UTF-8");
-  langconv::Catalog second;
-  errors.clear();
-  lmfuzz::Check(langconv::ReadXliff(written, second, errors), "a written file reads back");
-  lmfuzz::Check(second.module == first.module && second.code == first.code,
-                "module and language read back");
-  lmfuzz::Check(second.entries.size() == first.entries.size(), "every unit reads back");
-  for (std::size_t i = 0; i < first.entries.size(); ++i) {
-    const langconv::Entry& a = first.entries[i];
-    const langconv::Entry& b = second.entries[i];
-    lmfuzz::Check(a.id == b.id && a.source == b.source && a.target == b.target &&
-                      a.translated == b.translated && a.obsolete == b.obsolete,
-                  "a unit reads back as it was read");
+  for (const langconv::XliffVersion version :
+       {langconv::XliffVersion::k12, langconv::XliffVersion::k20}) {
+    std::string written;
+    std::string problem;
+    lmfuzz::Check(langconv::WriteXliff(first, written, problem, version),
+                  "what an XLIFF file held can be written to one");
+    lmfuzz::Check(langcheck::IsValidUtf8(written), "the writer writes UTF-8");
+    langconv::Catalog second;
+    errors.clear();
+    lmfuzz::Check(langconv::ReadXliff(written, second, errors), "a written file reads back");
+    lmfuzz::Check(second.module == first.module && second.code == first.code,
+                  "module and language read back");
+    lmfuzz::Check(second.entries.size() == first.entries.size(), "every unit reads back");
+    for (std::size_t i = 0; i < first.entries.size(); ++i) {
+      const langconv::Entry& a = first.entries[i];
+      const langconv::Entry& b = second.entries[i];
+      lmfuzz::Check(a.id == b.id && a.source == b.source && a.target == b.target &&
+                        a.translated == b.translated && a.obsolete == b.obsolete &&
+                        a.extracted == b.extracted && a.comments == b.comments &&
+                        a.references == b.references,
+                    "a unit reads back as it was read");
+    }
   }
   return 0;
 }

@@ -31,9 +31,10 @@ if ! $native_only; then
   # gettext, libxml2-utils: msgfmt, msggrep and xmllint check what langconv writes (skipped
   # without them); clang-14 and libclang-rt-14-dev: the fuzz targets; python3: its json module
   # reads the tools' JSON in the tests (skipped without it); libicu-dev: ICU's plural rules, which
-  # the plural rules test holds the library's against.
-  PACKAGES+=(libicu-dev clang-format g++-mingw-w64-i686 wine wine32:i386 tmux chromium gettext libxml2-utils
-    clang-14 libclang-rt-14-dev python3)
+  # the plural rules test holds the library's against; translate-toolkit: pocount and xliff2po
+  # read the exported XLIFF 1.2 files (skipped without it).
+  PACKAGES+=(libicu-dev clang-format g++-mingw-w64-i686 wine wine32:i386 tmux chromium gettext
+    libxml2-utils clang-14 libclang-rt-14-dev python3 translate-toolkit)
 fi
 
 log() { printf 'setup: %s\n' "$*"; }

@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -147,13 +148,20 @@ TEST_F(Trees, RoundTripsGiveTheSameAnswerForEveryId) {
   const Outcome exported =
       Langconv({"export", "--root", Root().string(), "--out", Path("out").string()});
   ASSERT_EQ(exported.status, 0) << exported.err;
-  for (const std::string extension : {".po", ".xlf"}) {
-    const fs::path copy = Path("copy" + extension);
+  ASSERT_EQ(Langconv({"export", "--xliff", "2.0", "--root", Root().string(), "--out",
+                      Path("out20").string()})
+                .status,
+            0);
+  for (const auto& [folder, extension] : {std::pair<std::string, std::string>{"out", ".po"},
+                                          {"out", ".xlf"},  // XLIFF 1.2, the default
+                                          {"out20", ".xlf"}}) {
+    SCOPED_TRACE(folder + " " + extension);
+    const fs::path copy = Path("copy-" + folder + extension);
     fs::copy(Root(), copy, fs::copy_options::recursive);
     for (const auto& [module, name] : LanguageFiles(copy))
       fs::remove(copy / "Plugins" / module / name);
     std::vector<std::string> args = {"import", "--root", copy.string()};
-    for (const auto& file : fs::recursive_directory_iterator(Path("out"))) {
+    for (const auto& file : fs::recursive_directory_iterator(Path(folder))) {
       if (file.path().extension() == extension) args.push_back(file.path().string());
     }
     const Outcome imported = Langconv(args);
@@ -170,6 +178,65 @@ TEST_F(Trees, RoundTripsGiveTheSameAnswerForEveryId) {
       EXPECT_TRUE(fs::exists(copy / "Plugins" / module / name)) << name << extension;
     }
     EXPECT_EQ(files, LanguageFiles(copy).size()) << "a file came back that was not there";
+  }
+}
+
+// The export read straight back in, through each format: every language file of the sample
+// and of the stress module keeps its bytes and its modification time, and the summary says so.
+// (A first import marks the untranslated ids of the partial files; the files it leaves are
+// checked too.)
+TEST_F(Trees, AnUnchangedImportLeavesEveryFileAsItWas) {
+  ASSERT_EQ(Langconv({"export", "--root", Root().string(), "--out", Path("first").string()}).status,
+            0);
+  std::vector<std::string> first = {"import", "--root", Root().string()};
+  std::map<fs::path, std::string> complete;  // the files the first import does not write
+  for (const auto& file : fs::recursive_directory_iterator(Path("first"))) {
+    if (file.path().extension() == ".po") first.push_back(file.path().string());
+  }
+  for (const auto& [module, name] : LanguageFiles(Root())) {
+    complete[Root() / "Plugins" / module / name] = ReadAll(Root() / "Plugins" / module / name);
+  }
+  const Outcome marked = Langconv(first);
+  ASSERT_EQ(marked.status, 0) << marked.err;
+  EXPECT_NE(marked.out.find("9 texts to Plugins/Editor/Editor_de-de.lang (unchanged, not "
+                            "written)\n"),
+            std::string::npos)
+      << marked.out;
+  EXPECT_NE(marked.out.find("Plugins/Stress/Stress_de-de.lang, 2 of them untranslated"),
+            std::string::npos)
+      << marked.out;
+  for (const auto& [file, bytes] : complete) {
+    if (file.filename() != "Stress_de-de.lang" &&
+        marked.out.find(file.filename().string() + " (unchanged") != std::string::npos) {
+      EXPECT_EQ(ReadAll(file), bytes) << file;
+    }
+  }
+  ASSERT_EQ(Langconv({"export", "--root", Root().string(), "--out", Path("out").string()}).status,
+            0);
+  std::map<fs::path, std::pair<std::string, fs::file_time_type>> before;
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const auto& [module, name] : LanguageFiles(Root())) {
+    const fs::path file = Root() / "Plugins" / module / name;
+    fs::last_write_time(file, old);
+    before[file] = {ReadAll(file), fs::last_write_time(file)};
+  }
+  for (const std::string extension : {".po", ".xlf"}) {
+    std::vector<std::string> args = {"import", "--root", Root().string()};
+    for (const auto& file : fs::recursive_directory_iterator(Path("out"))) {
+      if (file.path().extension() == extension) args.push_back(file.path().string());
+    }
+    const Outcome imported = Langconv(args);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_NE(imported.out.find("9 texts to Plugins/Editor/Editor_de-de.lang (unchanged, not "
+                                "written)\n"),
+              std::string::npos)
+        << imported.out;
+    EXPECT_EQ(imported.out.find("lang\n"), std::string::npos) << "a file was written\n"
+                                                              << imported.out;
+    for (const auto& [file, was] : before) {
+      EXPECT_EQ(ReadAll(file), was.first) << file << extension;
+      EXPECT_EQ(fs::last_write_time(file), was.second) << file << extension;
+    }
   }
 }
 
@@ -219,25 +286,37 @@ TEST_F(Trees, GettextAcceptsThePoFilesAndCountsAsLangcheckDoes) {
 
 TEST_F(Trees, XliffFilesAreValid) {
   if (!HasTool("xmllint")) GTEST_SKIP() << "xmllint is not installed";
-  ASSERT_EQ(
-      Langconv({"export", "--xliff", "--root", Root().string(), "--out", Path("out").string()})
-          .status,
-      0);
-  const std::string schema = LANGCONV_XLIFF_SCHEMA;
-  std::size_t files = 0;
-  for (const auto& file : fs::recursive_directory_iterator(Path("out"))) {
-    if (file.path().extension() != ".xlf") continue;
-    ++files;
-    const Outcome lint =
-        Shell("xmllint --noout " + (schema.empty() ? "" : "--schema " + Quote(schema) + " ") +
-              Quote(file.path().string()));
-    EXPECT_EQ(lint.status, 0) << file.path() << "\n" << lint.err;
+  const struct {
+    std::string version;
+    std::string schema;
+    std::string codePoint;  // the vertical tab XML cannot hold
+  } versions[] = {
+      {"1.2", LANGCONV_XLIFF12_SCHEMA, "<x id=\"cp1\" ctype=\"x-cp-000B\"/>"},
+      {"2.0", LANGCONV_XLIFF_SCHEMA, "<cp hex=\"000B\"/>"},
+  };
+  for (const auto& v : versions) {
+    const fs::path out = Path("out-" + v.version);
+    ASSERT_EQ(
+        Langconv({"export", "--xliff", v.version, "--root", Root().string(), "--out", out.string()})
+            .status,
+        0);
+    std::size_t files = 0;
+    for (const auto& file : fs::recursive_directory_iterator(out)) {
+      if (file.path().extension() != ".xlf") continue;
+      ++files;
+      const Outcome lint =
+          Shell("xmllint --noout " + (v.schema.empty() ? "" : "--schema " + Quote(v.schema) + " ") +
+                Quote(file.path().string()));
+      EXPECT_EQ(lint.status, 0) << file.path() << "\n" << lint.err;
+    }
+    EXPECT_GT(files, 0u);
+    const std::string stress = ReadAll(out / "Stress/Stress_de-de.xlf");
+    EXPECT_NE(stress.find("version=\"" + v.version + "\""), std::string::npos);
+    EXPECT_NE(stress.find(v.codePoint), std::string::npos) << stress;
+    if (v.schema.empty()) {
+      std::cout << "no XLIFF " << v.version << " schema on this machine: checked well-formedness\n";
+    }
   }
-  EXPECT_GT(files, 0u);
-  // The vertical tab XML cannot hold travels as a code point element.
-  EXPECT_NE(ReadAll(Path("out/Stress/Stress_de-de.xlf")).find("<cp hex=\"000B\"/>"),
-            std::string::npos);
-  if (schema.empty()) std::cout << "no XLIFF 2.0 schema on this machine: checked well-formedness\n";
 }
 
 TEST_F(Trees, ImportKeepsTheFileOrderAndWhatTheCatalogueLeavesUntranslated) {
@@ -252,20 +331,105 @@ TEST_F(Trees, ImportKeepsTheFileOrderAndWhatTheCatalogueLeavesUntranslated) {
            "#, fuzzy\nmsgctxt \"C\"\nmsgid \"c\"\nmsgstr \"ungeprüft\"\n\n"
            "#, fuzzy\nmsgctxt \"D\"\nmsgid \"d\"\nmsgstr \"ungeprüft\"\n\n"
            "msgctxt \"E\"\nmsgid \"e\"\nmsgstr \"&<>\\\\\"\n");
+  // B (untranslated: an empty msgstr), C (fuzzy) and X (not named) kept as they were, A and E
+  // appended in PO order; D (fuzzy, no text yet) the English text, marked, unless omitted.
+  const std::string de = (Root() / "Plugins/Demo/Demo_de-de.lang").string();
+  const std::string before = ReadAll(de);
+  const struct {
+    std::vector<std::string> options;
+    std::string summary;
+    std::string warning;
+    std::vector<std::tuple<std::string, std::string, bool>> items;  // id, text, marked
+  } cases[] = {
+      {{},
+       ": 6 texts to Plugins/Demo/Demo_de-de.lang, 1 of them untranslated (the English text, "
+       "marked)\n",
+       "",
+       {{"C", "c-alt", false},
+        {"B", "b-alt", false},
+        {"X", "x", false},
+        {"A", "neu\\n\t", false},
+        {"D", "d", true},
+        {"E", "&<>\\", false}}},
+      {{"--untranslated", "omit"},
+       ": 5 texts to Plugins/Demo/Demo_de-de.lang\n",
+       ": warning: 1 untranslated ids left out of Plugins/Demo/Demo_de-de.lang (--untranslated "
+       "omit): the service answers an empty text for them\n",
+       {{"C", "c-alt", false},
+        {"B", "b-alt", false},
+        {"X", "x", false},
+        {"A", "neu\\n\t", false},
+        {"E", "&<>\\", false}}},
+  };
+  for (const auto& c : cases) {
+    WriteAll(de, before);
+    std::vector<std::string> args = {"import", "--root", Root().string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(Path("demo.po").string());
+    const Outcome imported = Langconv(args);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, Path("demo.po").string() + c.summary);
+    EXPECT_EQ(imported.err, c.warning.empty() ? "" : Path("demo.po").string() + c.warning);
+    const lm::InstallPaths paths(langcheck::WidePath(Root()) + LM_TEXT("/"));
+    lm::StringCache cache(paths);
+    const auto file = langcheck::ReadLanguageFile(cache, paths, "Demo", LM_TEXT("Demo_de-de.lang"));
+    std::vector<std::tuple<std::string, std::string, bool>> items;
+    for (const auto& item : file.items) {
+      items.emplace_back(langcheck::Utf8(item.id), langcheck::Utf8(item.text), item.untranslated);
+    }
+    EXPECT_EQ(items, c.items);
+  }
+}
+
+// A partial translation: the ids it leaves untranslated answer the English text through the
+// service, langcheck counts them as untranslated (warnings, no missing id), and they go out
+// again untranslated, in PO and XLIFF.
+TEST_F(Trees, UntranslatedIdsAnswerTheEnglishTextAndStayUntranslated) {
+  WriteAll(Root() / "Plugins/Demo/Demo_en-us.lang",
+           Lang({{"A", "Open"}, {"B", "Save"}, {"C", "Close"}}));
+  fs::remove(Root() / "Plugins/Demo/Demo_de-de.lang");
+  WriteAll(Path("demo.po"),
+           "msgid \"\"\nmsgstr \"X-Module: Demo\\nX-Language-Code: _de-de\\n\"\n\n"
+           "msgctxt \"A\"\nmsgid \"Open\"\nmsgstr \"Öffnen\"\n\n"
+           "msgctxt \"B\"\nmsgid \"Save\"\nmsgstr \"\"\n");
   const Outcome imported =
       Langconv({"import", "--root", Root().string(), Path("demo.po").string()});
   ASSERT_EQ(imported.status, 0) << imported.err;
-  // B (untranslated: an empty msgstr), C (fuzzy) and X (not named) kept as they were, D (fuzzy)
-  // not added, A and E appended in PO order.
-  const lm::InstallPaths paths(langcheck::WidePath(Root()) + LM_TEXT("/"));
-  lm::StringCache cache(paths);
-  const auto file = langcheck::ReadLanguageFile(cache, paths, "Demo", LM_TEXT("Demo_de-de.lang"));
-  std::vector<std::pair<std::string, std::string>> items;
-  for (const auto& item : file.items)
-    items.emplace_back(langcheck::Utf8(item.id), langcheck::Utf8(item.text));
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"C", "c-alt"}, {"B", "b-alt"}, {"X", "x"}, {"A", "neu\\n\t"}, {"E", "&<>\\"}};
-  EXPECT_EQ(items, expected);
+  EXPECT_NE(imported.out.find("3 texts to Plugins/Demo/Demo_de-de.lang, 2 of them untranslated"),
+            std::string::npos)
+      << imported.out;
+  std::set<lm::WString> ids;
+  const auto answers = Answers(Root(), "Demo", "Demo_de-de.lang", ids);
+  const std::map<std::string, std::string> expected = {
+      {"A", "Öffnen"}, {"B", "Save"}, {"C", "Close"}};
+  EXPECT_EQ(answers, expected);
+
+  const Outcome report =
+      Shell(Quote(LANGCHECK_EXE) + " --warn-only --json --root " + Quote(Root().string()));
+  ASSERT_EQ(report.status, 0) << report.err;
+  std::map<std::string, std::string> kinds;  // id: finding kind, for the German Demo file
+  const lmtest::Json json = lmtest::Json::Parse(report.out);
+  for (const lmtest::Json& finding : json["findings"].array) {
+    if (finding["file"].string == "Plugins/Demo/Demo_de-de.lang") {
+      kinds[finding["id"].string] = finding["kind"].string;
+    }
+  }
+  EXPECT_EQ(kinds,
+            (std::map<std::string, std::string>{{"B", "untranslated"}, {"C", "untranslated"}}));
+
+  ASSERT_EQ(Langconv({"export", "--root", Root().string(), "--out", Path("out").string(),
+                      "--module", "Demo"})
+                .status,
+            0);
+  const std::string po = ReadAll(Path("out/Demo/Demo_de-de.po"));
+  for (const std::string part : {"msgctxt \"A\"\nmsgid \"Open\"\nmsgstr \"Öffnen\"\n",
+                                 "msgctxt \"B\"\nmsgid \"Save\"\nmsgstr \"\"\n",
+                                 "msgctxt \"C\"\nmsgid \"Close\"\nmsgstr \"\"\n"}) {
+    EXPECT_NE(po.find(part), std::string::npos) << part << "\nin\n" << po;
+  }
+  const std::string xliff = ReadAll(Path("out/Demo/Demo_de-de.xlf"));
+  EXPECT_EQ(xliff.find("<target>Save"), std::string::npos) << xliff;
+  EXPECT_EQ(xliff.find("<target>Close"), std::string::npos) << xliff;
 }
 
 TEST_F(Trees, ATextWithoutAFileFormIsReportedAndNothingWritten) {
@@ -330,7 +494,8 @@ TEST_F(Trees, MergeBringsNewIdsMarksChangedFuzzyAndRemovedObsolete) {
   const std::string stress = (Path("out") / "Stress/Stress_de-de.po").string();
   ASSERT_EQ(Langconv({"merge", "--root", Root().string(), stress}).status, 0);
   const std::string stressText = ReadAll(stress);
-  EXPECT_NE(stressText.find("\n\n#, fuzzy\nmsgctxt \"ONLY_DE\"\nmsgid \"only German\"\n"),
+  EXPECT_NE(stressText.find("\n\n#: Plugins/Stress/Stress_en-us.lang:4\n#, fuzzy\nmsgctxt "
+                            "\"ONLY_DE\"\nmsgid \"only German\"\n"),
             std::string::npos)
       << stressText;
   EXPECT_EQ(stressText.find("#| msgid \"\""), std::string::npos) << stressText;
@@ -423,22 +588,26 @@ msgctxt "IDS_GONE_EMPTY"
 msgid "Insert picture"
 msgstr ""
 )";
-  // msgmerge takes places, extracted comments and format flags from the template, which
-  // xgettext makes from sources; an English file holds none, so langconv keeps the PO file's.
-  // The template msgmerge is given carries the same.
+  // msgmerge takes places, extracted comments and format flags from the template. langconv's
+  // template gives each id its place in the English file, and extracted comments only where
+  // the English file has XML comments (here none: the PO file's are kept). The template
+  // msgmerge is given carries the same.
   std::string pot = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
+  int line = 4;  // the English file's first item
   for (const auto& [id, english, extra] :
        std::vector<std::tuple<std::string, std::string, std::string>>{
-           {"IDS_SAME", "Open the file %s",
-            "#. the file menu\n#: src/file.c:10 src/menu.c:20\n#, c-format\n"},
-           {"IDS_CHANGED", "Save the files", "#: src/file.c:30\n"},
+           {"IDS_SAME", "Open the file %s", "#. the file menu\n"},
+           {"IDS_CHANGED", "Save the files", ""},
            {"IDS_FUZZY_CHANGED", "Close all windows", ""},
            {"IDS_FUZZY_SAME", "Print the page", ""},
            {"IDS_FUZZY_NOPREV", "Find the next match", ""},
            {"IDS_UNTRANSLATED", "Replace everything", ""},
            {"IDS_REVIVED", "Go to line", ""},
            {"IDS_NEW", "Zebra crossing", ""}}) {
-    pot += "\n" + extra + "msgctxt \"" + id + "\"\nmsgid \"" + english + "\"\nmsgstr \"\"\n";
+    const std::string place = "#: Plugins/Demo/Demo_en-us.lang:" + std::to_string(line++) + "\n";
+    const std::string flags = id == "IDS_SAME" ? "#, c-format\n" : "";
+    pot += "\n" + extra + place + flags + "msgctxt \"" + id + "\"\nmsgid \"" + english +
+           "\"\nmsgstr \"\"\n";
   }
   WriteAll(Path("ours.po"), old);
   WriteAll(Path("old.po"), old);
@@ -847,6 +1016,175 @@ TEST_F(Trees, RegisterEditsTheDocumentsNotTheirText) {
             std::string::npos)
       << sysConfig.err;
   EXPECT_NE(ReadAll(shortForms).find("<item lang=\"Pseudo\">qps-ploc</item>"), std::string::npos);
+}
+
+// The exported PO files flag printf formats, so that msgfmt --check compares the placeholders of
+// each translation with its English text: it passes the exported files and fails one whose
+// translation drops a %d.
+TEST_F(Trees, MsgfmtChecksThePlaceholdersOfTheExportedFiles) {
+  if (!HasTool("msgfmt")) GTEST_SKIP() << "gettext is not installed";
+  ASSERT_EQ(Langconv({"export", "--po", "--module", "Editor", "--root", Root().string(), "--out",
+                      Path("out").string()})
+                .status,
+            0);
+  const fs::path po = Path("out") / "Editor/Editor_de-de.po";
+  const std::string text = ReadAll(po);
+  const std::string entry =
+      "#, c-format\nmsgctxt \"IDS_STATUS_COUNT\"\nmsgid \"%d lines, %d words\"\n";
+  ASSERT_NE(text.find(entry), std::string::npos) << text;
+  const Outcome passed = Shell("msgfmt --check -o /dev/null " + Quote(po.string()));
+  EXPECT_EQ(passed.status, 0) << passed.err;
+
+  const std::size_t translation = text.find("msgstr ", text.find(entry));
+  const std::size_t end = text.find('\n', translation);
+  std::string dropped = text;
+  dropped.replace(translation, end - translation, "msgstr \"%d Zeilen, Wörter\"");
+  WriteAll(po, dropped);
+  const Outcome failed = Shell("msgfmt --check -o /dev/null " + Quote(po.string()));
+  EXPECT_NE(failed.status, 0);
+  EXPECT_NE(failed.err.find("number of format specifications in 'msgid' and 'msgstr' does not "
+                            "match"),
+            std::string::npos)
+      << failed.err;
+}
+
+// A language begun the gettext way, msginit on the template, imports: its language comes from
+// the Language field through LangAreaForShort.xml, from the file name, or from --language.
+TEST_F(Trees, MsginitFilesImport) {
+  if (!HasTool("msginit")) GTEST_SKIP() << "gettext is not installed";
+  ASSERT_EQ(Langconv({"export", "--po", "--module", "Editor", "--root", Root().string(), "--out",
+                      Path("out").string()})
+                .status,
+            0);
+  const fs::path shortForms = Root() / "LangAreaForShort.xml";
+  const std::string samples = ReadAll(shortForms);
+  std::string withItalian = samples;
+  withItalian.insert(withItalian.find("  </module>"),
+                     "    <item lang=\"Italian\">it-it</item>\n    <item lang=\"Swiss German\">"
+                     "de-ch</item>\n");
+  const struct {
+    std::string locale;  // msginit -l
+    std::string file;
+    std::string shortForms;
+    std::vector<std::string> options;
+    std::string written;  // the language file, or empty: refused with `message`
+    std::string message;
+  } cases[] = {
+      {"it_IT.UTF-8", "it.po", withItalian, {}, "Editor_it-it.lang", ""},
+      {"de_DE.UTF-8", "de.po", withItalian, {}, "Editor_de-de.lang", ""},  // de-de over de-ch
+      {"pt_BR.UTF-8", "pt_BR.po", samples, {}, "Editor_pt-br.lang", ""},
+      {"it_IT.UTF-8", "Editor_it-it.po", samples, {}, "Editor_it-it.lang", ""},
+      {"it_IT.UTF-8", "it.po", samples, {"--language", "_it-it"}, "Editor_it-it.lang", ""},
+      {"it_IT.UTF-8",
+       "it.po",
+       samples,
+       {},
+       "",
+       "names no language code: LangAreaForShort.xml gives no short form for the language "
+       "\"it\" (--language CODE gives it)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale + " " + c.file);
+    WriteAll(shortForms, c.shortForms);
+    fs::remove(Root() / "Plugins/Editor/Editor_it-it.lang");
+    const fs::path po = Path(c.file);
+    fs::remove(po);
+    const Outcome init =
+        Shell("msginit --no-translator -l " + c.locale + " -i " +
+              Quote((Path("out") / "Editor/Editor.pot").string()) + " -o " + Quote(po.string()));
+    ASSERT_EQ(init.status, 0) << init.err;
+    std::string text = ReadAll(po);
+    const std::string title = "msgid \"Text Editor\"\nmsgstr \"\"";
+    ASSERT_NE(text.find(title), std::string::npos) << text;
+    text.replace(text.find(title), title.size(), "msgid \"Text Editor\"\nmsgstr \"Nuovo\"");
+    WriteAll(po, text);
+    std::vector<std::string> args = {"import", "--root", Root().string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(po.string());
+    const Outcome imported = Langconv(args);
+    if (c.written.empty()) {
+      EXPECT_EQ(imported.status, 1);
+      EXPECT_NE(imported.err.find(c.message), std::string::npos) << imported.err;
+      EXPECT_FALSE(fs::exists(Root() / "Plugins/Editor/Editor_it-it.lang"));
+      continue;
+    }
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    std::set<lm::WString> ids = {langcheck::Wide("IDS_TITLE")};
+    EXPECT_EQ(Answers(Root(), "Editor", c.written, ids)["IDS_TITLE"], "Nuovo");
+  }
+  // A catalogue that names its language is not taken for another.
+  const Outcome other = Langconv({"import", "--root", Root().string(), "--language", "_fr-fr",
+                                  (Path("out") / "Editor/Editor_de-de.po").string()});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_NE(other.err.find("is for \"_de-de\" (X-Language-Code), not for --language \"_fr-fr\""),
+            std::string::npos)
+      << other.err;
+}
+
+// translate-toolkit reads the exported XLIFF 1.2 files: pocount counts every unit, the translated
+// ones as translated (not fuzzy), and xliff2po converts each to a PO file gettext takes, with the
+// same count.
+TEST_F(Trees, TranslateToolkitReadsTheXliff12Files) {
+  if (!HasTool("pocount") || !HasTool("xliff2po") || !HasTool("msgfmt")) {
+    GTEST_SKIP() << "translate-toolkit or gettext is not installed";
+  }
+  ASSERT_EQ(Langconv({"export", "--xliff", "1.2", "--root", Root().string(), "--out",
+                      Path("out").string()})
+                .status,
+            0);
+  const auto count = [](const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  std::size_t files = 0;
+  for (const auto& file : fs::recursive_directory_iterator(Path("out"))) {
+    if (file.path().extension() != ".xlf") continue;
+    ++files;
+    SCOPED_TRACE(file.path().string());
+    const std::string xliff = ReadAll(file.path());
+    // pocount leaves out a unit that has nothing to translate and no translation (an empty
+    // English text).
+    std::size_t empty = 0;
+    for (std::size_t at = xliff.find("<trans-unit "); at != std::string::npos;
+         at = xliff.find("<trans-unit ", at + 1)) {
+      const std::string unit = xliff.substr(at, xliff.find("</trans-unit>", at) - at);
+      if (unit.find("<source></source>") != std::string::npos &&
+          unit.find("<target") == std::string::npos) {
+        ++empty;
+      }
+    }
+    const std::size_t units = count(xliff, "<trans-unit ") - empty;
+    const std::size_t targets = count(xliff, "<target ");
+    // Filename, translated, its source and target words, fuzzy, its source words, untranslated,
+    // its source words, total, ...
+    const Outcome counted = Shell("pocount --csv " + Quote(file.path().string()));
+    ASSERT_EQ(counted.status, 0) << counted.err;
+    std::smatch numbers;
+    ASSERT_TRUE(std::regex_search(
+        counted.out, numbers,
+        std::regex("\\.xlf, *(\\d+), *\\d+, *\\d+, *(\\d+), *\\d+, *(\\d+), *\\d+, *(\\d+)")))
+        << counted.out;
+    EXPECT_EQ(std::stoul(numbers[1]), targets) << "translated";
+    EXPECT_EQ(std::stoul(numbers[2]), 0u) << "fuzzy";
+    EXPECT_EQ(std::stoul(numbers[3]), units - targets) << "untranslated";
+    EXPECT_EQ(std::stoul(numbers[4]), units) << "total";
+
+    const fs::path po = Path("converted.po");
+    const Outcome converted =
+        Shell("xliff2po " + Quote(file.path().string()) + " " + Quote(po.string()));
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    const Outcome stats = Shell("msgfmt --statistics -o /dev/null " + Quote(po.string()));
+    EXPECT_EQ(stats.status, 0) << stats.err;
+    const std::string translated =
+        targets == 1 ? "1 translated message" : std::to_string(targets) + " translated messages";
+    EXPECT_NE(stats.err.find(targets == 0 ? "0 translated messages" : translated),
+              std::string::npos)
+        << stats.err;
+  }
+  EXPECT_EQ(files, 4u * 7u);  // modules by languages
 }
 
 }  // namespace

@@ -150,8 +150,8 @@ TEST(Po, CommentsFlagsAndPreviousTextsComeBackAsTheyWere) {
       "#| msgctxt \"IDS_TITLE_kiosk\"\n"
       "#| msgid \"Viewer\"\n"
       "msgctxt \"IDS_TITLE_kiosk\"\n"
-      "msgid \"Text Viewer\"\n"
-      "msgstr \"Textanzeige\"\n"
+      "msgid \"Text Viewer %s\"\n"
+      "msgstr \"Textanzeige %s\"\n"
       "\n"
       "# gone\n"
       "#, c-format\n"
@@ -188,6 +188,47 @@ TEST(Po, CommentsFlagsAndPreviousTextsComeBackAsTheyWere) {
   const std::size_t body = written.find("\n\n");
   ASSERT_NE(body, std::string::npos);
   EXPECT_EQ(written.substr(body + 2), entries);
+}
+
+// The format flag follows the English text, as xgettext gives it, so that msgfmt --check
+// compares the placeholders of a translation; a flag a file brought is replaced, other flags
+// stay, and an obsolete entry (no English text) keeps its own.
+TEST(Po, TheEnglishTextDecidesTheFormatFlag) {
+  const struct {
+    std::string source;
+    std::vector<std::string> flags;  // read before
+    bool obsolete;
+    std::string written;  // the "#," line, or empty for none
+  } cases[] = {
+      {"Delete %d items", {}, false, "#, c-format\n"},
+      {"%1$s of %2$s", {"no-wrap"}, false, "#, c-format, no-wrap\n"},
+      {"50% Complete", {}, false, "#, no-c-format\n"},
+      {"%H:%M:%S", {}, false, "#, no-c-format\n"},
+      {"100%%", {}, false, "#, no-c-format\n"},
+      {"Plain text", {"c-format"}, false, ""},
+      {"Now %s", {"no-c-format", "no-wrap"}, false, "#, c-format, no-wrap\n"},
+      {"", {"c-format"}, true, "#, c-format\n"},
+  };
+  for (const auto& c : cases) {
+    langconv::Catalog catalog;
+    catalog.module = "Demo";
+    catalog.code = "_de-de";
+    langconv::Entry entry;
+    entry.id = langcheck::Wide("A");
+    entry.source = langcheck::Wide(c.source);
+    entry.target = langcheck::Wide("x");
+    entry.translated = true;
+    entry.obsolete = c.obsolete;
+    entry.flags = c.flags;
+    catalog.entries.push_back(entry);
+    const std::string written = langconv::WritePo(catalog);
+    const std::string body = written.substr(written.find("\n\n") + 2);
+    const std::size_t flags = body.find("#, ");
+    EXPECT_EQ(
+        flags == std::string::npos ? "" : body.substr(flags, body.find('\n', flags) + 1 - flags),
+        c.written)
+        << c.source;
+  }
 }
 
 }  // namespace

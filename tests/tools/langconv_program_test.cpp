@@ -84,9 +84,9 @@ TREE_TEST(LangconvProgram, ExportedFilesEditedOnWindowsComeBackThroughTheService
   const std::string editedXliff = kOutside + "/bearbeitet ü/Éditeur.xlf";
   tree.Write(editedXliff,
              WithCrLf(Replaced(tree.Read(out + "/Editor/Editor_fr-fr.xlf"),
-                               "Le document « %s » contient des modifications non enregistrées.\n"
-                               "Les enregistrer avant de fermer ?",
-                               "« %s » a changé.\nL'enregistrer ?")));
+                               "Le document « <ph id=\"1\">%s</ph> » contient des modifications "
+                               "non enregistrées.\nLes enregistrer avant de fermer ?",
+                               "« <ph id=\"1\">%s</ph> » a changé.\nL'enregistrer ?")));
   const std::string before = tree.Read(kSample + "/Plugins/Editor/Editor_de-de.lang");
   const ProgramResult dry =
       RunTool(tree, "langconv", {"import", "--root", root, "--dry-run", Arg(tree, editedPo)});
@@ -221,6 +221,74 @@ TREE_TEST(LangconvProgram, PseudoLanguagesRegisteredInWindowsEditedFilesReachAHo
   }
 }
 
+// A new language in one command: its XFramePlugin file, registered where the configuration
+// lists languages (the common list, or SysConfig.dat's when that is the one in use), offered by
+// localehost, its captions the English texts until translated; a code or name the tree has, or
+// one the configuration could not hold, is refused and nothing changes.
+TREE_TEST(LangconvProgram, AddedLanguagesAreOffered) {
+  InstallToolsWithSample(tree);
+  const std::string root = Arg(tree, kSample);
+  const std::vector<std::string> configuration = {
+      kSample + "/LangAreaForShort.xml", kSample + "/Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml",
+      kSample + "/SysConfig.dat"};
+  const auto snapshot = [&] {
+    std::vector<std::string> files;
+    for (const std::string& file : configuration) files.push_back(tree.Read(file));
+    return files;
+  };
+  const auto before = snapshot();
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } refused[] = {
+      {{"_de-de", "--name", "Tedesco"}, "XFramePlugin_de-de.lang is there"},
+      {{"_DE-de", "--name", "Tedesco"}, "XFramePlugin_de-de.lang is there"},
+      {{"de-de", "--name", "Tedesco"}, "the code \"de-de\""},
+      {{"_it-it", "--name", "Deutsch"}, "has the display name \"Deutsch\" already"},
+      {{"_it-it", "--name", "Italiano", "--short-name", "German"},
+       "LangAreaForShort.xml names \"German\" already"},
+      {{"_it-it", "--name", "Italiano ü"}, "the configuration name \"Italiano ü\" cannot be"},
+      {{"_it-it", "--name", "a\tb", "--short-name", "Italian"}, "without control characters"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.message);
+    std::vector<std::string> args = {"add-language", "--root", root};
+    args.insert(args.end(), r.args.begin(), r.args.end());
+    const ProgramResult run = RunTool(tree, "langconv", args);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(Contains(run.output, r.message)) << run.output;
+    EXPECT_TRUE(Contains(run.output, "nothing written")) << run.output;
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(tree.Exists(kSample + "/Plugins/XFramePlugin/XFramePlugin_it-it.lang"));
+  }
+
+  const ProgramResult added = RunTool(
+      tree, "langconv",
+      {"add-language", "--root", root, "_it-it", "--name", "Italiano", "--short-name", "Italian"});
+  ASSERT_EQ(added.status, 0) << added.output;
+  EXPECT_EQ(added.output,
+            "Plugins/XFramePlugin/XFramePlugin_it-it.lang: 17 texts, 15 untranslated\n"
+            "offered: Italiano (_it-it)\n");
+  EXPECT_TRUE(Contains(RunTool(tree, "localehost", {"list"}).output, "Italiano"));
+  Switch(tree, "Italiano");
+  EXPECT_EQ(Answer(tree, "IDS_SKIPALL", "XFramePlugin"), "Skip All") << "the English text";
+  const std::string file = tree.Read(kSample + "/Plugins/XFramePlugin/XFramePlugin_it-it.lang");
+  EXPECT_TRUE(Contains(file, "<item name=\"IDS_OK\" untranslated=\"yes\">OK</item>")) << file;
+  EXPECT_TRUE(Contains(file, "<item name=\"IDS_LAYOUT_STYLE\">LTR</item>")) << file;
+
+  // Without a language configuration SysConfig.dat's list is the one in use: the name goes there.
+  tree.Remove(kSample + "/Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml");
+  const ProgramResult hebrew = RunTool(tree, "langconv",
+                                       {"add-language", "--root", root, "_yi", "--name", "ייִדיש",
+                                        "--short-name", "Yiddish", "--rtl"});
+  ASSERT_EQ(hebrew.status, 0) << hebrew.output;
+  EXPECT_TRUE(Contains(hebrew.output, "offered: ייִדיש (_yi)\n")) << hebrew.output;
+  EXPECT_TRUE(Contains(tree.Read(kSample + "/SysConfig.dat"), "name3=Yiddish")) << "after German";
+  EXPECT_TRUE(Contains(RunTool(tree, "localehost", {"list"}).output, "ייִדיש"));
+  EXPECT_TRUE(Contains(tree.Read(kSample + "/Plugins/XFramePlugin/XFramePlugin_yi.lang"),
+                       "<item name=\"IDS_LAYOUT_STYLE\">RTL</item>"));
+}
+
 TREE_TEST(LangconvProgram, ErrorsGiveTheirExitStatusAndLeaveTheTreeAlone) {
   InstallToolsWithSample(tree);
   const std::string root = Arg(tree, kSample);
@@ -263,7 +331,8 @@ TREE_TEST(LangconvProgram, ErrorsGiveTheirExitStatusAndLeaveTheTreeAlone) {
        "msgid \"\"\nmsgstr \"X-Module: Küche\\nX-Language-Code: _de-de\\n\"\n",
        ": the tree has no module Küche (X-Module); nothing written\n"},
       {"a template", "Editor.pot", "msgid \"\"\nmsgstr \"X-Module: Editor\\n\"\n",
-       ": names no language (X-Language-Code): a template?\n"},
+       ": names no language (X-Language-Code, Language): a template? (--language CODE gives "
+       "it)\n"},
       {"a text without a file form", "klingel.po",
        header + "msgctxt \"IDS_TITLE\"\nmsgid \"Text Editor\"\nmsgstr \"bell\\a\"\n", "U+0007"},
       {"XLIFF that is not well-formed", "kaputt.xlf", "<xliff version=\"2.0\"><file id=\"Editor\">",

@@ -278,7 +278,7 @@ TEST(InertOutput, LangconvQuotesCataloguesAndTheirNamesAsEscapes) {
           << good.err;
     } else {
       EXPECT_EQ(good.status, 0) << good.err;
-      EXPECT_TRUE(Contains(good.out, "po-" + h.shownRaw + "/good.po: 1 texts for")) << good.out;
+      EXPECT_TRUE(Contains(good.out, "po-" + h.shownRaw + "/good.po: 2 texts for")) << good.out;
     }
   }
 }

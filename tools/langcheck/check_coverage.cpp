@@ -45,6 +45,10 @@ std::size_t CompareIds(CheckContext& context, const Module& module, const Langua
                "missing: the service answers an empty text (English: " + Shortened(source->text) +
                    ")")
           .id = id;
+    } else if (item->untranslated && file.code != kEnglish) {
+      context.AddForItem(
+          Severity::kWarning, "untranslated", file, *item,
+          "untranslated: the English text stands in (English: " + Shortened(source->text) + ")");
     } else if (item->text.empty()) {
       if (!source->text.empty()) {
         context.AddForItem(Severity::kWarning, "empty-text", file, *item,

@@ -46,6 +46,8 @@ std::string Shown(lm::WStringView blanks) {
 
 void CheckTranslation(CheckContext& context, const LanguageFile& file, const Item& english,
                       const Item& item) {
+  // An English text standing in for a missing translation is reported as untranslated.
+  if (item.untranslated) return;
   const std::vector<std::string> differences = PlaceholderDifferences(english.text, item.text);
   if (!differences.empty()) {
     context.AddForItem(Severity::kWarning, "placeholders", file, item,

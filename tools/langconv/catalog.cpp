@@ -3,6 +3,8 @@
 #include <cctype>
 #include <map>
 
+#include "lang_layout.h"
+#include "platform/platform.h"
 #include "tools/scan/text_util.h"
 #include "tools/scan/variants.h"
 
@@ -25,13 +27,32 @@ std::vector<std::pair<WString, WString>> DistinctItems(const langcheck::Language
   return out;
 }
 
+SourceNotes ReadSourceNotes(const langcheck::LanguageFile& english) {
+  SourceNotes notes;
+  std::string bytes;
+  if (!english.usable || !lm::platform::ReadWholeFile(english.path.c_str(), bytes)) return notes;
+  const auto layout = ReadLayout(bytes);
+  if (!layout || !Matches(*layout, english)) return notes;
+  for (const auto& [id, index] : english.table) {
+    if (!layout->items[index].comments.empty()) {
+      notes.comments.emplace(id, layout->items[index].comments);
+    }
+  }
+  return notes;
+}
+
 Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
-                     const std::set<std::string>& customisations) {
+                     const std::set<std::string>& customisations, const SourceNotes* notes) {
+  return BuildCatalog(module.name, module.Find(kEnglish),
+                      code.empty() ? nullptr : module.Find(code), code, customisations, notes);
+}
+
+Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* english,
+                     const langcheck::LanguageFile* translation, const std::string& code,
+                     const std::set<std::string>& customisations, const SourceNotes* notes) {
   Catalog catalog;
-  catalog.module = module.name;
+  catalog.module = module;
   catalog.code = code;
-  const langcheck::LanguageFile* english = module.Find(kEnglish);
-  const langcheck::LanguageFile* translation = code.empty() ? nullptr : module.Find(code);
   if (english != nullptr && !english->usable) english = nullptr;
   if (translation != nullptr && !translation->usable) translation = nullptr;
   if (english != nullptr) {
@@ -42,8 +63,17 @@ Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
       const auto [name, plain] = langcheck::VariantOf(langcheck::Utf8(id), customisations);
       entry.customisation = name;
       entry.variantOf = plain;
+      if (const langcheck::Item* item = english->Find(id)) {
+        entry.references.push_back(english->relative + ":" + std::to_string(item->line));
+      }
+      if (notes != nullptr) {
+        if (const auto found = notes->comments.find(id); found != notes->comments.end()) {
+          entry.extracted = found->second;
+        }
+      }
       if (translation != nullptr) {
-        if (const langcheck::Item* item = translation->Find(id); item && !item->text.empty()) {
+        if (const langcheck::Item* item = translation->Find(id);
+            item && !item->text.empty() && !item->untranslated) {
           entry.target = item->text;
           entry.translated = true;
         }
@@ -54,6 +84,8 @@ Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
   if (translation != nullptr) {
     for (const auto& [id, text] : DistinctItems(*translation)) {
       if ((english != nullptr && english->Find(id) != nullptr) || text.empty()) continue;
+      const langcheck::Item* item = translation->Find(id);
+      if (item == nullptr || item->untranslated) continue;  // an English text, no translation
       Entry entry;
       entry.id = id;
       entry.target = text;
@@ -82,8 +114,8 @@ MergeResult Merge(const Catalog& old, Catalog current) {
     entry.translated = was.translated;
     entry.target = was.target;
     entry.comments = was.comments;
-    entry.extracted = was.extracted;
-    entry.references = was.references;
+    if (entry.extracted.empty()) entry.extracted = was.extracted;
+    if (entry.references.empty()) entry.references = was.references;
     entry.flags = was.flags;
     entry.fuzzy = was.fuzzy && was.translated;
     if (entry.fuzzy) {

@@ -8,6 +8,7 @@
 #define LOCALEMGR_TOOLS_LANGCONV_CATALOG_H
 
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -34,11 +35,15 @@ struct Entry {
   // What a PO file says about the entry besides its texts (UTF-8, one element per comment line,
   // place or flag, the comment marks left off). The customisation note a PO file carries as an
   // extracted comment is read into `customisation` and `variantOf`.
-  std::vector<std::string> comments;    // the translator's ("# ")
-  std::vector<std::string> extracted;   // "#."
-  std::vector<std::string> references;  // "#:", one per place
-  std::vector<std::string> flags;       // "#,", other than fuzzy
-  int line = 0;                         // where it was read, for messages
+  // XLIFF files carry the comments and places as notes (xliff.h).
+  std::vector<std::string> comments;  // the translator's own ("# ")
+  // "#.": notes for the translator, as the XML comments before the item in the English file.
+  std::vector<std::string> extracted;
+  // "#:", one per place: where the text lives, as "Plugins/Editor/Editor_en-us.lang:12".
+  std::vector<std::string> references;
+  // "#,", other than fuzzy. The writer decides c-format and no-c-format from the English text.
+  std::vector<std::string> flags;
+  int line = 0;  // where it was read, for messages
 };
 
 struct Catalog {
@@ -49,17 +54,34 @@ struct Catalog {
   const Entry* Find(const WString& id) const;
 };
 
+// What an English file says around its texts besides the texts: for each id, the XML comments
+// right before the item that wins it (lang_layout.h). Empty when the file cannot be read again
+// or its layout is not the service's reading.
+struct SourceNotes {
+  std::map<WString, std::vector<std::string>> comments;
+};
+SourceNotes ReadSourceNotes(const langcheck::LanguageFile& english);
+
 // The distinct ids of a file in the order they first appear, each with the text that wins.
 std::vector<std::pair<WString, WString>> DistinctItems(const langcheck::LanguageFile& file);
 
-// The catalogue of `module` for `code` (empty code: a template with no translations).
+// The catalogue of `module` for `code` (empty code: a template with no translations). Each
+// entry of an English id has the English file's place as its reference ("<relative path>:
+// <line>") and, given `notes` (ReadSourceNotes of that file), its comments as extracted ones.
 Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
-                     const std::set<std::string>& customisations);
+                     const std::set<std::string>& customisations,
+                     const SourceNotes* notes = nullptr);
+// The same from the module's English file and its file for `code` (null: none).
+Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* english,
+                     const langcheck::LanguageFile* translation, const std::string& code,
+                     const std::set<std::string>& customisations, const SourceNotes* notes);
 
 // A PO file brought up to date with its module's English texts, as msgmerge does with the
-// string id as the key: an entry of `old` whose id `current` has keeps its translation, comments
-// and flags (fuzzy when the English text changed, with the previous text); an id `current`
-// lacks becomes an obsolete entry (dropped when untranslated); new ids come untranslated.
+// string id as the key: an entry of `old` whose id `current` has keeps its translation, its
+// translator's comments and flags (fuzzy when the English text changed, with the previous
+// text) and takes the extracted comments and references of `current` (those of `old` when
+// `current` has none); an id `current` lacks becomes an obsolete entry (dropped when
+// untranslated); new ids come untranslated.
 struct MergeResult {
   Catalog merged;
   std::size_t added = 0;

@@ -1,6 +1,9 @@
 #include "import.h"
 
+#include "language_tag.h"
+
 #include <map>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -23,11 +26,18 @@ fs::path FromUtf8(const std::string& text) {
   return fs::path(std::u8string(text.begin(), text.end()));
 }
 
-// The items a language file's bytes give the service: the reader's walk with its expansion.
-std::optional<std::map<WString, WString>> ReadBack(const std::string& bytes) {
+// What a language file's bytes give the service (the reader's walk with its expansion), and the
+// ids whose winning item is marked untranslated.
+struct ReadTable {
+  std::map<WString, WString> texts;
+  IdSet marked;
+  bool operator==(const ReadTable&) const = default;
+};
+
+std::optional<ReadTable> ReadBack(const std::string& bytes) {
   lm::XmlReader xml;
   if (!xml.LoadBytes(bytes) || !xml.HasRoot() || !xml.FindElem("zeltdoc")) return std::nullopt;
-  std::map<WString, WString> table;
+  ReadTable table;
   xml.IntoElem();
   while (xml.FindElem("module")) {
     xml.IntoElem();
@@ -36,37 +46,99 @@ std::optional<std::map<WString, WString>> ReadBack(const std::string& bytes) {
       WString text = lm::ToWide(xml.GetData(), lm::platform::kUtf8CodePage);
       lm::ExpandEscapes(id);
       lm::ExpandEscapes(text);
-      table.insert_or_assign(std::move(id), std::move(text));
+      if (xml.GetAttrib(langcheck::kUntranslatedAttribute) == "yes") {
+        table.marked.insert(id);
+      } else {
+        table.marked.erase(id);
+      }
+      table.texts.insert_or_assign(std::move(id), std::move(text));
     }
     xml.OutOfElem();
   }
   return table;
 }
 
+bool ReadsBackAs(const std::string& text, const Items& items, const IdSet& marked) {
+  return ReadBack(text) == ReadTable{{items.begin(), items.end()}, marked};
+}
+
+// The existing file edited to hold the items, when its layout is understood and the edit reads
+// back as them; nothing otherwise (then the file is written anew), with messages only for texts
+// that cannot be written at all.
+std::optional<std::string> EditedText(const langcheck::LanguageFile& existing,
+                                      const ImportedItems& imported,
+                                      std::vector<std::string>& problems) {
+  std::string bytes;
+  if (!lm::platform::ReadWholeFile(existing.path.c_str(), bytes)) return std::nullopt;
+  const auto layout = ReadLayout(bytes);
+  if (!layout || !Matches(*layout, existing)) return std::nullopt;
+  auto text = EditedFileText(bytes, *layout, existing, imported.items, imported.marked, problems);
+  if (!text || !ReadsBackAs(*text, imported.items, imported.marked)) return std::nullopt;
+  return text;
+}
+
+// The English ids (with a text) the file leaves out: with kOmit they answer an empty text.
+std::size_t OmittedIds(const langcheck::LanguageFile* english, const ImportedItems& imported,
+                       Untranslated mode) {
+  if (english == nullptr || !english->usable || mode != Untranslated::kOmit) return 0;
+  std::set<WString> ids;
+  for (const auto& [id, text] : imported.items) ids.insert(id);
+  std::size_t omitted = 0;
+  for (const auto& [id, index] : english->table) {
+    if (!ids.contains(id) && !english->items[index].text.empty()) ++omitted;
+  }
+  return omitted;
+}
+
 }  // namespace
 
-std::optional<std::string> CheckedFileText(const Items& items, std::vector<std::string>& problems) {
-  auto text = LanguageFileText(items, problems);
+std::optional<std::string> CheckedFileText(const Items& items, std::vector<std::string>& problems,
+                                           const IdSet& marked) {
+  auto text = LanguageFileText(items, problems, marked);
   if (!text) return std::nullopt;
-  std::map<WString, WString> wanted(items.begin(), items.end());
-  if (ReadBack(*text) != wanted) {
+  if (!ReadsBackAs(*text, items, marked)) {
     problems.push_back(kNotReadBack);
     return std::nullopt;
   }
   return text;
 }
 
+std::optional<std::string> ImportedFileText(const langcheck::LanguageFile* existing,
+                                            const ImportedItems& imported,
+                                            std::vector<std::string>& problems) {
+  if (existing != nullptr && existing->usable) {
+    const std::size_t before = problems.size();
+    if (auto text = EditedText(*existing, imported, problems)) return text;
+    if (problems.size() != before) return std::nullopt;
+  }
+  return CheckedFileText(imported.items, problems, imported.marked);
+}
+
 bool ReadCatalog(const fs::path& root, const langcheck::Tree& tree, const std::string& name,
                  std::string bytes, Catalog& catalog, PoHeader& header,
-                 std::vector<std::string>& errors) {
+                 std::vector<std::string>& errors, const std::string& language) {
   const bool xliff = name.ends_with(".xlf") || name.ends_with(".xliff");
   const bool ok =
       xliff ? ReadXliff(std::move(bytes), catalog, errors) : ReadPo(bytes, catalog, header, errors);
   const std::string moduleField = xliff ? "<file id>" : "X-Module";
-  const std::string codeField = xliff ? "<file original> or <xliff trgLang>" : "X-Language-Code";
+  std::string codeField = xliff ? "<file original> or <xliff trgLang>" : "X-Language-Code";
   if (ok && catalog.module.empty()) errors.push_back("names no module (" + moduleField + ")");
+  if (ok && !language.empty()) {
+    if (!catalog.code.empty() && catalog.code != language) {
+      errors.push_back("is for " + Shown(catalog.code) + " (" + codeField +
+                       "), not for --language " + Shown(language) + "; nothing written");
+    }
+    catalog.code = language;
+    codeField = "--language";
+  }
   if (ok && !catalog.module.empty() && catalog.code.empty()) {
-    errors.push_back("names no language (" + codeField + "): a template?");
+    std::string problem;
+    if (auto code = CodeOfCatalogue(root, name, catalog.module, header.language, problem)) {
+      catalog.code = *code;
+      codeField = "the language of the file";
+    } else {
+      errors.push_back(problem + " (--language CODE gives it)");
+    }
   }
   if (ok && !catalog.module.empty()) {
     if (const auto problem = ModuleNameProblem(catalog.module)) {
@@ -92,12 +164,14 @@ bool ReadCatalog(const fs::path& root, const langcheck::Tree& tree, const std::s
 }
 
 ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
-                           const std::string& name, std::string bytes, bool dryRun) {
+                           const std::string& name, std::string bytes, bool dryRun,
+                           Untranslated untranslated, const std::string& language) {
   ImportResult result;
   result.subject = name;
   Catalog catalog;
   PoHeader header;
-  if (!ReadCatalog(root, tree, name, std::move(bytes), catalog, header, result.problems)) {
+  if (!ReadCatalog(root, tree, name, std::move(bytes), catalog, header, result.problems,
+                   language)) {
     return result;
   }
   const langcheck::Module* module = tree.Find(catalog.module);
@@ -107,7 +181,9 @@ ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
     result.problems.push_back(existing->relative + " " + existing->problem + "; not replaced");
     return result;
   }
-  const Items items = ImportedItems(existing, catalog);
+  const langcheck::LanguageFile* english = module != nullptr ? module->Find(kEnglish) : nullptr;
+  const ImportedItems imported = ImportItems(existing, english, catalog, untranslated);
+  const Items& items = imported.items;
   result.target = "Plugins/" + catalog.module + "/" + catalog.module + catalog.code + ".lang";
   std::string outside;
   const auto path = LanguageFileInTree(root, catalog.module, catalog.code, outside);
@@ -116,13 +192,23 @@ ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
     return result;
   }
   result.path = *path;
-  if (items.empty() && existing == nullptr) {
+  // English stand-ins alone make no file: without one the module answers in English anyway.
+  if (items.size() == imported.marked.size() && existing == nullptr) {
     result.outcome = ImportResult::Outcome::kNothingTranslated;
     return result;
   }
-  const auto text = CheckedFileText(items, result.problems);
+  const auto text = ImportedFileText(existing, imported, result.problems);
   if (!text) {
     result.problems.push_back(result.target + " not written");
+    return result;
+  }
+  result.texts = items.size();
+  result.untranslated = imported.marked.size();
+  result.omitted = OmittedIds(english, imported, untranslated);
+  std::string current;
+  if (lm::platform::ReadWholeFile(langcheck::WidePath(*path).c_str(), current) &&
+      current == *text) {
+    result.outcome = ImportResult::Outcome::kUnchanged;  // not written: it keeps its time too
     return result;
   }
   if (!dryRun) {
@@ -134,8 +220,24 @@ ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
     }
   }
   result.outcome = ImportResult::Outcome::kWritten;
-  result.texts = items.size();
   return result;
+}
+
+ImportResult ImportCatalog(const fs::path& root, const lm::InstallPaths& paths,
+                           const std::string& name, std::string bytes, bool dryRun,
+                           Untranslated untranslated, const std::string& language) {
+  // A catalogue that is refused is refused the same way on an empty tree: a module the tree
+  // lacks is looked for as a folder.
+  const langcheck::Tree none;
+  Catalog catalog;
+  PoHeader header;
+  std::vector<std::string> errors;
+  langcheck::Tree tree;
+  if (ReadCatalog(root, none, name, bytes, catalog, header, errors, language)) {
+    tree = langcheck::ScanTree(paths, root, {{catalog.module}, {catalog.code, kEnglish}});
+  }
+  catalog = Catalog();  // read again below, on the tree
+  return ImportCatalog(root, tree, name, std::move(bytes), dryRun, untranslated, language);
 }
 
 }  // namespace langconv

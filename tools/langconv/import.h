@@ -23,6 +23,7 @@
 #include "catalog.h"
 #include "lang_writer.h"
 #include "po.h"
+#include "support/paths.h"
 #include "tools/scan/model.h"
 
 namespace langconv {
@@ -31,10 +32,13 @@ namespace langconv {
 // `header`) and checks the module and language it names before anything takes them for a path:
 // the module a plain folder name under the tree's Plugins/, the code a language code. False,
 // with one message per problem in `errors`, when it cannot be read or names no such module or
-// language. `langconv merge` reads its files so too.
+// language. `langconv merge` reads its files so too. A catalogue that names no code the langconv
+// way (X-Language-Code; an XLIFF file's original or trgLang) is for `language` when given (a
+// code, as `--language` takes it; a catalogue that names another is refused), else for the
+// language its PO header's Language or its file name gives (language_tag.h), as msginit's files.
 bool ReadCatalog(const std::filesystem::path& root, const langcheck::Tree& tree,
                  const std::string& name, std::string bytes, Catalog& catalog, PoHeader& header,
-                 std::vector<std::string>& errors);
+                 std::vector<std::string>& errors, const std::string& language = {});
 
 // What importing one catalogue did.
 struct ImportResult {
@@ -43,6 +47,7 @@ struct ImportResult {
     kNotWritten,         // the file was to be written and could not be; `problems` say why
     kNothingTranslated,  // no translated text and no existing file: nothing to write
     kWritten,            // `texts` texts written to `path` (a dry run: checked, not written)
+    kUnchanged,          // the file already holds exactly these bytes: not written
   };
   Outcome outcome = Outcome::kRefused;
   std::string subject;                // what the problems are about: the catalogue or the file
@@ -50,18 +55,40 @@ struct ImportResult {
   std::string target;                 // "Plugins/<module>/<module><code>.lang", when named
   std::filesystem::path path;         // that file in the tree, links followed, when resolved
   std::size_t texts = 0;              // the distinct ids of the file written
+  std::size_t untranslated = 0;       // of those, the English texts marked untranslated
+  std::size_t omitted = 0;            // English ids left out (Untranslated::kOmit): empty
 };
 
 // Imports the catalogue `bytes` of the file `name` into the tree: the existing file's ids in
 // their order, each with the catalogue's translation or its own text (untranslated and fuzzy
-// entries keep it), then the catalogue's new translated ids. With `dryRun` everything is
-// checked and nothing written.
+// entries keep it), then the catalogue's new translated ids. The existing file is edited in
+// place (ImportedFileText): what did not change keeps its bytes, and a file that would not
+// change is not written at all. With `dryRun` everything is checked and nothing written.
+// `untranslated` says what becomes of the English ids the translation leaves untranslated
+// (lang_writer.h's ImportItems).
 ImportResult ImportCatalog(const std::filesystem::path& root, const langcheck::Tree& tree,
-                           const std::string& name, std::string bytes, bool dryRun);
+                           const std::string& name, std::string bytes, bool dryRun,
+                           Untranslated untranslated = Untranslated::kMark,
+                           const std::string& language = {});
+
+// The same, reading of the tree only what the catalogue works on: the module it names, that
+// module's files for its language and for English (`paths` is the tree's, `root` its module
+// directory). `langconv import` imports so, that its memory follows the files it works on.
+ImportResult ImportCatalog(const std::filesystem::path& root, const lm::InstallPaths& paths,
+                           const std::string& name, std::string bytes, bool dryRun,
+                           Untranslated untranslated, const std::string& language = {});
 
 // The language file's text for the items, checked to read back, with the reader's walk and
 // escape expansion, as exactly these items; nothing, with the reasons in `problems`, otherwise.
-std::optional<std::string> CheckedFileText(const Items& items, std::vector<std::string>& problems);
+// Those of `marked` carry the untranslated mark.
+std::optional<std::string> CheckedFileText(const Items& items, std::vector<std::string>& problems,
+                                           const IdSet& marked = {});
+// The language file's text for the items on top of the existing file (null: none, or one
+// the service cannot use): that file edited in place (lang_writer.h's EditedFileText) when its
+// layout is understood and the edit reads back as the items; else CheckedFileText.
+std::optional<std::string> ImportedFileText(const langcheck::LanguageFile* existing,
+                                            const ImportedItems& imported,
+                                            std::vector<std::string>& problems);
 // The reason CheckedFileText gives when the text would read back otherwise: a fault of the
 // writer, which gives its own reason for every text it cannot write.
 inline constexpr char kNotReadBack[] =

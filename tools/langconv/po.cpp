@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "tools/scan/placeholders.h"
 #include "tools/scan/text_util.h"
 
 namespace langconv {
@@ -49,6 +50,9 @@ void WriteField(std::string& out, const char* prefix, const char* keyword,
   out += " \"\"\n";
   for (const std::string& piece : pieces) out += prefix + PoQuoted(piece) + '\n';
 }
+
+constexpr char kCFormat[] = "c-format";
+constexpr char kNoCFormat[] = "no-c-format";
 
 constexpr char kCustomisationStart[] = "customisation \"";
 constexpr char kCustomisationMiddle[] = "\" of ";
@@ -241,6 +245,23 @@ bool ReadCustomisationNote(std::string_view comment, Entry& entry) {
   return true;
 }
 
+// The entry's flags with the format flag its English text calls for, as xgettext gives it: an
+// English file is the source, so its text decides, not a flag a translator's file brought. An
+// obsolete entry has no English text and keeps the flags it had.
+std::vector<std::string> FlagsOf(const Entry& entry) {
+  if (entry.obsolete) return entry.flags;
+  std::vector<std::string> flags;
+  if (langcheck::IsPrintfFormat(entry.source)) {
+    flags.emplace_back(kCFormat);
+  } else if (entry.source.find(static_cast<LMChar>('%')) != WString::npos) {
+    flags.emplace_back(kNoCFormat);
+  }
+  for (const std::string& flag : entry.flags) {
+    if (flag != kCFormat && flag != kNoCFormat) flags.push_back(flag);
+  }
+  return flags;
+}
+
 struct Field {
   std::string text;
   int line = 0;
@@ -316,7 +337,7 @@ std::string WritePo(const Catalog& catalog, const PoHeader& header) {
     }
     if (!places.empty()) out += places + '\n';
     std::string flags = entry.fuzzy ? "fuzzy" : "";
-    for (const std::string& flag : entry.flags) flags += (flags.empty() ? "" : ", ") + flag;
+    for (const std::string& flag : FlagsOf(entry)) flags += (flags.empty() ? "" : ", ") + flag;
     if (!flags.empty()) out += "#, " + flags + "\n";
     const char* previous = entry.obsolete ? "#~| " : "#| ";
     if (entry.previousId) WriteField(out, previous, "msgctxt", Utf8(*entry.previousId));
@@ -330,37 +351,17 @@ std::string WritePo(const Catalog& catalog, const PoHeader& header) {
   return out;
 }
 
-bool ReadPo(const std::string& bytes, Catalog& catalog, PoHeader& header,
-            std::vector<std::string>& errors) {
-  std::vector<RawEntry> raw;
-  RawEntry current;
-  Field* text = nullptr;      // where a line of strings alone goes
-  Field* previous = nullptr;  // where a "#|" line of strings alone goes
-  bool sawString = false;     // the entry has a msgstr: a new keyword starts the next entry
-  auto finish = [&] {
-    if (!current.Empty()) raw.push_back(std::move(current));
-    current = RawEntry{};
-    text = previous = nullptr;
-    sawString = false;
-  };
-  auto error = [&](int line, const std::string& message) {
-    errors.push_back(std::to_string(line) + ": " + message);
-  };
-  // A refused line: its entry is not looked at further, so that one fault gives one message.
-  auto lineError = [&](int line, const std::string& message) {
-    error(line, message);
-    current.broken = true;
-  };
+namespace {
 
-  int lineNumber = 0;
-  std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-  while (start <= bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    const std::string line = Trimmed(std::string_view(bytes).substr(start, end - start));
-    start = end + 1;
-    ++lineNumber;
-    if (line.empty()) continue;
+// Reads the lines of a PO file into entries, strings still UTF-8. A refused line is reported
+// and marks its entry broken, so that one fault gives one message.
+class LineReader {
+ public:
+  explicit LineReader(std::vector<std::string>& errors) : errors_(errors) {}
+
+  // One line, its blanks trimmed.
+  void Read(const std::string& line, int number) {
+    if (line.empty()) return;
     std::string_view rest = line;
     bool obsolete = false;
     bool isPrevious = false;
@@ -375,199 +376,281 @@ bool ReadPo(const std::string& bytes, Catalog& catalog, PoHeader& header,
       isPrevious = true;
       rest.remove_prefix(2);
     } else if (rest[0] == '#') {
-      // Comments come before their entry's keywords: one after a msgstr starts the next entry.
-      if (sawString) finish();
-      if (const auto problem = TextProblem(line)) {
-        lineError(lineNumber, "a comment that " + *problem);
-        continue;
-      }
-      if (current.line == 0) current.line = lineNumber;
-      const char mark = rest.size() > 1 ? rest[1] : '\0';
-      if (mark == ',') {
-        std::string_view flags = rest.substr(2);
-        while (!flags.empty()) {
-          const std::size_t comma = std::min(flags.find(','), flags.size());
-          const std::string flag = Trimmed(flags.substr(0, comma));
-          flags.remove_prefix(std::min(comma + 1, flags.size()));
-          if (flag == "fuzzy") {
-            current.fuzzy = true;
-          } else if (!flag.empty()) {
-            current.flags.push_back(flag);
-          }
-        }
-      } else if (mark == '.') {
-        current.extracted.push_back(CommentText(rest.substr(2)));
-      } else if (mark == ':') {
-        std::string_view places = rest.substr(2);
-        while (!places.empty()) {
-          const std::size_t blank = std::min(places.find_first_of(" \t"), places.size());
-          if (blank > 0) current.references.emplace_back(places.substr(0, blank));
-          places.remove_prefix(std::min(blank + 1, places.size()));
-        }
-      } else {
-        current.comments.push_back(CommentText(rest.substr(1)));
-      }
-      continue;
+      Comment(line, rest, number);
+      return;
     }
     const std::string fieldLine = Trimmed(rest);
-    if (fieldLine.empty()) continue;  // a bare "#~" or "#|"
+    if (fieldLine.empty()) return;  // a bare "#~" or "#|"
     std::string keyword;
     std::string strings;
     std::string problem;
     if (!ReadFieldLine(fieldLine, keyword, strings, problem)) {
-      lineError(lineNumber, problem);
+      Refuse(number, problem);
       // A keyword still begins its field, so that the entries after it stay apart.
-      if (keyword.empty() || !IsKeyword(keyword)) continue;
-    }
-    if (isPrevious && keyword.empty()) {
-      if (previous == nullptr) {
-        lineError(lineNumber, "a string without a keyword before it");
-      } else {
-        previous->text += strings;
-      }
-      continue;
+      if (keyword.empty() || !IsKeyword(keyword)) return;
     }
     if (isPrevious) {
-      if (sawString) finish();
-      if (keyword != "msgctxt" && keyword != "msgid" && keyword != "msgid_plural") {
-        lineError(lineNumber, "a previous text (#|) of " + keyword);
-        continue;
-      }
-      if (current.previous.contains(keyword)) {
-        lineError(lineNumber, "#| " + keyword + " given twice in one entry");
-        continue;
-      }
-      if (current.line == 0) current.line = lineNumber;
-      previous = &current.previous[keyword];
-      *previous = Field{strings, lineNumber};
-      continue;
+      PreviousField(keyword, strings, number);
+    } else {
+      EntryField(keyword, strings, obsolete, number);
     }
-    if (keyword.empty()) {
-      if (text == nullptr) {
-        lineError(lineNumber, "a string without a keyword before it");
-      } else {
-        text->text += strings;
-      }
-      continue;
-    }
-    if (sawString && (keyword == "msgctxt" || keyword == "msgid")) finish();
-    if (current.fields.contains(keyword)) {
-      lineError(lineNumber, keyword + " given twice in one entry");
-      continue;
-    }
-    if (keyword == "msgctxt" && !current.fields.empty()) {
-      lineError(lineNumber, "msgctxt after msgid: the context comes first");
-      continue;
-    }
-    if (current.line == 0) current.line = lineNumber;
-    current.obsolete = current.obsolete || obsolete;
-    if (keyword.starts_with("msgstr")) sawString = true;
-    text = &current.fields[keyword];
-    *text = Field{strings, lineNumber};
   }
-  finish();
 
+  std::vector<RawEntry> Entries() {
+    Finish();
+    return std::move(entries_);
+  }
+
+ private:
+  void Finish() {
+    if (!current_.Empty()) entries_.push_back(std::move(current_));
+    current_ = RawEntry{};
+    text_ = previous_ = nullptr;
+    sawString_ = false;
+  }
+
+  void Refuse(int line, const std::string& message) {
+    errors_.push_back(std::to_string(line) + ": " + message);
+    current_.broken = true;
+  }
+
+  void Begin(int line) {
+    if (current_.line == 0) current_.line = line;
+  }
+
+  // Comments come before their entry's keywords: one after a msgstr starts the next entry.
+  void Comment(const std::string& line, std::string_view rest, int number) {
+    if (sawString_) Finish();
+    if (const auto problem = TextProblem(line)) {
+      Refuse(number, "a comment that " + *problem);
+      return;
+    }
+    Begin(number);
+    const char mark = rest.size() > 1 ? rest[1] : '\0';
+    if (mark == ',') {
+      Flags(rest.substr(2));
+    } else if (mark == '.') {
+      current_.extracted.push_back(CommentText(rest.substr(2)));
+    } else if (mark == ':') {
+      std::string_view places = rest.substr(2);
+      while (!places.empty()) {
+        const std::size_t blank = std::min(places.find_first_of(" \t"), places.size());
+        if (blank > 0) current_.references.emplace_back(places.substr(0, blank));
+        places.remove_prefix(std::min(blank + 1, places.size()));
+      }
+    } else {
+      current_.comments.push_back(CommentText(rest.substr(1)));
+    }
+  }
+
+  void Flags(std::string_view flags) {
+    while (!flags.empty()) {
+      const std::size_t comma = std::min(flags.find(','), flags.size());
+      const std::string flag = Trimmed(flags.substr(0, comma));
+      flags.remove_prefix(std::min(comma + 1, flags.size()));
+      if (flag == "fuzzy") {
+        current_.fuzzy = true;
+      } else if (!flag.empty()) {
+        current_.flags.push_back(flag);
+      }
+    }
+  }
+
+  // A "#|" line: a previous msgctxt or msgid, or a string continuing one.
+  void PreviousField(const std::string& keyword, const std::string& strings, int number) {
+    if (keyword.empty()) {
+      if (previous_ == nullptr) {
+        Refuse(number, "a string without a keyword before it");
+      } else {
+        previous_->text += strings;
+      }
+      return;
+    }
+    if (sawString_) Finish();
+    if (keyword != "msgctxt" && keyword != "msgid" && keyword != "msgid_plural") {
+      Refuse(number, "a previous text (#|) of " + keyword);
+      return;
+    }
+    if (current_.previous.contains(keyword)) {
+      Refuse(number, "#| " + keyword + " given twice in one entry");
+      return;
+    }
+    Begin(number);
+    previous_ = &current_.previous[keyword];
+    *previous_ = Field{strings, number};
+  }
+
+  void EntryField(const std::string& keyword, const std::string& strings, bool obsolete,
+                  int number) {
+    if (keyword.empty()) {
+      if (text_ == nullptr) {
+        Refuse(number, "a string without a keyword before it");
+      } else {
+        text_->text += strings;
+      }
+      return;
+    }
+    if (sawString_ && (keyword == "msgctxt" || keyword == "msgid")) Finish();
+    if (current_.fields.contains(keyword)) {
+      Refuse(number, keyword + " given twice in one entry");
+      return;
+    }
+    if (keyword == "msgctxt" && !current_.fields.empty()) {
+      Refuse(number, "msgctxt after msgid: the context comes first");
+      return;
+    }
+    Begin(number);
+    current_.obsolete = current_.obsolete || obsolete;
+    if (keyword.starts_with("msgstr")) sawString_ = true;
+    text_ = &current_.fields[keyword];
+    *text_ = Field{strings, number};
+  }
+
+  std::vector<std::string>& errors_;
+  std::vector<RawEntry> entries_;
+  RawEntry current_;
+  Field* text_ = nullptr;      // where a line of strings alone goes
+  Field* previous_ = nullptr;  // where a "#|" line of strings alone goes
+  bool sawString_ = false;     // the entry has a msgstr: a new keyword starts the next entry
+};
+
+// The header entry's fields into the catalogue and the header.
+void ReadHeader(const RawEntry& entry, Catalog& catalog, PoHeader& header,
+                std::vector<std::string>& errors) {
+  const auto found = entry.fields.find("msgstr");
+  const std::string fields = found != entry.fields.end() ? found->second.text : "";
+  const std::string at = std::to_string(entry.line) + ": ";
+  if (const auto problem = TextProblem(fields)) {
+    errors.push_back(at + "the header " + *problem);
+    return;
+  }
+  header.comments = entry.comments;
+  header.fuzzy = entry.fuzzy;
+  std::size_t start = 0;
+  while (start < fields.size()) {
+    const std::size_t feed = fields.find('\n', start);
+    const std::string field =
+        fields.substr(start, (feed == std::string::npos ? fields.size() : feed) - start);
+    start = feed == std::string::npos ? fields.size() : feed + 1;
+    const std::size_t colon = field.find(':');
+    if (colon == std::string::npos) continue;
+    const std::string key = field.substr(0, colon);
+    const std::string value = Trimmed(std::string_view(field).substr(colon + 1));
+    if (key == "X-Module") catalog.module = value;
+    if (key == "X-Language-Code") catalog.code = value;
+    if (key == "Language") header.language = value;
+    if (key == "POT-Creation-Date") header.creationDate = value;
+    if (key == "PO-Revision-Date") header.revisionDate = value;
+    if (key == "Last-Translator") header.lastTranslator = value;
+    if (key == "Language-Team") header.languageTeam = value;
+    if (key == "Content-Type" && value.find("charset=") != std::string::npos &&
+        value.find("charset=UTF-8") == std::string::npos &&
+        value.find("charset=utf-8") == std::string::npos) {
+      errors.push_back(at + "only UTF-8 PO files can be read (" + Shown(value) + ")");
+    }
+  }
+}
+
+// Every string of the entry must be the translator's text exactly: false, with the reasons in
+// `errors`, when one is not.
+bool StringsUsable(const RawEntry& entry, const std::string& id, std::vector<std::string>& errors) {
+  bool usable = true;
+  for (const auto& [keyword, field] : entry.fields) {
+    if (const auto problem = TextProblem(field.text)) {
+      errors.push_back(std::to_string(field.line) + ": " +
+                       (keyword == "msgctxt" ? "the string id " + Shown(id)
+                                             : "the " + keyword + " of " + Shown(id)) +
+                       " " + *problem);
+      usable = false;
+    }
+  }
+  for (const auto& [keyword, field] : entry.previous) {
+    if (const auto problem = TextProblem(field.text)) {
+      errors.push_back(std::to_string(field.line) + ": the previous " + keyword + " (#|) of " +
+                       Shown(id) + " " + *problem);
+      usable = false;
+    }
+  }
+  return usable;
+}
+
+// A checked entry with its id (msgctxt) and translation (msgstr) as the catalogue's entry.
+Entry ToEntry(RawEntry& entry, const std::string& id, const std::string& translation) {
+  Entry out;
+  out.id = Wide(id);
+  out.source = Wide(entry.fields.at("msgid").text);
+  out.target = Wide(translation);
+  out.translated = !translation.empty();
+  out.fuzzy = entry.fuzzy;
+  out.obsolete = entry.obsolete;
+  out.line = entry.line;
+  if (const auto found = entry.previous.find("msgctxt"); found != entry.previous.end()) {
+    out.previousId = Wide(found->second.text);
+  }
+  if (const auto found = entry.previous.find("msgid"); found != entry.previous.end()) {
+    out.previousSource = Wide(found->second.text);
+  }
+  out.comments = std::move(entry.comments);
+  out.references = std::move(entry.references);
+  out.flags = std::move(entry.flags);
+  for (std::string& comment : entry.extracted) {
+    if (out.customisation.empty() && ReadCustomisationNote(comment, out)) continue;
+    out.extracted.push_back(std::move(comment));
+  }
+  return out;
+}
+
+// The entries read into the catalogue (the first one without a context and with an empty msgid
+// is the header), each checked.
+void ReadEntries(std::vector<RawEntry>& raw, Catalog& catalog, PoHeader& header,
+                 std::vector<std::string>& errors) {
+  const auto error = [&errors](int line, const std::string& message) {
+    errors.push_back(std::to_string(line) + ": " + message);
+  };
   std::set<WString> ids;
   bool sawHeader = false;
   for (RawEntry& entry : raw) {
     if (entry.broken) continue;
     if (!entry.fields.contains("msgid")) {
       error(entry.line, "an entry without msgid");
-      continue;
-    }
-    if (entry.fields.contains("msgid_plural")) {
+    } else if (entry.fields.contains("msgid_plural")) {
       error(entry.line, "plural forms: a language file holds one text per id");
-      continue;
-    }
-    const auto context = entry.fields.find("msgctxt");
-    if (context == entry.fields.end()) {
+    } else if (const auto context = entry.fields.find("msgctxt"); context == entry.fields.end()) {
       if (entry.fields.at("msgid").text.empty() && !entry.obsolete && !sawHeader) {
         sawHeader = true;
-        const auto found = entry.fields.find("msgstr");
-        const std::string fields = found != entry.fields.end() ? found->second.text : "";
-        if (const auto problem = TextProblem(fields)) {
-          error(entry.line, "the header " + *problem);
-          continue;
-        }
-        header.comments = entry.comments;
-        header.fuzzy = entry.fuzzy;
-        std::size_t at = 0;
-        while (at < fields.size()) {
-          const std::size_t feed = fields.find('\n', at);
-          const std::string field =
-              fields.substr(at, (feed == std::string::npos ? fields.size() : feed) - at);
-          at = feed == std::string::npos ? fields.size() : feed + 1;
-          const std::size_t colon = field.find(':');
-          if (colon == std::string::npos) continue;
-          const std::string key = field.substr(0, colon);
-          const std::string value = Trimmed(std::string_view(field).substr(colon + 1));
-          if (key == "X-Module") catalog.module = value;
-          if (key == "X-Language-Code") catalog.code = value;
-          if (key == "POT-Creation-Date") header.creationDate = value;
-          if (key == "PO-Revision-Date") header.revisionDate = value;
-          if (key == "Last-Translator") header.lastTranslator = value;
-          if (key == "Language-Team") header.languageTeam = value;
-          if (key == "Content-Type" && value.find("charset=") != std::string::npos &&
-              value.find("charset=UTF-8") == std::string::npos &&
-              value.find("charset=utf-8") == std::string::npos) {
-            error(entry.line, "only UTF-8 PO files can be read (" + Shown(value) + ")");
-          }
-        }
+        ReadHeader(entry, catalog, header, errors);
+      } else {
+        error(entry.line, "an entry without msgctxt: the string id is missing");
+      }
+    } else if (const auto translation = entry.fields.find("msgstr");
+               translation == entry.fields.end()) {
+      error(entry.line, "an entry without msgstr");
+    } else if (const std::string& id = context->second.text; StringsUsable(entry, id, errors)) {
+      Entry out = ToEntry(entry, id, translation->second.text);
+      if (!ids.insert(out.id).second) {
+        error(entry.line, "the string id " + Shown(id) + " is given twice");
         continue;
       }
-      error(entry.line, "an entry without msgctxt: the string id is missing");
-      continue;
+      catalog.entries.push_back(std::move(out));
     }
-    const auto translation = entry.fields.find("msgstr");
-    if (translation == entry.fields.end()) {
-      error(entry.line, "an entry without msgstr");
-      continue;
-    }
-    // Every string of the entry must be the translator's text exactly.
-    const std::string& id = context->second.text;
-    bool usable = true;
-    for (const auto& [keyword, field] : entry.fields) {
-      if (const auto problem = TextProblem(field.text)) {
-        error(field.line, (keyword == "msgctxt" ? "the string id " + Shown(id)
-                                                : "the " + keyword + " of " + Shown(id)) +
-                              " " + *problem);
-        usable = false;
-      }
-    }
-    for (const auto& [keyword, field] : entry.previous) {
-      if (const auto problem = TextProblem(field.text)) {
-        error(field.line, "the previous " + keyword + " (#|) of " + Shown(id) + " " + *problem);
-        usable = false;
-      }
-    }
-    if (!usable) continue;
-    Entry out;
-    out.id = Wide(id);
-    out.source = Wide(entry.fields.at("msgid").text);
-    out.target = Wide(translation->second.text);
-    out.translated = !translation->second.text.empty();
-    out.fuzzy = entry.fuzzy;
-    out.obsolete = entry.obsolete;
-    out.line = entry.line;
-    if (const auto found = entry.previous.find("msgctxt"); found != entry.previous.end()) {
-      out.previousId = Wide(found->second.text);
-    }
-    if (const auto found = entry.previous.find("msgid"); found != entry.previous.end()) {
-      out.previousSource = Wide(found->second.text);
-    }
-    out.comments = std::move(entry.comments);
-    out.references = std::move(entry.references);
-    out.flags = std::move(entry.flags);
-    for (std::string& comment : entry.extracted) {
-      if (out.customisation.empty() && ReadCustomisationNote(comment, out)) continue;
-      out.extracted.push_back(std::move(comment));
-    }
-    if (!ids.insert(out.id).second) {
-      error(entry.line, "the string id " + Shown(id) + " is given twice");
-      continue;
-    }
-    catalog.entries.push_back(std::move(out));
   }
+}
+
+}  // namespace
+
+bool ReadPo(const std::string& bytes, Catalog& catalog, PoHeader& header,
+            std::vector<std::string>& errors) {
+  LineReader reader(errors);
+  int lineNumber = 0;
+  std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  while (start <= bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    reader.Read(Trimmed(std::string_view(bytes).substr(start, end - start)), ++lineNumber);
+    start = end + 1;
+  }
+  std::vector<RawEntry> raw = reader.Entries();
+  ReadEntries(raw, catalog, header, errors);
   return errors.empty();
 }
 

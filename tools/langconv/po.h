@@ -30,6 +30,7 @@ struct PoHeader {
   std::string revisionDate;  // PO-Revision-Date; now when empty (templates: the placeholder)
   std::string lastTranslator;
   std::string languageTeam;
+  std::string language;  // Language, as read (gettext's form: "it", "pt_BR"); written from the code
   std::vector<std::string> comments;  // the header's translator comments; empty: the usual two
   bool fuzzy = false;                 // the header is marked fuzzy (a template's always is)
 };

@@ -97,12 +97,23 @@ class Checker {
                 bytes_.begin() + static_cast<std::ptrdiff_t>(std::min(at_, bytes_.size())), '\n'));
     problem.reason = reason;
     for (auto open = open_.rbegin(); open != open_.rend(); ++open) {
-      if (!recordElement_.empty() && open->name == recordElement_) {
+      if (IsRecord(open->name)) {
         problem.record = open->record;
         break;
       }
     }
     problem_ = std::move(problem);
+    return false;
+  }
+
+  // Whether elements of this name are records: one of the names `recordElement_` lists.
+  bool IsRecord(std::string_view name) const {
+    std::string_view names = recordElement_;
+    while (!names.empty()) {
+      const std::size_t bar = std::min(names.find('|'), names.size());
+      if (names.substr(0, bar) == name) return true;
+      names.remove_prefix(std::min(bar + 1, names.size()));
+    }
     return false;
   }
 
@@ -330,7 +341,7 @@ class Checker {
       std::string value;
       if (!AttributeValue(value)) return false;
       names.push_back(attribute);
-      if (attribute == "name") name = std::move(value);
+      if (attribute == "name" || attribute == "resname") name = std::move(value);
       if (attribute == "id") id = std::move(value);
     }
     std::sort(names.begin(), names.end());

@@ -21,13 +21,14 @@ namespace langconv {
 struct XmlProblem {
   int line = 0;        // from 1
   std::string reason;  // UTF-8
-  // The innermost open element named as the check was asked: its "name" attribute, or else its
-  // "id" (decoded), so that a message can say which record the fault is in; empty when none.
+  // The innermost open element named as the check was asked: its "name" (or "resname")
+  // attribute, or else its "id" (decoded), so that a message can say which record the fault is
+  // in; empty when none.
   std::string record;
 };
 
 // Nothing when `bytes` are a well-formed document; else the first fault. `recordElement` names
-// the element whose name or id a problem reports (XLIFF: "unit").
+// the elements whose name or id a problem reports, separated by '|' (XLIFF: "unit|trans-unit").
 std::optional<XmlProblem> CheckWellFormed(std::string_view bytes,
                                           std::string_view recordElement = {});
 

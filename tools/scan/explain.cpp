@@ -202,6 +202,15 @@ void AskService(const lm::InstallPaths& paths, ILocaleMgrService& service,
 
 }  // namespace
 
+Explanation ExplainConfigurationOnly(const lm::InstallPaths& paths, const std::string& device,
+                                     const std::string& customize, std::vector<Finding>& findings) {
+  Explanation out;
+  out.device = device;
+  out.customize = customize;
+  ExplainConfiguration(paths, out, findings);
+  return out;
+}
+
 Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, const Tree& tree,
                     const std::string& device, const std::string& customize,
                     std::vector<Finding>& findings) {

@@ -27,6 +27,11 @@ Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, c
                     const std::string& device, const std::string& customize,
                     std::vector<Finding>& findings);
 
+// The configuration's steps alone (steps, customizeNames, allowed), read without a service and
+// so without the language files: for a program that needs only what the configuration names.
+Explanation ExplainConfigurationOnly(const lm::InstallPaths& paths, const std::string& device,
+                                     const std::string& customize, std::vector<Finding>& findings);
+
 }  // namespace langcheck
 
 #endif  // LOCALEMGR_TOOLS_SCAN_EXPLAIN_H

@@ -36,6 +36,11 @@ struct Finding {
   std::string message;
 };
 
+// The attribute `langconv import` gives an item whose text is the English one, standing in for
+// a translation the translator has not made (untranslated="yes"); the service's reader ignores
+// it, so the item answers the English text.
+inline constexpr char kUntranslatedAttribute[] = "untranslated";
+
 // One item element that the service stores, in document order.
 struct Item {
   WString id;         // after conversion and escape expansion, as the service stores it
@@ -44,6 +49,7 @@ struct Item {
   std::string rawText;
   int line = 0;
   int column = 0;
+  bool untranslated = false;  // marked with kUntranslatedAttribute="yes"
 };
 
 struct Position {

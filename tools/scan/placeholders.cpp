@@ -26,6 +26,8 @@ struct Placeholder {
   bool blankFlag = false;           // printf: has the ' ' flag, as "% C" in "50% Complete"
   std::vector<Argument> arguments;  // printf: in the order the conversion reads them
   std::size_t number = 0;           // brace: its number
+  std::size_t offset = 0;           // where it stands in the text, in code units
+  std::size_t length = 0;
 };
 
 // The placeholders of a text in the order they stand, printf conversions with the blank flag
@@ -168,7 +170,7 @@ std::size_t ReadBrace(lm::WStringView text, std::size_t i, Placeholder& out) {
   return At(text, j) == '}' ? j + 1 - i : 0;
 }
 
-bool IsPrintfFormat(const Scan& scan) {
+bool IsFormat(const Scan& scan) {
   return !scan.foreign &&
          std::any_of(scan.placeholders.begin(), scan.placeholders.end(), [](const Placeholder& p) {
            return p.form == Placeholder::Form::kPrintf && !p.blankFlag;
@@ -249,6 +251,8 @@ Scan ScanPlaceholders(lm::WStringView text) {
     }
     if (length == 0) continue;
     p.text = Utf8(text.substr(i, length));
+    p.offset = i;
+    p.length = length;
     found.placeholders.push_back(std::move(p));
     i += length - 1;
   }
@@ -259,7 +263,7 @@ Scan ScanPlaceholders(lm::WStringView text) {
 
 std::vector<std::string> Placeholders(lm::WStringView text) {
   const Scan all = ScanPlaceholders(text);
-  const bool printf = IsPrintfFormat(all);
+  const bool printf = IsFormat(all);
   std::vector<std::string> kept;
   for (const Placeholder& p : all.placeholders) {
     if (p.form == Placeholder::Form::kBrace || printf) kept.push_back(p.text);
@@ -267,9 +271,21 @@ std::vector<std::string> Placeholders(lm::WStringView text) {
   return kept;
 }
 
+bool IsPrintfFormat(lm::WStringView text) { return IsFormat(ScanPlaceholders(text)); }
+
+std::vector<PlaceholderSpan> PlaceholderSpans(lm::WStringView text, bool printf) {
+  std::vector<PlaceholderSpan> spans;
+  for (const Placeholder& p : ScanPlaceholders(text).placeholders) {
+    if (p.form == Placeholder::Form::kBrace || printf) {
+      spans.push_back({p.offset, p.length});
+    }
+  }
+  return spans;
+}
+
 std::string MixedPrintfForms(lm::WStringView text) {
   const Scan all = ScanPlaceholders(text);
-  return IsPrintfFormat(all) ? ArgumentsOf(all.placeholders).mixed : std::string();
+  return IsFormat(all) ? ArgumentsOf(all.placeholders).mixed : std::string();
 }
 
 std::vector<std::string> PlaceholderDifferences(lm::WStringView english,
@@ -279,10 +295,10 @@ std::vector<std::string> PlaceholderDifferences(lm::WStringView english,
   const Scan source = ScanPlaceholders(english);
   const Scan target = ScanPlaceholders(translation);
 
-  const bool sourcePrintf = IsPrintfFormat(source);
+  const bool sourcePrintf = IsFormat(source);
   // English in another format's terms (strftime's, say) makes its translation no printf format
   // either; a plain English text reads none of the translation's arguments.
-  const bool targetPrintf = sourcePrintf || (!source.foreign && IsPrintfFormat(target));
+  const bool targetPrintf = sourcePrintf || (!source.foreign && IsFormat(target));
   const Arguments expected = sourcePrintf ? ArgumentsOf(source.placeholders) : Arguments{};
   const Arguments found = targetPrintf ? ArgumentsOf(target.placeholders) : Arguments{};
   bool blank = false;  // a difference involves a conversion with the blank flag

@@ -20,6 +20,7 @@
 #ifndef LOCALEMGR_TOOLS_SCAN_PLACEHOLDERS_H
 #define LOCALEMGR_TOOLS_SCAN_PLACEHOLDERS_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,19 @@ namespace langcheck {
 // The placeholders of a text read on its own, as written, in order: its printf conversions
 // when it is a printf format, and its braces.
 std::vector<std::string> Placeholders(lm::WStringView text);
+
+// Whether the text, read on its own, is a printf format (the rule above): what gettext marks
+// c-format.
+bool IsPrintfFormat(lm::WStringView text);
+
+// Where the placeholders of a text stand: the offset and length, in code units, of each brace
+// and, when `printf` (the text is a format, or the translation of one), each printf conversion,
+// in order.
+struct PlaceholderSpan {
+  std::size_t offset = 0;
+  std::size_t length = 0;
+};
+std::vector<PlaceholderSpan> PlaceholderSpans(lm::WStringView text, bool printf);
 
 // When the text, read on its own, mixes numbered ("%1$s", "%*2$d") and plain printf
 // conversions, which printf cannot give consistent arguments: one of each, as

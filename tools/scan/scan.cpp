@@ -102,8 +102,11 @@ std::string Utf8Path(const fs::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-LanguageFile ReadLanguageFile(lm::StringCache& cache, const lm::InstallPaths& paths,
-                              const std::string& module, const WString& fileName) {
+namespace {
+
+// The file's names and code, unread.
+LanguageFile NamedFile(const lm::InstallPaths& paths, const std::string& module,
+                       const WString& fileName) {
   const WString moduleName = Wide(module);
   LanguageFile file;
   file.module = module;
@@ -120,7 +123,18 @@ LanguageFile ReadLanguageFile(lm::StringCache& cache, const lm::InstallPaths& pa
       Utf8(WStringView(fileName).substr(std::min(moduleName.size(), fileName.size()), codeLength));
   file.exactName = WStringView(fileName).starts_with(moduleName) &&
                    WStringView(fileName).ends_with(lm::kLanguageFileExtension);
+  return file;
+}
 
+}  // namespace
+
+WString FileName(const lm::InstallPaths& paths, const LanguageFile& file) {
+  return file.path.substr(paths.PluginDirectory(Wide(file.module).c_str()).size());
+}
+
+LanguageFile ReadLanguageFile(lm::StringCache& cache, const lm::InstallPaths& paths,
+                              const std::string& module, const WString& fileName) {
+  LanguageFile file = NamedFile(paths, module, fileName);
   toolsupport::SetActivity("reading " + file.relative);
   std::string bytes;
   lm::platform::Error readError;
@@ -144,6 +158,7 @@ LanguageFile ReadLanguageFile(lm::StringCache& cache, const lm::InstallPaths& pa
       Item item;
       item.rawId = xml.GetAttrib("name");
       item.rawText = xml.GetData();
+      item.untranslated = xml.GetAttrib(kUntranslatedAttribute) == "yes";
       item.id = lm::ToWide(item.rawId, lm::platform::kUtf8CodePage);
       item.text = lm::ToWide(item.rawText, lm::platform::kUtf8CodePage);
       lm::ExpandEscapes(item.id);
@@ -160,12 +175,7 @@ LanguageFile ReadLanguageFile(lm::StringCache& cache, const lm::InstallPaths& pa
   return file;
 }
 
-Tree ScanTree(const lm::InstallPaths& paths, const fs::path& root) {
-  lm::StringCache cache(paths);
-  Tree tree;
-  tree.root = Utf8Path(root);
-  if (!tree.root.ends_with('/')) tree.root += '/';
-
+std::vector<std::string> ModuleNames(const fs::path& root) {
   std::vector<std::string> names;
   std::error_code error;
   for (fs::directory_iterator entry(root / "Plugins", error), end; !error && entry != end;
@@ -173,17 +183,34 @@ Tree ScanTree(const lm::InstallPaths& paths, const fs::path& root) {
     if (entry->is_directory(error)) names.push_back(Utf8Path(entry->path().filename()));
   }
   std::sort(names.begin(), names.end());
+  return names;
+}
 
-  for (const std::string& name : names) {
+std::vector<LanguageFile> ListLanguageFiles(const lm::InstallPaths& paths,
+                                            const std::string& module) {
+  const WString moduleName = Wide(module);
+  const WString folded = FoldCase(moduleName);
+  std::vector<LanguageFile> files;
+  for (const WString& fileName : lm::FindLanguageFiles(paths, moduleName.c_str())) {
+    // The search ignores letter case; a name that does not begin with the module's name in
+    // any case belongs to no language of this module.
+    if (FoldCase(fileName).starts_with(folded)) files.push_back(NamedFile(paths, module, fileName));
+  }
+  return files;
+}
+
+Tree ScanTree(const lm::InstallPaths& paths, const fs::path& root, const ScanScope& scope) {
+  Tree tree;
+  tree.root = Utf8Path(root);
+  if (!tree.root.ends_with('/')) tree.root += '/';
+  for (const std::string& name : ModuleNames(root)) {
+    if (!scope.modules.empty() && !scope.modules.contains(name)) continue;
     Module module;
     module.name = name;
-    const WString moduleName = Wide(name);
-    const WString folded = FoldCase(moduleName);
-    for (const WString& fileName : lm::FindLanguageFiles(paths, moduleName.c_str())) {
-      // The search ignores letter case; a name that does not begin with the module's name in
-      // any case belongs to no language of this module.
-      if (!FoldCase(fileName).starts_with(folded)) continue;
-      module.files.push_back(ReadLanguageFile(cache, paths, name, fileName));
+    for (const LanguageFile& listed : ListLanguageFiles(paths, name)) {
+      if (!scope.codes.empty() && !scope.codes.contains(listed.code)) continue;
+      lm::StringCache cache(paths);  // the file's own: what it loads goes with it
+      module.files.push_back(ReadLanguageFile(cache, paths, name, FileName(paths, listed)));
     }
     if (!module.files.empty()) tree.modules.push_back(std::move(module));
   }

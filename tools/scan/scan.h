@@ -8,7 +8,9 @@
 #define LOCALEMGR_TOOLS_SCAN_SCAN_H
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "resources/string_cache.h"
 #include "support/paths.h"
@@ -20,8 +22,27 @@ namespace langcheck {
 WString WidePath(const std::filesystem::path& path);
 std::string Utf8Path(const std::filesystem::path& path);
 
+// What a scan reads: the modules named (every one when empty) and, of each, the files of the
+// codes named (every one when empty). A program that works on a few modules and languages
+// reads only those, so that its memory follows the files it works on.
+struct ScanScope {
+  std::set<std::string> modules;
+  std::set<std::string> codes;
+};
+
 // Scans the tree of the install `paths`, whose module directory is `root`.
-Tree ScanTree(const lm::InstallPaths& paths, const std::filesystem::path& root);
+Tree ScanTree(const lm::InstallPaths& paths, const std::filesystem::path& root,
+              const ScanScope& scope = {});
+
+// The module folders under root's Plugins/, by name (those a scan walks).
+std::vector<std::string> ModuleNames(const std::filesystem::path& root);
+
+// A module's language files as the service's search finds them, unread: module, code, names
+// and path filled in, `usable` false and no items (ReadLanguageFile reads one).
+std::vector<LanguageFile> ListLanguageFiles(const lm::InstallPaths& paths,
+                                            const std::string& module);
+// A listed file's bare name as the platform gave it (for ReadLanguageFile).
+WString FileName(const lm::InstallPaths& paths, const LanguageFile& file);
 
 // Reads one language file (for tests of the tree and for the scan).
 // `cache` judges the file as the service would; it reads under `paths`.

@@ -1,0 +1,55 @@
+// add_language.h: `langconv add-language`, a new real language in one step.
+//
+// It writes the language's XFramePlugin file from the English one: IDS_LANGUAGE_NAME the
+// language's own name, IDS_LAYOUT_STYLE LTR or RTL, every other text (the message box's fifteen
+// captions, ...) the English one, marked untranslated (langcheck::kUntranslatedAttribute) so
+// that the usual export gives it to translators as untranslated while the service answers the
+// English text. Then it registers the language (register_languages.h, SysConfig.dat's list too
+// when that is the one in use) and checks that the service offers it.
+//
+// A language is refused, with nothing written, when its code is no language code or the tree has
+// it already (an XFramePlugin file, a short form of LangAreaForShort.xml, letter case aside), when
+// its configuration name is there already or is one the configuration's readers cannot hold (it
+// must be printable ASCII, as LangAreaForShort.xml is read in the ANSI code page, and at most 127
+// bytes, as LocaleMgrConfig.xml's names are), or when its display name is empty, holds a
+// control character, or is another language's display name already.
+#ifndef LOCALEMGR_TOOLS_LANGCONV_ADD_LANGUAGE_H
+#define LOCALEMGR_TOOLS_LANGCONV_ADD_LANGUAGE_H
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "register_languages.h"
+#include "support/paths.h"
+#include "tools/scan/model.h"
+
+namespace langconv {
+
+struct NewLanguage {
+  std::string code;         // "_it-it"
+  std::string displayName;  // --name: IDS_LANGUAGE_NAME, in the language itself
+  std::string name;         // --short-name: the configuration files' name; the display name
+                            // when empty
+  bool rtl = false;
+};
+
+struct AddLanguageOutcome {
+  std::vector<std::string> refusals;  // nothing was written
+  std::string written;                // the file written, "Plugins/XFramePlugin/...", and
+  std::size_t texts = 0;              // its texts,
+  std::size_t untranslated = 0;       // those marked untranslated
+  RegisterOutcome registered;
+};
+
+AddLanguageOutcome AddLanguage(const std::filesystem::path& root, const lm::InstallPaths& paths,
+                               const langcheck::Tree& tree, NewLanguage language);
+
+// The command: AddLanguage, its outcome printed (add_language_command.cpp); the exit status, 0
+// when the service offers the language.
+int AddLanguageCommand(const std::filesystem::path& root, const lm::InstallPaths& paths,
+                       const langcheck::Tree& tree, const NewLanguage& language);
+
+}  // namespace langconv
+
+#endif  // LOCALEMGR_TOOLS_LANGCONV_ADD_LANGUAGE_H

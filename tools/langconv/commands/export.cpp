@@ -1,0 +1,121 @@
+// langconv export: every module's template and catalogues, as PO and XLIFF files. One module at
+// a time, and of it the English file and one language at a time, are read.
+#include <algorithm>
+#include <iostream>
+#include <optional>
+#include <set>
+
+#include "po.h"
+#include "session.h"
+#include "tools/common/tool_support.h"
+#include "xliff.h"
+
+namespace fs = std::filesystem;
+
+namespace langconv {
+
+namespace {
+
+// Every language of the tree.
+std::set<std::string> TreeCodes(const std::vector<langcheck::Module>& modules) {
+  std::set<std::string> codes;
+  for (const langcheck::Module& module : modules) {
+    for (const langcheck::LanguageFile& file : module.files) {
+      if (file.exactName && !file.code.empty()) codes.insert(file.code);
+    }
+  }
+  return codes;
+}
+
+// What the export of one module works from: its English file, read, and what it gives.
+struct Source {
+  const langcheck::Module& listed;  // the module's files, unread
+  langcheck::LanguageFile english;
+  std::set<std::string> customisations;
+  SourceNotes notes;
+};
+
+// Writes the module's files for one language into `folder` and reports how much is translated.
+void ExportLanguage(Session& session, const Source& source, const std::string& code,
+                    const fs::path& folder) {
+  const Options& options = session.options();
+  const std::string& name = source.listed.name;
+  std::optional<langcheck::LanguageFile> read;
+  const langcheck::LanguageFile* translation = &source.english;
+  if (code != kEnglish) {
+    const langcheck::LanguageFile* listed = source.listed.Find(code);
+    if (listed != nullptr) read = session.ReadFile(*listed);
+    translation = read ? &*read : nullptr;
+  }
+  const Catalog catalog =
+      BuildCatalog(name, &source.english, translation, code, source.customisations, &source.notes);
+  std::size_t translated = 0;
+  std::size_t active = 0;
+  for (const Entry& entry : catalog.entries) {
+    if (entry.obsolete) continue;
+    ++active;
+    translated += entry.translated ? 1 : 0;
+  }
+  bool written = true;
+  if (options.po) {
+    written = session.Write(folder / FromUtf8(name + code + ".po"), WritePo(catalog));
+  }
+  if (options.xliff) {
+    std::string xliff;
+    std::string problem;
+    if (WriteXliff(catalog, xliff, problem, session.options().xliffVersion)) {
+      written = session.Write(folder / FromUtf8(name + code + ".xlf"), xliff) && written;
+    } else {
+      session.Fail(name + code, {problem});
+      written = false;
+    }
+  }
+  if (!written) return;
+  std::cout << toolsupport::Printable(name) << ' ' << toolsupport::Printable(code) << ": "
+            << translated << " of " << active << " translated\n";
+}
+
+// The module's English file read, with its customisations and notes; nothing, with a message,
+// when it has no usable one.
+std::optional<Source> ReadSource(Session& session, const langcheck::Module& listed) {
+  const langcheck::LanguageFile* english = listed.Find(kEnglish);
+  std::optional<Source> source;
+  if (english != nullptr) source.emplace(Source{listed, session.ReadFile(*english), {}, {}});
+  if (!source || !source->english.usable) {
+    session.Fail(listed.name, {"no usable English file: nothing to translate from"});
+    return std::nullopt;
+  }
+  langcheck::Tree tree;
+  tree.modules.push_back(langcheck::Module{listed.name, {source->english}});
+  source->customisations = session.Customisations(tree);
+  source->notes = ReadSourceNotes(source->english);
+  return source;
+}
+
+}  // namespace
+
+int ExportCommand(Session& session) {
+  const Options& options = session.options();
+  const std::vector<langcheck::Module> modules = session.ListModules();
+  const std::set<std::string> codes = TreeCodes(modules);
+  const fs::path out = FromUtf8(*options.out);
+  for (const langcheck::Module& listed : modules) {
+    if (!options.modules.empty() && std::find(options.modules.begin(), options.modules.end(),
+                                              listed.name) == options.modules.end()) {
+      continue;
+    }
+    const std::optional<Source> source = ReadSource(session, listed);
+    if (!source) continue;
+    toolsupport::SetActivity("exporting " + listed.name);
+    const fs::path folder = out / FromUtf8(listed.name);
+    if (options.po) {
+      const Catalog pot = BuildCatalog(listed.name, &source->english, nullptr, "",
+                                       source->customisations, &source->notes);
+      session.Write(folder / FromUtf8(listed.name + ".pot"), WritePo(pot));
+    }
+    for (const std::string& code : codes) ExportLanguage(session, *source, code, folder);
+  }
+  return session.status();
+}
+
+}  // namespace langconv

@@ -1,0 +1,64 @@
+// langconv import: translators' catalogues written into the tree as language files (import.h).
+#include <iostream>
+
+#include "import.h"
+#include "session.h"
+#include "tools/common/tool_files.h"
+#include "tools/common/tool_support.h"
+
+namespace langconv {
+
+namespace {
+
+// "N texts to FILE", with what the texts are and what became of the file.
+void Summary(const std::string& name, const ImportResult& result, bool dryRun) {
+  std::cout << toolsupport::Printable(name) << ": " << result.texts << " texts "
+            << (dryRun ? "for " : "to ") << toolsupport::Printable(result.target);
+  if (result.untranslated != 0) {
+    std::cout << ", " << result.untranslated << " of them untranslated (the English text, marked)";
+  }
+  if (result.outcome == ImportResult::Outcome::kUnchanged) std::cout << " (unchanged, not written)";
+  std::cout << '\n';
+  if (result.omitted != 0) {
+    std::cerr << toolsupport::Printable(name) << ": warning: " << result.omitted
+              << " untranslated ids left out of " << toolsupport::Printable(result.target)
+              << " (--untranslated omit): the service answers an empty text for them\n";
+  }
+}
+
+}  // namespace
+
+int ImportCommand(Session& session) {
+  using Outcome = ImportResult::Outcome;
+  const Options& options = session.options();
+  const Untranslated untranslated =
+      options.omitUntranslated ? Untranslated::kOmit : Untranslated::kMark;
+  for (const std::string& name : options.files) {
+    toolsupport::SetActivity("reading " + name);
+    std::string bytes;
+    if (const auto problem = toolsupport::ReadInputFile(FromUtf8(name), bytes)) {
+      session.Fail(name, {*problem});
+      continue;
+    }
+    const ImportResult result =
+        ImportCatalog(session.root(), session.paths(), name, std::move(bytes), options.dryRun,
+                      untranslated, options.language);
+    switch (result.outcome) {
+      case Outcome::kRefused:
+      case Outcome::kNotWritten:
+        session.Fail(result.subject, result.problems);
+        break;
+      case Outcome::kNothingTranslated:
+        std::cout << toolsupport::Printable(name) << ": nothing translated; "
+                  << toolsupport::Printable(result.target) << " not written\n";
+        break;
+      case Outcome::kWritten:
+      case Outcome::kUnchanged:
+        Summary(name, result, options.dryRun);
+        break;
+    }
+  }
+  return session.status();
+}
+
+}  // namespace langconv

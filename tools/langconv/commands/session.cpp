@@ -1,0 +1,105 @@
+#include "session.h"
+
+#include <iostream>
+
+#include "platform/platform.h"
+#include "resources/string_cache.h"
+#include "tools/common/tool_files.h"
+#include "tools/common/tool_support.h"
+#include "tools/scan/explain.h"
+#include "tools/scan/scan.h"
+#include "tools/scan/variants.h"
+#include "tree_paths.h"
+
+namespace fs = std::filesystem;
+
+namespace langconv {
+
+fs::path FromUtf8(const std::string& text) {
+  return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+int Session::Open() {
+  std::error_code error;
+  root_ = fs::absolute(FromUtf8(*options_.root), error).lexically_normal();
+  if (error || !fs::is_directory(root_, error)) return Usage("no directory " + *options_.root);
+  lm::WString directory = langcheck::WidePath(root_);
+  if (directory.empty() || directory.back() != lm::platform::kPathSeparator) {
+    directory += lm::platform::kPathSeparator;
+  }
+  paths_ = lm::InstallPaths(directory);
+  std::vector<langcheck::Finding> findings;
+  explanation_ = langcheck::ExplainConfigurationOnly(paths_, "", options_.customize, findings);
+  for (const std::string& module : options_.modules) {
+    if (const auto problem = ModuleNameProblem(module)) {
+      return Usage("--module " + Shown(module) + ": " + *problem);
+    }
+    if (langcheck::ListLanguageFiles(paths_, module).empty()) {
+      return Usage("the tree has no module " + module);
+    }
+  }
+  return 0;
+}
+
+langcheck::Tree Session::Scan(const langcheck::ScanScope& scope) const {
+  return langcheck::ScanTree(paths_, root_, scope);
+}
+
+std::vector<langcheck::Module> Session::ListModules() const {
+  std::vector<langcheck::Module> modules;
+  for (const std::string& name : langcheck::ModuleNames(root_)) {
+    langcheck::Module module{name, langcheck::ListLanguageFiles(paths_, name)};
+    if (!module.files.empty()) modules.push_back(std::move(module));
+  }
+  return modules;
+}
+
+langcheck::LanguageFile Session::ReadFile(const langcheck::LanguageFile& listed) const {
+  lm::StringCache cache(paths_);  // the file's own: what it loads goes with it
+  return langcheck::ReadLanguageFile(cache, paths_, listed.module,
+                                     langcheck::FileName(paths_, listed));
+}
+
+std::set<std::string> Session::Customisations(const langcheck::Tree& tree) const {
+  return langcheck::CustomisationNames(tree, explanation_, options_.customize);
+}
+
+fs::path Session::LanguageFilePath(const std::string& module, const std::string& code) const {
+  return root_ / "Plugins" / FromUtf8(module) / FromUtf8(module + code + ".lang");
+}
+
+int Session::Fail(const std::string& what, const std::vector<std::string>& problems) {
+  for (const std::string& problem : problems) {
+    std::cerr << toolsupport::Printable(what) << ": " << toolsupport::Printable(problem) << '\n';
+  }
+  status_ = 1;
+  return status_;
+}
+
+bool Session::Write(const fs::path& path, const std::string& bytes) {
+  if (const auto problem = toolsupport::WriteOutputFile(path, bytes)) {
+    Fail(langcheck::Utf8Path(path), {"not written: " + *problem});
+    return false;
+  }
+  return true;
+}
+
+int RunCommand(const Options& options) {
+  struct Command {
+    const char* name;
+    int (*run)(Session&);
+  };
+  static constexpr Command kCommands[] = {{"export", ExportCommand},
+                                          {"import", ImportCommand},
+                                          {"merge", MergeCommand},
+                                          {"pseudo", PseudoCommand},
+                                          {"add-language", AddLanguageSessionCommand}};
+  Session session(options);
+  if (const int status = session.Open(); status != 0) return status;
+  for (const Command& command : kCommands) {
+    if (options.command == command.name) return command.run(session);
+  }
+  return Usage("unknown command " + options.command);
+}
+
+}  // namespace langconv

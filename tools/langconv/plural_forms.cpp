@@ -1,0 +1,412 @@
+#include "plural_forms.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <map>
+#include <set>
+
+namespace langconv {
+
+using localemgr::PluralCategory;
+using localemgr::PluralCategoryName;
+using localemgr::PluralRules;
+
+// One node of a read expression: a number, `n`, or an operator over one to three nodes.
+struct PluralExpression::Node {
+  enum class Kind { kNumber, kN, kNot, kBinary, kChoice } kind = Kind::kNumber;
+  std::string op;  // for kBinary
+  std::uint64_t value = 0;
+  std::shared_ptr<const Node> a, b, c;
+};
+
+namespace {
+
+using Node = PluralExpression::Node;
+using NodePtr = std::shared_ptr<const Node>;
+
+// Recursive descent over C's precedence levels, lowest first.
+class ExpressionReader {
+ public:
+  explicit ExpressionReader(std::string_view text) : text_(text) {}
+
+  NodePtr Read(std::string& error) {
+    NodePtr root = Choice();
+    Blanks();
+    if (root && at_ != text_.size()) Fail("unexpected '" + std::string(1, text_[at_]) + "'");
+    if (!error_.empty()) {
+      error = error_ + " at offset " + std::to_string(at_);
+      return nullptr;
+    }
+    return root;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 100;
+
+  void Fail(std::string message) {
+    if (error_.empty()) error_ = std::move(message);
+  }
+  void Blanks() {
+    while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+  }
+  bool Take(std::string_view symbol) {
+    Blanks();
+    if (text_.substr(at_, symbol.size()) != symbol) return false;
+    at_ += symbol.size();
+    return true;
+  }
+  static NodePtr Make(Node node) { return std::make_shared<const Node>(std::move(node)); }
+
+  NodePtr Choice() {
+    if (++depth_ > kMaxDepth) {
+      Fail("the expression is nested too deeply");
+      return nullptr;
+    }
+    NodePtr condition = Binary(0);
+    if (condition && Take("?")) {
+      NodePtr yes = Choice();
+      if (yes && !Take(":")) Fail("'?' without ':'");
+      NodePtr no = error_.empty() ? Choice() : nullptr;
+      --depth_;
+      if (!error_.empty()) return nullptr;
+      return Make({Node::Kind::kChoice, "", 0, condition, yes, no});
+    }
+    --depth_;
+    return error_.empty() ? condition : nullptr;
+  }
+
+  // The binary levels, loosest first; each is left-associative.
+  NodePtr Binary(std::size_t level) {
+    static const std::vector<std::vector<std::string_view>> kLevels = {
+        {"||"}, {"&&"}, {"==", "!="}, {"<=", ">=", "<", ">"}, {"+", "-"}, {"*", "/", "%"}};
+    if (level == kLevels.size()) return Unary();
+    NodePtr left = Binary(level + 1);
+    while (left) {
+      std::string_view found;
+      for (std::string_view op : kLevels[level]) {
+        Blanks();
+        // `<` must not take the start of `<=`; `|`/`&` alone are not operators here.
+        if (text_.substr(at_, op.size()) == op) {
+          found = op;
+          break;
+        }
+      }
+      if (found.empty()) break;
+      at_ += found.size();
+      NodePtr right = Binary(level + 1);
+      if (!right) return nullptr;
+      left = Make({Node::Kind::kBinary, std::string(found), 0, left, right, nullptr});
+    }
+    return left;
+  }
+
+  NodePtr Unary() {
+    if (++depth_ > kMaxDepth) {
+      Fail("the expression is nested too deeply");
+      return nullptr;
+    }
+    NodePtr result;
+    Blanks();
+    if (Take("!")) {
+      NodePtr operand = Unary();
+      if (operand) result = Make({Node::Kind::kNot, "", 0, operand, nullptr, nullptr});
+    } else if (Take("(")) {
+      result = Choice();
+      if (result && !Take(")")) Fail("'(' without ')'");
+    } else if (Take("n")) {
+      result = Make({Node::Kind::kN, "", 0, nullptr, nullptr, nullptr});
+    } else if (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_]))) {
+      std::uint64_t value = 0;
+      const auto [end, ec] =
+          std::from_chars(text_.data() + at_, text_.data() + text_.size(), value);
+      if (ec != std::errc()) {
+        Fail("a number too large");
+      } else {
+        at_ = static_cast<std::size_t>(end - text_.data());
+        result = Make({Node::Kind::kNumber, "", value, nullptr, nullptr, nullptr});
+      }
+    } else {
+      Fail(at_ < text_.size() ? "unexpected '" + std::string(1, text_[at_]) + "'"
+                              : "the expression ends too early");
+    }
+    --depth_;
+    return error_.empty() ? result : nullptr;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  int depth_ = 0;
+  std::string error_;
+};
+
+std::optional<std::uint64_t> Evaluate(const Node& node, std::uint64_t n) {
+  switch (node.kind) {
+    case Node::Kind::kNumber:
+      return node.value;
+    case Node::Kind::kN:
+      return n;
+    case Node::Kind::kNot: {
+      const auto a = Evaluate(*node.a, n);
+      if (!a) return std::nullopt;
+      return *a == 0 ? 1 : 0;
+    }
+    case Node::Kind::kChoice: {
+      const auto condition = Evaluate(*node.a, n);
+      if (!condition) return std::nullopt;
+      return Evaluate(*condition != 0 ? *node.b : *node.c, n);
+    }
+    case Node::Kind::kBinary:
+      break;
+  }
+  const auto a = Evaluate(*node.a, n);
+  const auto b = Evaluate(*node.b, n);
+  if (!a || !b) return std::nullopt;
+  const std::string& op = node.op;
+  if (op == "||") return (*a != 0 || *b != 0) ? 1 : 0;
+  if (op == "&&") return (*a != 0 && *b != 0) ? 1 : 0;
+  if (op == "==") return *a == *b ? 1 : 0;
+  if (op == "!=") return *a != *b ? 1 : 0;
+  if (op == "<") return *a < *b ? 1 : 0;
+  if (op == "<=") return *a <= *b ? 1 : 0;
+  if (op == ">") return *a > *b ? 1 : 0;
+  if (op == ">=") return *a >= *b ? 1 : 0;
+  if (op == "+") return *a + *b;
+  if (op == "-") return *a - *b;
+  if (op == "*") return *a * *b;
+  if (*b == 0) return std::nullopt;  // "/" and "%"
+  return op == "/" ? *a / *b : *a % *b;
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// The parts of `text` between `separator`s.
+std::vector<std::string_view> Split(std::string_view text, std::string_view separator) {
+  std::vector<std::string_view> parts;
+  for (std::size_t at = 0;;) {
+    const std::size_t next = text.find(separator, at);
+    parts.push_back(text.substr(at, next == std::string_view::npos ? next : next - at));
+    if (next == std::string_view::npos) return parts;
+    at = next + separator.size();
+  }
+}
+
+// One CLDR relation for integers in C: `n % 10 = 2..4,9` becomes
+// `(n % 10 >= 2 && n % 10 <= 4 || n % 10 == 9)`. Operands other than n and i are 0 for an
+// integer, so their relations are decided here: "1" or "0".
+std::string RelationInC(std::string_view relation) {
+  const bool negated = relation.find("!=") != std::string_view::npos;
+  const std::size_t opAt = relation.find(negated ? "!=" : "=");
+  std::string_view left = Trim(relation.substr(0, opAt));
+  const std::string_view ranges = Trim(relation.substr(opAt + (negated ? 2 : 1)));
+  std::string_view operand = left;
+  std::optional<std::uint64_t> divisor;
+  if (const std::size_t percent = left.find('%'); percent != std::string_view::npos) {
+    operand = Trim(left.substr(0, percent));
+    std::uint64_t value = 0;
+    const std::string_view digits = Trim(left.substr(percent + 1));
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    divisor = value;
+  }
+  const bool integer = operand == "n" || operand == "i";
+  const std::string expr = divisor ? "n % " + std::to_string(*divisor) : "n";
+  std::string out;
+  bool constant = false;
+  for (std::string_view range : Split(ranges, ",")) {
+    range = Trim(range);
+    const std::size_t dots = range.find("..");
+    std::uint64_t low = 0, high = 0;
+    std::from_chars(range.data(), range.data() + range.size(), low);
+    high = low;
+    if (dots != std::string_view::npos) {
+      std::from_chars(range.data() + dots + 2, range.data() + range.size(), high);
+    }
+    if (!integer) {
+      constant = constant || (low == 0);  // the operand is 0
+      continue;
+    }
+    if (!out.empty()) out += " || ";
+    out += low == high ? expr + " == " + std::to_string(low)
+                       : expr + " >= " + std::to_string(low) + " && " + expr +
+                             " <= " + std::to_string(high);
+  }
+  if (!integer) return constant != negated ? "1" : "0";
+  return negated ? "!(" + out + ")" : "(" + out + ")";
+}
+
+// A CLDR condition for integers in C, with the decided parts folded away: "1" or "0" when the
+// condition does not depend on n.
+std::string ConditionInC(std::string_view condition) {
+  std::vector<std::string> alternatives;
+  for (std::string_view alternative : Split(condition, " or ")) {
+    std::vector<std::string> terms;
+    bool never = false;
+    for (std::string_view relation : Split(alternative, " and ")) {
+      const std::string term = RelationInC(Trim(relation));
+      if (term == "0") never = true;
+      if (term != "1") terms.push_back(term);
+    }
+    if (never) continue;
+    if (terms.empty()) return "1";
+    std::string joined;
+    for (const std::string& term : terms) joined += (joined.empty() ? "" : " && ") + term;
+    alternatives.push_back(
+        terms.size() > 1 && Split(condition, " or ").size() > 1 ? "(" + joined + ")" : joined);
+  }
+  if (alternatives.empty()) return "0";
+  std::string out;
+  for (const std::string& alternative : alternatives) {
+    out += (out.empty() ? "" : " || ") + alternative;
+  }
+  return out;
+}
+
+// The condition of `category` in `rules`, as CLDR writes it.
+std::string_view ConditionOf(std::string_view rules, PluralCategory category) {
+  for (std::string_view rule : Split(rules, ";")) {
+    const std::size_t colon = rule.find(':');
+    if (colon != std::string_view::npos && rule.substr(0, colon) == PluralCategoryName(category)) {
+      return rule.substr(colon + 1);
+    }
+  }
+  return {};
+}
+
+// The categories that integers have in `rules`, in CLDR's order.
+std::vector<PluralCategory> IntegerCategories(const PluralRules& rules) {
+  std::set<PluralCategory> seen;
+  for (std::uint64_t n : PluralSampleNumbers()) {
+    seen.insert(rules.Select(static_cast<std::int64_t>(n)));
+  }
+  return {seen.begin(), seen.end()};
+}
+
+}  // namespace
+
+std::optional<PluralExpression> PluralExpression::Parse(std::string_view text, std::string& error) {
+  NodePtr root = ExpressionReader(text).Read(error);
+  if (!root) return std::nullopt;
+  PluralExpression expression;
+  expression.root_ = std::move(root);
+  return expression;
+}
+
+std::optional<std::uint64_t> PluralExpression::Evaluate(std::uint64_t n) const {
+  return langconv::Evaluate(*root_, n);
+}
+
+std::optional<PluralForms> ParsePluralForms(std::string_view header, std::string& error) {
+  header = Trim(header);
+  constexpr std::string_view kCount = "nplurals";
+  constexpr std::string_view kPlural = "plural";
+  const std::size_t semicolon = header.find(';');
+  const std::string_view countPart = Trim(header.substr(0, semicolon));
+  const std::size_t countEquals = countPart.find('=');
+  if (semicolon == std::string_view::npos || countEquals == std::string_view::npos ||
+      Trim(countPart.substr(0, countEquals)) != kCount) {
+    error = "expected 'nplurals=N; plural=EXPRESSION;'";
+    return std::nullopt;
+  }
+  const std::string_view countText = Trim(countPart.substr(countEquals + 1));
+  PluralForms forms;
+  const auto [end, ec] =
+      std::from_chars(countText.data(), countText.data() + countText.size(), forms.count);
+  if (ec != std::errc() || end != countText.data() + countText.size() || forms.count < 1 ||
+      forms.count > 6) {
+    error = "nplurals must be a number from 1 to 6, not '" + std::string(countText) + "'";
+    return std::nullopt;
+  }
+  std::string_view rest = Trim(header.substr(semicolon + 1));
+  const std::size_t pluralEquals = rest.find('=');
+  if (pluralEquals == std::string_view::npos || Trim(rest.substr(0, pluralEquals)) != kPlural) {
+    error = "expected 'plural=EXPRESSION' after nplurals";
+    return std::nullopt;
+  }
+  rest = Trim(rest.substr(pluralEquals + 1));
+  if (!rest.empty() && rest.back() == ';') rest.remove_suffix(1);
+  forms.expression = std::string(Trim(rest));
+  std::optional<PluralExpression> plural = PluralExpression::Parse(forms.expression, error);
+  if (!plural) {
+    error = "plural=" + forms.expression + ": " + error;
+    return std::nullopt;
+  }
+  forms.plural = std::move(*plural);
+  return forms;
+}
+
+std::string PluralFormsFor(const PluralRules& rules, std::vector<PluralCategory>& categories) {
+  categories = IntegerCategories(rules);
+  std::string expression;
+  for (std::size_t index = 0; index + 1 < categories.size(); ++index) {
+    expression += ConditionInC(Trim(ConditionOf(rules.Rules(), categories[index]))) + " ? " +
+                  std::to_string(index) + " : ";
+  }
+  expression += std::to_string(categories.size() - 1);
+  return "nplurals=" + std::to_string(categories.size()) + "; plural=" + expression + ";";
+}
+
+std::optional<PluralMatch> MatchPluralForms(const PluralRules& rules, const PluralForms& forms,
+                                            std::string_view language, std::string& error) {
+  std::map<PluralCategory, std::set<std::uint64_t>> indices;
+  std::set<std::uint64_t> reached;
+  for (std::uint64_t n : PluralSampleNumbers()) {
+    const std::optional<std::uint64_t> index = forms.plural.Evaluate(n);
+    if (!index || *index >= static_cast<std::uint64_t>(forms.count)) {
+      error = std::string(language) + ": plural=" + forms.expression + " gives " +
+              (index ? "form " + std::to_string(*index) : std::string("no form")) + " for " +
+              std::to_string(n) + ", and the file has " + std::to_string(forms.count);
+      return std::nullopt;
+    }
+    indices[rules.Select(static_cast<std::int64_t>(n))].insert(*index);
+    reached.insert(*index);
+  }
+  PluralMatch match;
+  for (const auto& [category, found] : indices) {
+    if (found.size() > 1) {
+      error = std::string(language) + ": the plural forms (" + forms.expression +
+              ") do not match the language's rules (" + std::string(rules.Locale()) +
+              "): the numbers of '" + std::string(PluralCategoryName(category)) + "' take " +
+              std::to_string(found.size()) + " different forms";
+      return std::nullopt;
+    }
+    match.categories.push_back(category);
+    match.indexOf.push_back(static_cast<int>(*found.begin()));
+  }
+  if (reached.size() != static_cast<std::size_t>(forms.count)) {
+    error = std::string(language) + ": the plural forms (" + forms.expression + ") have " +
+            std::to_string(forms.count) + " forms, of which the language's numbers use " +
+            std::to_string(reached.size());
+    return std::nullopt;
+  }
+  return match;
+}
+
+const std::vector<std::uint64_t>& PluralSampleNumbers() {
+  static const std::vector<std::uint64_t> numbers = [] {
+    std::vector<std::uint64_t> out;
+    for (std::uint64_t n = 0; n <= 10000; ++n) out.push_back(n);
+    for (std::uint64_t power = 100000; power <= 10000000000ULL; power *= 10) {
+      for (std::uint64_t k = 1; k <= 20; ++k) {
+        out.push_back(power * k);
+        out.push_back(power * k + 1);
+        out.push_back(power * k + 2);
+        out.push_back(power * k + 11);
+        out.push_back(power * k + 101);
+      }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  }();
+  return numbers;
+}
+
+}  // namespace langconv

@@ -1,0 +1,181 @@
+// XLIFF 1.2 (xliff.h): the writer and the reader of one file.
+#include <cctype>
+#include <cstring>
+#include <optional>
+#include <set>
+
+#include <pugixml.hpp>
+
+#include "escapes.h"
+#include "po.h"
+#include "tools/scan/text_util.h"
+#include "xliff.h"
+#include "xliff_parts.h"
+
+namespace langconv {
+
+bool WriteXliff12(const Catalog& catalog, std::string& out, std::string& error);
+void ReadXliff12(const pugi::xml_node& root, const xliff::Places& places, Catalog& catalog,
+                 std::vector<std::string>& errors);
+
+namespace {
+
+using langcheck::Wide;
+
+constexpr char kTranslated[] = "translated";
+constexpr char kFuzzy[] = "needs-review-translation";
+
+// A reference "FILE:LINE" as a location context group; one without a line number names the
+// file only.
+std::string Location(const std::string& reference) {
+  const std::size_t colon = reference.rfind(':');
+  const bool numbered = colon != std::string::npos && colon + 1 < reference.size() &&
+                        reference.find_first_not_of("0123456789", colon + 1) == std::string::npos;
+  std::string out =
+      "        <context-group purpose=\"location\"><context context-type=\"sourcefile\">" +
+      xliff::NoteContent(numbered ? reference.substr(0, colon) : reference) + "</context>";
+  if (numbered) {
+    out += "<context context-type=\"linenumber\">" + reference.substr(colon + 1) + "</context>";
+  }
+  return out + "</context-group>\n";
+}
+
+void WriteNotes(const Entry& entry, std::string& out) {
+  const auto note = [&out](const char* from, const std::string& text) {
+    out += "        <note from=\"" + std::string(from) + "\">" + xliff::NoteContent(text) +
+           "</note>\n";
+  };
+  if (entry.obsolete) {
+    note(xliff::kObsoleteNote, "only in this language: the English file does not have this id");
+  } else if (!entry.customisation.empty()) {
+    note(xliff::kCustomisationNote, xliff::CustomisationNote(entry));
+  }
+  for (const std::string& text : entry.extracted) note(xliff::kDeveloperNote, text);
+  for (const std::string& text : entry.comments) note(xliff::kTranslatorNote, text);
+  for (const std::string& reference : entry.references) out += Location(reference);
+}
+
+// The references of a unit's location context groups.
+void ReadLocations(const pugi::xml_node& unit, Entry& entry) {
+  for (pugi::xml_node group : unit.children("context-group")) {
+    if (std::strcmp(group.attribute("purpose").value(), "location") != 0) continue;
+    std::optional<std::string> file;
+    std::string line;
+    for (pugi::xml_node context : group.children("context")) {
+      const std::string type = context.attribute("context-type").value();
+      if (type == "sourcefile") file = context.child_value();
+      if (type == "linenumber") line = context.child_value();
+    }
+    if (file) entry.references.push_back(line.empty() ? *file : *file + ":" + line);
+  }
+}
+
+void Unit(const pugi::xml_node& node, Catalog& catalog, std::vector<std::string>& errors,
+          std::set<WString>& ids, const xliff::Places& places) {
+  Entry entry;
+  const pugi::xml_attribute name = node.attribute("resname");
+  const std::string id = name ? name.value() : node.attribute("id").value();
+  entry.id = Wide(id);
+  entry.line = places.Line(node);
+  const std::string where = std::to_string(entry.line) + ": unit " + PoQuoted(id);
+  for (pugi::xml_node note : node.children("note")) {
+    xliff::ReadNote(note.attribute("from").value(), note.child_value(), entry);
+  }
+  ReadLocations(node, entry);
+  const auto children = [&node](const char* child) {
+    const auto all = node.children(child);
+    return std::distance(all.begin(), all.end());
+  };
+  if (children("source") != 1 || children("target") > 1) {
+    errors.push_back(where + ": a <trans-unit> needs one <source> and at most one <target>");
+  }
+  xliff::InlineReader texts(XliffVersion::k12, places, id, errors);
+  texts.Source(node.child("source"), entry.source);
+  const pugi::xml_node target = node.child("target");
+  texts.Target(target, entry.target);
+  const std::string state = target.attribute("state").value();
+  entry.translated = target && !entry.target.empty();
+  entry.fuzzy = entry.translated && state.starts_with("needs-");
+  if (!entry.translated) entry.target.clear();
+  if (!ids.insert(entry.id).second) {
+    errors.push_back(where + ": the string id is given twice");
+    return;
+  }
+  catalog.entries.push_back(std::move(entry));
+}
+
+// The units of a <file>'s body, in groups at any depth.
+void Units(const pugi::xml_node& body, Catalog& catalog, std::vector<std::string>& errors,
+           std::set<WString>& ids, const xliff::Places& places) {
+  for (pugi::xml_node node = body.first_child(); node;) {
+    const bool group = node.type() == pugi::node_element && std::strcmp(node.name(), "group") == 0;
+    if (node.type() == pugi::node_element && std::strcmp(node.name(), "trans-unit") == 0) {
+      Unit(node, catalog, errors, ids, places);
+    }
+    node = xliff::Next(node, body, group);
+  }
+}
+
+}  // namespace
+
+bool WriteXliff12(const Catalog& catalog, std::string& out, std::string& error) {
+  xliff::UnitIds ids(catalog);
+  out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<xliff xmlns=\"urn:oasis:names:tc:xliff:document:1.2\" version=\"1.2\">\n";
+  out += "  <file original=\"Plugins/" +
+         XmlEscape(Wide(catalog.module + "/" + catalog.module + catalog.code), true) +
+         ".lang\" source-language=\"" + LanguageTag(kEnglish, '-') + "\" target-language=\"" +
+         LanguageTag(catalog.code, '-') + "\" datatype=\"plaintext\" product-name=\"" +
+         XmlEscape(Wide(catalog.module), true) + "\">\n    <body>\n";
+  for (const Entry& entry : catalog.entries) {
+    std::string attributes;
+    if (!ids.Attributes(entry, "resname", attributes, error)) return false;
+    const bool approved = entry.translated && !entry.fuzzy;
+    out += "      <trans-unit " + attributes + (approved ? " approved=\"yes\"" : "") +
+           " xml:space=\"preserve\">\n";
+    xliff::InlineWriter texts(XliffVersion::k12, entry.source);
+    out += "        <source>" + texts.Source() + "</source>\n";
+    if (entry.translated) {
+      out += std::string("        <target state=\"") + (entry.fuzzy ? kFuzzy : kTranslated) +
+             "\">" + texts.Target(entry.target) + "</target>\n";
+    }
+    WriteNotes(entry, out);
+    out += "      </trans-unit>\n";
+  }
+  out += "    </body>\n  </file>\n</xliff>\n";
+  return true;
+}
+
+void ReadXliff12(const pugi::xml_node& root, const xliff::Places& places, Catalog& catalog,
+                 std::vector<std::string>& errors) {
+  std::size_t files = 0;
+  std::set<WString> ids;
+  for (pugi::xml_node file : root.children("file")) {
+    if (++files > 1) {
+      errors.push_back("more than one <file>: one module per XLIFF file");
+      break;
+    }
+    // The module is the product-name, else the folder of original
+    // ("Plugins/<module>/<module><code>.lang"); the code is from original, else target-language.
+    const std::string original = file.attribute("original").value();
+    if (file.attribute("product-name")) {
+      catalog.module = file.attribute("product-name").value();
+    } else if (original.starts_with("Plugins/")) {
+      const std::size_t slash = original.find('/', 8);
+      catalog.module = original.substr(8, slash == std::string::npos ? 0 : slash - 8);
+    }
+    const std::string prefix = "Plugins/" + catalog.module + "/" + catalog.module;
+    if (original.starts_with(prefix) && original.ends_with(".lang")) {
+      catalog.code = original.substr(prefix.size(), original.size() - prefix.size() - 5);
+    }
+    if (catalog.code.empty() && *file.attribute("target-language").value() != '\0') {
+      std::string tag = file.attribute("target-language").value();
+      for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      catalog.code = "_" + tag;
+    }
+    Units(file.child("body"), catalog, errors, ids, places);
+  }
+  if (files == 0) errors.push_back("no <file>");
+}
+
+}  // namespace langconv
