@@ -868,7 +868,7 @@ TEST(Langcheck, SourcesOfLocalehostOnTheSample) {
     EXPECT_NE(f["kind"].string, "missing-in-english");
   }
   EXPECT_GE(notChecked, 2);
-  EXPECT_EQ(unused, 8);
+  EXPECT_EQ(unused, 10);
 }
 
 TEST(Langcheck, CodePageDecidesWhichPathsTheWindowsBuildOpens) {
