@@ -151,7 +151,8 @@ class LocaleModule {
     result.status = FormatStatus::kNotANumber;
     return result;
   }
-  // The number as CLDR's operands show it: i, then v fraction digits ("1.50").
+  // The number as CLDR's operands show it: i, then v fraction digits ("1.50"). The operands
+  // carry no sign and the compact exponent e is not shown.
   static std::string Shown(const PluralOperands& n) {
     std::string text = std::to_string(n.i);
     if (n.v > 0) {
