@@ -3,18 +3,21 @@
 // Runs from the generated install tree (scripts/bench.sh puts it there): the plug-in library
 // lies in Plugins/LocaleMgrPlugin/ beside this program, as for any host.
 //
-//   localemgr_bench [--rounds N] [--sample-ms MS]
+//   localemgr_bench [--rounds N] [--sample-ms MS] [--trials N] [--before PLUGIN]
 //
 // Every figure is timed once per round, in turn (the starting figure rotates from round to
 // round), and each figure's sample lasts a few milliseconds. A figure is the median of its
 // samples; a ratio is the median of the per-round ratios, which holds far better than absolute
 // times on a shared machine. Resident memory is measured in a fresh child process
-// (--memory), five times, median.
+// (--memory), five times, median. Then the thread table: hot lookups of the same ids on 1, 2,
+// 4, 8 and the machine's core count of threads at once, GetString on one service beside glibc's
+// dgettext, trial by trial in turn (--trials, median).
 #include <libintl.h>
 #include <unicode/ures.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cinttypes>
 #include <clocale>
@@ -33,6 +36,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -401,6 +405,8 @@ struct Bench {
   Corpus corpus;
   Peers peers;
   localemgr::PluginLibrary library;
+  localemgr::PluginLibrary before;  // --before: another build of the plug-in, for getstring_hot
+  bool hasBefore = false;
   Framework framework;
   double sampleNs = 3e6;
   std::map<std::string, std::size_t> repeats;  // calibrated repetitions per sample
@@ -570,16 +576,120 @@ void Round(Bench& b, Results& results, std::size_t round) {
                   }));
     }
     b.framework.devices.customize.clear();
+    // The same hot lookups through the other build, on a fresh service of its own.
+    if (b.hasBefore) {
+      Session session(b.before, b.framework);
+      ILocaleMgrService* service = session.service;
+      sink = sink + static_cast<std::uint64_t>(
+                        service->GetString(c.order16[0].c_str(), kModule.c_str(), nullptr)[0]);
+      results.Add("getstring_hot_before", "ns/lookup",
+                  b.Lookups("getstring_before", [&](std::size_t i) {
+                    return static_cast<std::uint64_t>(
+                        service->GetString(c.order16[i].c_str(), kModule.c_str(), nullptr)[0]);
+                  }));
+    }
   });
 
   const std::size_t n = figures.size();
   for (std::size_t k = 0; k < n; ++k) figures[(round + k) % n]();
 }
 
+// ---- Lookups from many threads ------------------------------------------------------------
+
+// getstring_hot/map_lookup measured by this program on the code before lookups from any thread
+// (one thread, the same tree): the single-thread target is at most 1.15 times it.
+constexpr double kSingleThreadBaseline = 0.392;
+
+// `threads` threads at once, each making `passes` passes over the shuffled ids (each from its
+// own place in them): millions of lookups per second, all threads together, from the moment
+// they are let go to the moment the last one is done.
+template <class Lookup>
+double Throughput(const Corpus& corpus, std::size_t threads, std::size_t passes, Lookup lookup) {
+  const std::size_t n = corpus.order.size();
+  std::atomic<bool> go{false};
+  std::atomic<std::size_t> waiting{0};
+  std::vector<Clock::time_point> ends(threads);
+  std::vector<std::thread> running;
+  for (std::size_t t = 0; t < threads; ++t) {
+    running.emplace_back([&, t] {
+      waiting.fetch_add(1);
+      while (!go.load(std::memory_order_acquire)) {
+      }
+      std::uint64_t sum = 0;
+      const std::size_t first = t * n / threads;
+      for (std::size_t p = 0; p < passes; ++p) {
+        for (std::size_t k = 0; k < n; ++k) sum += lookup((first + k) % n);
+      }
+      ends[t] = Clock::now();
+      sink = sink + sum;
+    });
+  }
+  while (waiting.load() < threads) std::this_thread::yield();
+  const auto start = Clock::now();
+  go.store(true, std::memory_order_release);
+  for (std::thread& thread : running) thread.join();
+  const auto end = *std::max_element(ends.begin(), ends.end());
+  const double ns = std::chrono::duration<double, std::nano>(end - start).count();
+  return static_cast<double>(threads * passes * n) / ns * 1e3;
+}
+
+struct ThreadRow {
+  std::size_t threads;
+  double getstring;  // Mlookups/s
+  double dgettext;
+  double ahead;  // median of the per-trial getstring/dgettext
+};
+
+// The thread table. Every trial times GetString and dgettext at every count, in turn.
+std::vector<ThreadRow> ThreadTable(Bench& b, std::size_t trials) {
+  const Corpus& c = b.corpus;
+  std::vector<std::size_t> counts = {1, 2, 4, 8};
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  if (std::find(counts.begin(), counts.end(), cores) == counts.end()) counts.push_back(cores);
+  std::sort(counts.begin(), counts.end());
+
+  b.framework.devices.customize.clear();
+  Session session(b.library, b.framework);
+  ILocaleMgrService* service = session.service;
+  const auto getString = [&](std::size_t i) {
+    return static_cast<std::uint64_t>(
+        service->GetString(c.order16[i].c_str(), kModule.c_str(), nullptr)[0]);
+  };
+  const auto dgettext = [&](std::size_t i) {
+    return static_cast<std::uint64_t>(
+        static_cast<unsigned char>(::dgettext("workbench", c.order[i].c_str())[0]));
+  };
+  // About 20 ms for one thread, calibrated on one pass.
+  const auto passesFor = [&](auto lookup) {
+    Throughput(c, 1, 1, lookup);
+    const double perPass = static_cast<double>(c.order.size()) / Throughput(c, 1, 1, lookup);
+    return std::max<std::size_t>(1, static_cast<std::size_t>(20e3 / perPass));
+  };
+  const std::size_t getStringPasses = passesFor(getString);
+  const std::size_t dgettextPasses = passesFor(dgettext);
+
+  std::map<std::size_t, std::vector<double>> ours, theirs, ahead;
+  for (std::size_t trial = 0; trial < trials; ++trial) {
+    for (std::size_t threads : counts) {
+      const double g = Throughput(c, threads, getStringPasses, getString);
+      const double d = Throughput(c, threads, dgettextPasses, dgettext);
+      ours[threads].push_back(g);
+      theirs[threads].push_back(d);
+      ahead[threads].push_back(g / d);
+    }
+  }
+  std::vector<ThreadRow> rows;
+  for (std::size_t threads : counts) {
+    rows.push_back(
+        {threads, Median(ours[threads]), Median(theirs[threads]), Median(ahead[threads])});
+  }
+  return rows;
+}
+
 struct Target {
   std::string name;
   double value;
-  std::string comparison;  // "<", "<=", ">="
+  std::string comparison;  // "<", "<=", ">", ">="
   double limit;
   std::string note;
 };
@@ -607,19 +717,25 @@ int RunProfile(Bench& b, const fs::path& pluginPath, const std::string& what) {
   if (what == "suffix") b.framework.devices.customize = std::string(bench::kCustomization);
   Session session(b.library, b.framework);
   std::uint64_t sum = 0;
+  std::uint64_t count = 0;
+  const auto begin = Clock::now();
   while (Clock::now() < end) {
     for (const auto& id : b.corpus.order16) {
       sum += static_cast<std::uint64_t>(
           session.service->GetString(id.c_str(), kModule.c_str(), nullptr)[0]);
     }
+    count += b.corpus.order16.size();
   }
   sink = sink + sum;
+  std::printf("%.1f ns/lookup\n", NanosecondsSince(begin) / static_cast<double>(count));
   return 0;
 }
 
 int Run(int argc, char** argv) {
   Bench b;
   std::size_t rounds = 101;
+  std::size_t trials = 15;
+  std::string beforePath;
   bool memoryChild = false;
   std::string profile;
   for (int i = 1; i < argc; ++i) {
@@ -628,13 +744,17 @@ int Run(int argc, char** argv) {
       rounds = static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])));
     } else if (arg == "--sample-ms" && i + 1 < argc) {
       b.sampleNs = std::atof(argv[++i]) * 1e6;
+    } else if (arg == "--trials" && i + 1 < argc) {
+      trials = static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])));
+    } else if (arg == "--before" && i + 1 < argc) {
+      beforePath = argv[++i];
     } else if (arg == "--memory") {
       memoryChild = true;
     } else if (arg == "--profile" && i + 1 < argc) {
       profile = argv[++i];
     } else {
-      std::cerr << "usage: localemgr_bench [--rounds N] [--sample-ms MS] "
-                   "[--profile hot|suffix|cold]\n";
+      std::cerr << "usage: localemgr_bench [--rounds N] [--sample-ms MS] [--trials N] "
+                   "[--before PLUGIN] [--profile hot|suffix|cold]\n";
       return 2;
     }
   }
@@ -654,6 +774,10 @@ int Run(int argc, char** argv) {
 
   std::string error;
   if (!b.library.Load(pluginPath.string(), error)) throw std::runtime_error(error);
+  if (!beforePath.empty()) {
+    if (!b.before.Load(beforePath, error)) throw std::runtime_error(error);
+    b.hasBefore = true;
+  }
   {
     Session session(b.library, b.framework);
     b.corpus.language = CurrentLanguage(session.service);
@@ -724,6 +848,23 @@ int Run(int argc, char** argv) {
   std::printf("pugixml_parse_module/pugixml_parse_module_default_options %.3f\n",
               ratio("pugixml_parse_module", "pugixml_parse_module_default_options"));
 
+  const std::vector<ThreadRow> rows = ThreadTable(b, trials);
+  double loads[3] = {0, 0, 0};
+  const bool loadKnown = ::getloadavg(loads, 3) == 3;
+  std::printf(
+      "\nthreads (hot GetString on one service and dgettext, every thread over all %zu ids; "
+      "%u cores, load average %s; median of %zu trials)\n",
+      b.corpus.order.size(), std::thread::hardware_concurrency(),
+      loadKnown ? std::to_string(loads[0]).substr(0, 5).c_str() : "unknown", trials);
+  std::printf("%-8s %14s %14s %19s %12s %12s\n", "threads", "getstring_M/s", "dgettext_M/s",
+              "getstring/dgettext", "getstring_xN", "dgettext_xN");
+  const ThreadRow& single = rows.front();
+  for (const ThreadRow& row : rows) {
+    std::printf("%-8zu %14.2f %14.2f %19.2f %12.2f %12.2f\n", row.threads, row.getstring,
+                row.dgettext, row.ahead, row.getstring / single.getstring,
+                row.dgettext / single.dgettext);
+  }
+
   std::vector<Target> targets;
   targets.push_back({"getstring_hot/min(dgettext,ures_getStringByKey)",
                      results.Ratio(
@@ -734,6 +875,26 @@ int Run(int argc, char** argv) {
                          },
                          rounds),
                      "<", 1.0, ""});
+  if (b.hasBefore) {
+    targets.push_back({"getstring_hot/getstring_hot_before",
+                       ratio("getstring_hot", "getstring_hot_before"), "<=", 1.15,
+                       " (--before " + beforePath + ")"});
+  } else {
+    targets.push_back({"(getstring_hot/map_lookup)/before_threads",
+                       ratio("getstring_hot", "map_lookup") / kSingleThreadBaseline, "<=", 1.15,
+                       " (before: 0.392; --before PLUGIN compares in the same run)"});
+  }
+  for (const ThreadRow& row : rows) {
+    if (row.threads == 8) {
+      targets.push_back({"getstring_threads_8/getstring_threads_1",
+                         row.getstring / single.getstring, ">=", 4.0, ""});
+    }
+  }
+  for (const ThreadRow& row : rows) {
+    targets.push_back({"getstring_threads_" + std::to_string(row.threads) + "/dgettext_threads_" +
+                           std::to_string(row.threads),
+                       row.ahead, ">", 1.0, ""});
+  }
   targets.push_back({"getstring_hot/unordered_map_lookup",
                      ratio("getstring_hot", "unordered_map_lookup"), "<=", 2.0, ""});
   targets.push_back({"getstring_hot_suffix/getstring_hot",
@@ -753,6 +914,7 @@ int Run(int argc, char** argv) {
   for (const auto& t : targets) {
     const bool met = t.comparison == "<"    ? t.value < t.limit
                      : t.comparison == "<=" ? t.value <= t.limit
+                     : t.comparison == ">"  ? t.value > t.limit
                                             : t.value >= t.limit;
     std::printf("%s %.3f target %s %.3g: %s%s\n", t.name.c_str(), t.value, t.comparison.c_str(),
                 t.limit, met ? "met" : "NOT MET", t.note.c_str());

@@ -18,6 +18,12 @@ std::vector<WString> FindLanguageFiles(const InstallPaths& paths, const LMChar* 
   return names;
 }
 
+WString LanguageCodeOf(WStringView moduleName, WStringView fileName) {
+  const WStringView rest = fileName.substr(std::min(moduleName.size(), fileName.size()));
+  const std::size_t extension = kLanguageFileExtension.size();
+  return WString(rest.substr(0, rest.size() >= extension ? rest.size() - extension : 0));
+}
+
 void LanguageCatalog::BuildLanguageCodes(const LanguageCodeSet& allowedCodes,
                                          const DisplayNameOf& displayNameOf) {
   if (!languageCodes.empty()) return;
@@ -27,11 +33,8 @@ void LanguageCatalog::BuildLanguageCodes(const LanguageCodeSet& allowedCodes,
   for (const WString& file : files) {
     const WStringView name(file);
     // A name in another letter case is found by the search but belongs to no language.
-    if (name.size() < kFrameModule.size() || !name.starts_with(kFrameModule)) continue;
-    const WStringView rest = name.substr(kFrameModule.size());
-    const WString code(rest.substr(0, rest.size() >= kLanguageFileExtension.size()
-                                          ? rest.size() - kLanguageFileExtension.size()
-                                          : 0));
+    if (!name.starts_with(kFrameModule)) continue;
+    const WString code = LanguageCodeOf(kFrameModule, name);
     const WString path = directory + file;
     // Read before the filter: every language file ends up in the string tables.
     const WString displayName = displayNameOf(path);

@@ -5,7 +5,8 @@
 // comes from its name, its display name from the caller (who reads it through the string
 // cache, so that every language file ends up there). It is built only once complete: a failure
 // on the way leaves it empty, to be built again by the next call. The install paths it is
-// given must outlive it. Not thread-safe.
+// given must outlive it. Not thread-safe: the service builds it under its lock, and after that
+// only reads it (any number of threads may then).
 #ifndef LOCALEMGR_CONFIG_LANGUAGE_CATALOG_H
 #define LOCALEMGR_CONFIG_LANGUAGE_CATALOG_H
 
@@ -25,6 +26,11 @@ using LanguageCodeMap = std::map<WString, WString, std::less<>>;
 
 // Bare names of the module's "*.lang" files, in the order the platform returns them.
 std::vector<WString> FindLanguageFiles(const InstallPaths& paths, const LMChar* moduleName);
+
+// The language code in the name of a language file of `moduleName`: what stands between the
+// module's name and the extension, whatever their letter case; empty when the name is too
+// short to hold one.
+WString LanguageCodeOf(WStringView moduleName, WStringView fileName);
 
 class LanguageCatalog {
  public:

@@ -6,195 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fake_disk.h"
 #include "platform/posix_profile.h"
 #include "platform/search_rules.h"
 #include "platform/unicode.h"
 
 namespace lm::platform {
 
-namespace {
-
-struct Node {
-  bool folder = false;
-  WString name;  // the last component, as created
-  std::string bytes;
-  bool readOnly = false;
-  Error::Kind fault = Error::Kind::kNone;
-};
-
-struct Library {
-  std::map<std::string, void*> entries;
-  int loads = 0;
-};
-
-// Entries by key: the path with one `/` between components, ASCII letters in upper case.
-struct Disk {
-  std::map<WString, Node> nodes;
-  std::map<WString, Library> libraries;
-  WString executable;
-};
-
-Disk& TheDisk() {
-  static Disk disk;
-  return disk;
-}
-
-bool IsSeparator(LMChar c) { return c == u'/' || c == u'\\'; }
-
-std::vector<WString> Components(WStringView path) {
-  std::vector<WString> parts;
-  WString part;
-  for (const LMChar c : path) {
-    if (!IsSeparator(c)) {
-      part += c;
-    } else if (!part.empty()) {
-      parts.push_back(std::move(part));
-      part.clear();
-    }
-  }
-  if (!part.empty()) parts.push_back(std::move(part));
-  return parts;
-}
-
-WString KeyOf(const std::vector<WString>& parts, std::size_t count) {
-  WString key;
-  for (std::size_t i = 0; i < count; ++i) {
-    key += u'/';
-    for (const LMChar c : parts[i]) key += c >= u'a' && c <= u'z' ? LMChar(c - 32) : c;
-  }
-  return key;
-}
-
-std::string Utf8Of(WStringView text) { return Utf16ToUtf8(text); }
-
-const char* MessageOf(Error::Kind kind) {
-  switch (kind) {
-    case Error::Kind::kNotFound:
-      return "The system cannot find the file specified.";
-    case Error::Kind::kPermissionDenied:
-      return "Access is denied.";
-    case Error::Kind::kIsDirectory:
-      return "It is a directory.";
-    case Error::Kind::kNotRegularFile:
-      return "It is not a regular file.";
-    case Error::Kind::kInvalidData:
-      return "The filename or extension is too long.";
-    case Error::Kind::kNone:
-    case Error::Kind::kOther:
-      break;
-  }
-  return "The operation failed.";
-}
-
-Error Failure(Error::Kind kind, const char* what, WStringView path) {
-  return Error{kind, 0, std::string(what) + " " + Utf8Of(path), MessageOf(kind)};
-}
-
-// The entry at `path` (null when there is none: `error` says why), or a refusal by the path's
-// length or a fault on its way.
-Node* Find(WStringView path, const char* what, Error& error) {
-  if (path.size() >= kMaxPath) {
-    error = Failure(Error::Kind::kInvalidData, what, path);
-    return nullptr;
-  }
-  const std::vector<WString> parts = Components(path);
-  Disk& disk = TheDisk();
-  for (std::size_t count = 1; count <= parts.size(); ++count) {
-    const auto found = disk.nodes.find(KeyOf(parts, count));
-    const bool last = count == parts.size();
-    if (found == disk.nodes.end() || (!last && !found->second.folder)) {
-      error = Failure(Error::Kind::kNotFound, what, path);
-      return nullptr;
-    }
-    if (found->second.fault != Error::Kind::kNone) {
-      error = Failure(found->second.fault, what, path);
-      return nullptr;
-    }
-    if (last) return &found->second;
-  }
-  error = Failure(Error::Kind::kNotFound, what, path);  // the root is no file
-  return nullptr;
-}
-
-// The folder a new entry at `path` goes into must exist; true when it does.
-bool ParentExists(WStringView path, const char* what, Error& error) {
-  const std::vector<WString> parts = Components(path);
-  if (parts.size() <= 1) return true;
-  const auto slash = path.find_last_of(LM_TEXT("/\\"));
-  const Node* parent = Find(path.substr(0, slash), what, error);
-  if (parent == nullptr || !parent->folder) {
-    error = Failure(parent == nullptr ? error.kind : Error::Kind::kNotFound, what, path);
-    return false;
-  }
-  return true;
-}
-
-// Creates the entry and its folders, or gives the existing one; null for a path of no
-// component (the root).
-Node* Make(WStringView path, bool folder) {
-  const std::vector<WString> parts = Components(path);
-  Disk& disk = TheDisk();
-  Node* node = nullptr;
-  for (std::size_t count = 1; count <= parts.size(); ++count) {
-    const bool last = count == parts.size();
-    Node& made = disk.nodes[KeyOf(parts, count)];
-    if (made.name.empty()) {
-      made.name = parts[count - 1];
-      made.folder = !last || folder;
-    }
-    node = &made;
-  }
-  return node;
-}
-
-// Reads the file at `path`: false, `error` set, when it cannot be read.
-bool ReadFile(WStringView path, std::string& bytes, Error& error) {
-  const Node* node = Find(path, "open", error);
-  if (node == nullptr) return false;
-  if (node->folder) {
-    error = Failure(Error::Kind::kIsDirectory, "open", path);
-    return false;
-  }
-  bytes = node->bytes;
-  return true;
-}
-
-// Writes `bytes` as the file at `path`, by the rules both writers share.
-bool WriteFile(WStringView path, std::string bytes, const char* what, Error& error) {
-  if (path.size() >= kMaxPath) {
-    error = Failure(Error::Kind::kInvalidData, what, path);
-    return false;
-  }
-  Error missing;
-  Node* node = Find(path, what, missing);
-  if (node == nullptr && missing.kind != Error::Kind::kNotFound) {
-    error = missing;
-    return false;
-  }
-  if (node == nullptr && !ParentExists(path, what, error)) return false;
-  if (node != nullptr && node->folder) {
-    error = Failure(Error::Kind::kIsDirectory, what, path);
-    return false;
-  }
-  if (node != nullptr && node->readOnly) {
-    error = Failure(Error::Kind::kPermissionDenied, what, path);
-    return false;
-  }
-  Node* made = Make(path, false);
-  if (made == nullptr) {
-    error = Failure(Error::Kind::kIsDirectory, what, path);
-    return false;
-  }
-  made->bytes = std::move(bytes);
-  return true;
-}
-
-bool IsFullPath(WStringView path) {
-  if (!path.empty() && IsSeparator(path.front())) return true;
-  return path.size() >= 3 && path[1] == u':' && IsSeparator(path[2]);
-}
-
-}  // namespace
+using namespace fake_disk;  // the disk the interface answers from
 
 namespace fake {
 
@@ -272,14 +91,14 @@ ProfileSection::ProfileSection(const LMChar* section, const LMChar* path)
   if (section == nullptr || path == nullptr) return;
   std::string file;
   Error ignored;  // a file that cannot be read has no values
-  if (ReadFile(path, file, ignored)) index_->text.emplace(file, Utf8Of(section));
+  if (ReadFile(path, file, ignored)) index_->text.emplace(file, Utf16ToUtf8(section));
 }
 
 ProfileSection::~ProfileSection() = default;
 
 WString ProfileSection::Value(const LMChar* key) const {
   if (!index_->text || key == nullptr) return WString();
-  WString value = index_->text->Units(Utf8Of(key));
+  WString value = index_->text->Units(Utf16ToUtf8(key));
   // Windows fills a NUL-terminated buffer of 260 characters: a NUL ends the value.
   value.resize(std::min({value.size(), value.find(LMChar(0)), kMaxPath - 1}));
   return value;
@@ -301,8 +120,8 @@ bool WriteProfileValue(const LMChar* section, const LMChar* key, const LMChar* v
     error = unread;
     return false;
   }
-  const auto updated =
-      WriteProfileText(file, Utf8Of(section), Utf8Of(key), Utf8Of(value ? value : LM_TEXT("")));
+  const auto updated = WriteProfileText(file, Utf16ToUtf8(section), Utf16ToUtf8(key),
+                                        Utf16ToUtf8(value ? value : LM_TEXT("")));
   if (!updated) {
     error = Failure(Error::Kind::kInvalidData, "write", path);
     error.message = "the names or the value cannot be written as a profile line";

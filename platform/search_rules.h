@@ -1,5 +1,6 @@
 // search_rules.h: the rules of FindFirstFileW's search, for the platform files that answer it
-// without Windows (the POSIX layer, the tests' fake platform).
+// without Windows (the POSIX layer, the tests' fake platform). Pure functions over the names
+// they are given: they hold no state, own nothing, and never fail (nor allocate).
 #ifndef LOCALEMGR_PLATFORM_SEARCH_RULES_H
 #define LOCALEMGR_PLATFORM_SEARCH_RULES_H
 

@@ -1,5 +1,6 @@
 // wstring.h: the library's string types. Wide strings are UTF-16 on every platform, so lengths,
-// ordering by code units and stored files behave the same everywhere.
+// ordering by code units and stored files behave the same everywhere. Types only: nothing here
+// holds state or fails.
 #ifndef LOCALEMGR_PLATFORM_WSTRING_H
 #define LOCALEMGR_PLATFORM_WSTRING_H
 

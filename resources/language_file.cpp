@@ -52,21 +52,6 @@ class IdDecoder {
   std::size_t capacity_ = 0;
 };
 
-// Enters the root of the language document parsed into `xml`. False when there is none.
-bool EnterRoot(XmlReader& xml) {
-  return xml.HasRoot() && xml.FindElem("zeltdoc") && xml.IntoElem();
-}
-
-// Calls item() with every item element of every module current in `xml`, in document order.
-template <class Item>
-void ForEachItem(XmlReader& xml, Item&& item) {
-  while (xml.FindElem("module")) {
-    xml.IntoElem();
-    while (xml.FindElem("item")) item();
-    xml.OutOfElem();
-  }
-}
-
 // Whether an item's id, as read (NUL-terminated at utf8.size()), is `id` once converted. While
 // the bytes are plain ASCII without a backslash they convert one for one, so a difference there
 // settles it without converting anything.
@@ -117,7 +102,7 @@ bool ReadLanguageDocument(std::string bytes, StringTable& table) {
   const std::size_t size = bytes.size();
   char* document = table.KeepDocument(std::move(bytes));
   XmlReader xml;
-  if (!xml.LoadInPlace(document, size) || !EnterRoot(xml)) return false;
+  if (!xml.LoadInPlace(document, size) || !EnterLanguageRoot(xml)) return false;
   // The UTF-16 ids, the short texts converted as they are stored and the UTF-16 forms of the
   // texts looked up later, NULs included, fit in as many code units as the document has bytes:
   // the table takes one arena block, of which only the part used costs memory.
@@ -129,7 +114,7 @@ bool ReadLanguageDocument(std::string bytes, StringTable& table) {
   table.ExpectEntries(size / 128, size / 80);
   IdDecoder ids;
   std::string joined;
-  ForEachItem(xml, [&] {
+  ForEachLanguageItem(xml, [&] {
     const WStringView id = ids.Decode(xml.AttribView("name"));
     // Kept as UTF-8: most texts of a file are never asked for, so each is converted on its
     // first lookup.
@@ -142,12 +127,12 @@ bool ReadLanguageDocumentFor(std::string bytes, const std::vector<WString>& want
                              StringTable& table) {
   std::string document = bytes;  // parsing changes `bytes`; the rest is read from this copy
   XmlReader xml;
-  if (!xml.LoadBytes(std::move(bytes)) || !EnterRoot(xml)) return false;
+  if (!xml.LoadBytes(std::move(bytes)) || !EnterLanguageRoot(xml)) return false;
   IdDecoder ids;
   std::string joined;
   std::vector<std::optional<std::string>> texts(wanted.size());  // none: not in the file
   bool anyItem = false;
-  ForEachItem(xml, [&] {
+  ForEachLanguageItem(xml, [&] {
     anyItem = true;
     const std::string_view id = xml.AttribView("name");
     for (std::size_t k = 0; k < wanted.size(); ++k) {
@@ -160,6 +145,16 @@ bool ReadLanguageDocumentFor(std::string bytes, const std::vector<WString>& want
   }
   table.Defer(std::move(document), wanted);
   return true;
+}
+
+WString ItemValue(const std::string& utf8) {
+  WString value;
+  const WStringView stored = ConvertItemValue(utf8, [&value](std::size_t units) {
+    value.resize(units);
+    return value.data();
+  });
+  value.resize(stored.size());  // `stored` views the start of `value`
+  return value;
 }
 
 WString& ExpandEscapes(WString& text) {

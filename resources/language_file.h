@@ -17,6 +17,7 @@
 
 #include "platform/wstring.h"
 #include "resources/string_table.h"
+#include "support/xml_reader.h"
 
 namespace lm {
 
@@ -31,6 +32,27 @@ bool ReadLanguageDocument(std::string bytes, StringTable& table);
 // asked for anything else. A document without any item leaves `table` empty.
 bool ReadLanguageDocumentFor(std::string bytes, const std::vector<WString>& wanted,
                              StringTable& table);
+
+// The one walk of a language document, shared by the reading below and the tools' scan of an
+// install tree. EnterLanguageRoot enters the root "zeltdoc" of the document parsed into `xml`;
+// false when there is none (no root, or another root element). ForEachLanguageItem then calls
+// item() with every item element of every module element current in `xml`, in document order.
+inline bool EnterLanguageRoot(XmlReader& xml) {
+  return xml.HasRoot() && xml.FindElem("zeltdoc") && xml.IntoElem();
+}
+
+template <class Item>
+void ForEachLanguageItem(XmlReader& xml, Item&& item) {
+  while (xml.FindElem("module")) {
+    xml.IntoElem();
+    while (xml.FindElem("item")) item();
+    xml.OutOfElem();
+  }
+}
+
+// The stored form of an id or a text read as `utf8` (item_text.h): converted to UTF-16, its
+// escapes expanded. Exhausted memory is thrown (std::bad_alloc).
+WString ItemValue(const std::string& utf8);
 
 // Expands the escapes \n \r \t \v of `text` in place, in one pass that gives what four
 // passes, one for each escape in that order, would give: in each, a backslash before the

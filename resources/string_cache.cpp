@@ -1,7 +1,8 @@
 // The string cache: loading language files, and lookup by id for a module or an explicit file.
 //
-// The hot path, a lookup in a file already loaded, builds the file key in a reused buffer and
-// looks both the key and the id up by view: no allocation, no file access.
+// The hot path, a lookup in a file already loaded, finds the table published for the module and
+// language (or the file's path) and the id in it by view: no lock, no allocation, no file
+// access. Everything else is the writer's, under the lock.
 #include "resources/string_cache.h"
 
 #include <new>
@@ -31,6 +32,11 @@ void BuildModuleKey(const InstallPaths& paths, WString& key, WStringView module,
 bool StringCache::LoadLanguageFile(const WString& path) { return LoadLanguageFileFor(path, {}); }
 
 bool StringCache::LoadLanguageFileFor(const WString& path, const std::vector<WString>& wanted) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return Load(path, wanted);
+}
+
+bool StringCache::Load(const WString& path, const std::vector<WString>& wanted) {
   try {
     std::string bytes;
     if (!platform::ReadWholeFile(path.c_str(), bytes)) return false;
@@ -44,7 +50,8 @@ bool StringCache::LoadLanguageFileFor(const WString& path, const std::vector<WSt
     if (!usable) return false;
     if (items.empty()) return true;  // a table is created with the file's first item
     if (StringTable* cached = stringTables.Find(path)) {
-      cached->StoreAll(items);  // read again (the English fallback): stored over the old ones
+      // Read again (the English fallback): stored over the old ones, readers or not.
+      cached->StoreAllShared(items);
     } else {
       stringTables.Insert(path, std::move(items));
     }
@@ -57,53 +64,75 @@ bool StringCache::LoadLanguageFileFor(const WString& path, const std::vector<WSt
 }
 
 const LMChar* StringCache::LookUpString(const LMChar* id, const LMChar* module, const LMChar* file,
-                                        WStringView language, WStringView suffix, bool idIsCopy) {
+                                        WStringView language, WStringView suffix) {
   if (id == nullptr) return kEmptyText;
   if (module == nullptr && file == nullptr) return kEmptyText;
-  WStringView idText(id);
-  WString idCopy;
-
+  const WStringView idText(id);
   // With an explicit file the module plays no part, not even in the fallback.
-  const WStringView moduleText = file != nullptr ? WStringView() : WStringView(module);
-  StringTable* table = file != nullptr ? nullptr : stringTables.FindModule(moduleText, language);
-  if (table == nullptr) {
-    if (file != nullptr) {
-      keyBuffer.assign(file);
-    } else {
-      BuildModuleKey(paths_, keyBuffer, moduleText, language);
+  StringTable* published = file != nullptr ? stringTables.FindPublished(true, file, WStringView())
+                                           : stringTables.FindPublished(false, module, language);
+  const LMChar* text = nullptr;
+  if (published != nullptr) {
+    StringTable::Pending pending;
+    if (published->TryFindCustomised(idText, suffix, text, pending)) {
+      return text != nullptr ? text : kEmptyText;
     }
-    table = stringTables.Find(keyBuffer);
-    // Only a table found by the module's own key: an unusable file is tried again every time.
-    if (table != nullptr && file == nullptr) {
-      stringTables.RememberModule(moduleText, language, table);
+    // The table is there, but the writer answers: a text's first lookup converts it where the
+    // reader found it.
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (pending.table != nullptr) {
+      if (const LMChar* converted = StringTable::ConvertPending(pending)) return converted;
     }
+    text = published->FindCustomised(idText, suffix, idBuffer);
+    return text != nullptr ? text : kEmptyText;
   }
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return LookUpLocked(idText, module, file, language, suffix);
+}
+
+const LMChar* StringCache::LookUpLocked(WStringView id, const LMChar* module, const LMChar* file,
+                                        WStringView language, WStringView suffix) {
+  const WStringView moduleText = file != nullptr ? WStringView() : WStringView(module);
+  if (file != nullptr) {
+    keyBuffer.assign(file);
+  } else {
+    BuildModuleKey(paths_, keyBuffer, moduleText, language);
+  }
+  StringTable* table = stringTables.Find(keyBuffer);
   if (table == nullptr) {
-    // Reading the English fallback stores its texts anew, which frees the old ones; `id` may
-    // be one of them (a text this service handed out), so it is copied first.
-    if (!idIsCopy) {
-      idCopy.assign(idText);
-      idText = idCopy;
-    }
     // A file named by its path is usually asked for one text (a language's display name, say):
     // it is read for that id alone, and its other items when another one is asked for. A
     // module's file is asked for label after label, so it is read whole at once.
     std::vector<WString> wanted;
     if (file != nullptr) {
-      if (!suffix.empty()) wanted.push_back(std::move(WString(idText).append(suffix)));
-      wanted.emplace_back(idText);
+      if (!suffix.empty()) wanted.push_back(std::move(WString(id).append(suffix)));
+      wanted.emplace_back(id);
     }
-    if (!LoadLanguageFileFor(keyBuffer, wanted)) {
+    if (!Load(keyBuffer, wanted)) {
       // The English file answers for an unusable one. It is read again even when cached, and
-      // its items are stored again over the old ones.
+      // its items are stored again over the old ones. `id` may be a text handed out: stored
+      // again, a text stays where it was (string_table.h).
       BuildModuleKey(paths_, keyBuffer, moduleText, kDefaultLanguage);
-      LoadLanguageFile(keyBuffer);
+      Load(keyBuffer, {});
+      StringTable* english = stringTables.Find(keyBuffer);
+      if (english == nullptr) return kEmptyText;
+      const LMChar* text = english->FindCustomised(id, suffix, idBuffer);
+      return text != nullptr ? text : kEmptyText;
     }
     table = stringTables.Find(keyBuffer);
-    if (table == nullptr) return kEmptyText;
+    if (table == nullptr) return kEmptyText;  // a usable file without items
   }
-
-  const LMChar* text = table->FindCustomised(idText, suffix, idBuffer);
+  // Only a table found by its own key: an unusable file is tried again every time. A module's
+  // name and the language stand in its key right before the extension.
+  const WStringView key(keyBuffer);
+  if (file != nullptr) {
+    stringTables.Publish(key, true, key, WStringView());
+  } else {
+    const std::size_t languageAt = key.size() - kLanguageFileExtension.size() - language.size();
+    stringTables.Publish(key, false, key.substr(languageAt - moduleText.size(), moduleText.size()),
+                         key.substr(languageAt, language.size()));
+  }
+  const LMChar* text = table->FindCustomised(id, suffix, idBuffer);
   return text != nullptr ? text : kEmptyText;
 }
 

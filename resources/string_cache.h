@@ -1,15 +1,21 @@
 // string_cache.h: the string cache, the loaded language files and the lookups in them.
 //
-// A StringCache keeps the string tables (by file path, exactly as built or given), the memo of
-// the module found last and the scratch buffers of a lookup. It reads language files under the
-// install paths it is given (which must outlive it) and answers lookups for the language and
-// customisation suffix its caller names: it knows nothing of the current language itself.
+// A StringCache keeps the string tables (by file path, exactly as built or given) and the
+// scratch buffers of a lookup. It reads language files under the install paths it is given
+// (which must outlive it) and answers lookups for the language and customisation suffix its
+// caller names: it knows nothing of the current language itself.
 //
-// It owns every text it hands out: a text stays valid until the cache is cleared or destroyed,
-// or its file is read again (the English fallback). Not thread-safe.
+// It owns every text it hands out: a text stays valid until the cache is cleared or destroyed.
+//
+// Threads: LookUpString, LoadLanguageFile and LoadLanguageFileFor may run on any number of
+// threads at once; Clear and the destructor only when nothing else runs. A lookup in a table
+// already published (a file read, looked up again) takes no lock and allocates nothing; reading
+// a file, converting a text on its first lookup and the rest of a deferred table take the
+// cache's lock (string_table.h says what a reader may meet meanwhile).
 #ifndef LOCALEMGR_RESOURCES_STRING_CACHE_H
 #define LOCALEMGR_RESOURCES_STRING_CACHE_H
 
+#include <mutex>
 #include <vector>
 
 #include "platform/wstring.h"
@@ -36,19 +42,25 @@ class StringCache {
 
   // The text of `id` (with `suffix` first, when not empty) in `file`, or else in the file of
   // `module` under `language`, with the English file answering for an unusable one; the empty
-  // text when there is none. `idIsCopy`: `id` is held by the caller, not by this cache (a file
-  // read on the way may free the texts this cache handed out). Throws on exhausted memory.
+  // text when there is none. `id` may be a text this cache handed out. Throws on exhausted
+  // memory.
   const LMChar* LookUpString(const LMChar* id, const LMChar* module, const LMChar* file,
-                             WStringView language, WStringView suffix, bool idIsCopy = false);
+                             WStringView language, WStringView suffix);
 
   // Forgets every table (a switch of the language).
   void Clear() { stringTables.Clear(); }
 
  private:
+  // The same, with the lock held.
+  bool Load(const WString& path, const std::vector<WString>& wanted);
+  const LMChar* LookUpLocked(WStringView id, const LMChar* module, const LMChar* file,
+                             WStringView language, WStringView suffix);
+
   const InstallPaths& paths_;
+  std::mutex mutex_;  // the writer's: every change of the tables
   StringTables stringTables;
 
-  // Scratch buffers of LookUpString, reused so that a lookup allocates nothing.
+  // Scratch buffers of the writer, reused so that its lookups allocate nothing.
   WString keyBuffer;  // the file key
   WString idBuffer;   // the id with the customisation suffix
 };

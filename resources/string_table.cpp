@@ -37,14 +37,14 @@ std::uint32_t HashUnits(WStringView text) {
 
 }  // namespace
 
-StringTable::Entry* StringTable::FindEntry(WStringView id, std::uint32_t hash) {
+const StringTable::Entry* StringTable::FindEntry(WStringView id, std::uint32_t hash) const {
   if (slots_.empty()) return nullptr;
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot slot = slots_[i];
     if (slot.entry == 0) return nullptr;
     if (slot.hash == hash) {
-      Entry& entry = entries_[slot.entry - 1];
+      const Entry& entry = entries_[slot.entry - 1];
       if (SameUnits(WStringView(entry.id, entry.idLength), id)) return &entry;
     }
   }
@@ -58,12 +58,16 @@ bool StringTable::Answers(WStringView id) const {
 }
 
 const LMChar* StringTable::Find(WStringView id) {
-  if (deferred_ != nullptr && !Answers(id)) ReadDeferred();
+  StringTable& table = Latest();
+  if (&table != this) return table.Find(id);
+  if (deferred_ != nullptr && !Answers(id)) return Complete().Find(id);
   Entry* entry = FindEntry(id, HashUnits(id));
   return entry != nullptr ? TextOf(*entry) : nullptr;
 }
 
 const LMChar* StringTable::FindCustomised(WStringView id, WStringView suffix, WString& scratch) {
+  StringTable& table = Latest();
+  if (&table != this) return table.FindCustomised(id, suffix, scratch);
   if (suffix.empty()) return Find(id);
   if (deferred_ != nullptr) {
     scratch.assign(id);
@@ -72,18 +76,63 @@ const LMChar* StringTable::FindCustomised(WStringView id, WStringView suffix, WS
       const LMChar* text = Find(scratch);
       return text != nullptr ? text : Find(id);
     }
-    ReadDeferred();
+    return Complete().FindCustomised(id, suffix, scratch);
   }
-  if (!linked_ || linkedSuffix_ != suffix) Link(suffix);
-  if (Entry* entry = FindEntry(id, HashUnits(id))) {
-    return TextOf(entry->customised != 0 ? entries_[entry->customised - 1] : *entry);
+  // Linked once: a reader may be following the links. Another suffix takes two searches.
+  if (!linked_.Load()) Link(suffix);
+  if (SameUnits(linkedSuffix_, suffix)) {
+    if (Entry* entry = FindEntry(id, HashUnits(id))) {
+      return TextOf(entry->customised != 0 ? entries_[entry->customised - 1] : *entry);
+    }
+    // An absent id may still have a customised variant; only a table without any needs no
+    // second search.
+    if (!anyCustomised_) return nullptr;
   }
-  // An absent id may still have a customised variant; only a table without any needs no
-  // second search.
-  if (!anyCustomised_) return nullptr;
   scratch.assign(id);
   scratch += suffix;
-  return Find(scratch);
+  const LMChar* text = Find(scratch);
+  return text != nullptr ? text : Find(id);
+}
+
+bool StringTable::Answered(const Entry* entry, const LMChar*& text,
+                           Pending& pending) const noexcept {
+  if (entry == nullptr) {
+    text = nullptr;
+    return true;
+  }
+  text = entry->text.Load();
+  if (text != nullptr) return true;
+  pending = Pending{this, entry};
+  return false;
+}
+
+bool StringTable::TryFindHere(WStringView id, WStringView suffix, const LMChar*& text,
+                              Pending& pending) const noexcept {
+  if (deferred_ != nullptr) {
+    // Whatever else a deferred table is asked needs the writer (a customised id may be among
+    // the ids it was read for: the writer tells).
+    return suffix.empty() && Answers(id) && Answered(FindEntry(id, HashUnits(id)), text, pending);
+  }
+  if (suffix.empty()) return Answered(FindEntry(id, HashUnits(id)), text, pending);
+  if (!linked_.Load() || !SameUnits(linkedSuffix_, suffix)) return false;
+  if (const Entry* entry = FindEntry(id, HashUnits(id))) {
+    return Answered(entry->customised != 0 ? &entries_[entry->customised - 1] : entry, text,
+                    pending);
+  }
+  if (!anyCustomised_) return Answered(nullptr, text, pending);
+  if (id.size() + suffix.size() > kJoinedUnits) return false;
+  LMChar joined[kJoinedUnits];
+  std::copy(id.begin(), id.end(), joined);
+  std::copy(suffix.begin(), suffix.end(), joined + id.size());
+  const WStringView customised(joined, id.size() + suffix.size());
+  return Answered(FindEntry(customised, HashUnits(customised)), text, pending);
+}
+
+const LMChar* StringTable::ConvertPending(const Pending& pending) {
+  // Published tables never add an entry, so the entry is where the reader found it.
+  auto* table = const_cast<StringTable*>(pending.table);
+  if (table == nullptr || table->next_.Load() != nullptr) return nullptr;
+  return table->TextOf(*const_cast<Entry*>(static_cast<const Entry*>(pending.entry)));
 }
 
 void StringTable::Link(WStringView suffix) {
@@ -99,7 +148,7 @@ void StringTable::Link(WStringView suffix) {
       base->customised = static_cast<std::uint32_t>(e + 1);
     }
   }
-  linked_ = true;
+  linked_.Publish(true);
 }
 
 const LMChar* StringTable::Convert(Entry& entry) {
@@ -111,8 +160,8 @@ const LMChar* StringTable::Convert(Entry& entry) {
   LMChar* kept = Room(text.size() + 1);
   kept[text.size()] = LMChar();
   Take(text.size() + 1);
-  entry.text = kept;
   entry.textLength = static_cast<std::uint32_t>(text.size());  // never longer than utf8
+  entry.text.Publish(kept);  // last: a reader who finds it finds the characters
   return kept;
 }
 
@@ -186,9 +235,9 @@ void StringTable::Prepare() {
 }
 
 void StringTable::Insert(const Entry& entry) {
-  entries_.push_back(Entry{entry.id, entry.text, entry.utf8, nullptr, entry.idLength,
+  entries_.push_back(Entry{entry.id, entry.text.Load(), entry.utf8, nullptr, entry.idLength,
                            entry.textLength, entry.utf8Length, entry.hash, 0});
-  linked_ = false;  // the new id may be the plain or the customised form of another
+  linked_.Publish(false);  // the new id may be the plain or the customised form of another
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = entry.hash & mask;
   while (slots_[i].entry != 0) i = (i + 1) & mask;
@@ -197,11 +246,12 @@ void StringTable::Insert(const Entry& entry) {
 
 void StringTable::Replace(Entry& entry, WStringView text) {
   // The same text again (an English fallback read once more) keeps its place.
-  if (entry.text != nullptr && SameUnits(WStringView(entry.text, entry.textLength), text)) return;
+  const LMChar* old = entry.text.Load();
+  if (old != nullptr && SameUnits(WStringView(old, entry.textLength), text)) return;
   auto owned = std::make_unique_for_overwrite<LMChar[]>(text.size() + 1);
   if (!text.empty()) std::memcpy(owned.get(), text.data(), text.size() * sizeof(LMChar));
   owned[text.size()] = LMChar();
-  entry.text = owned.get();
+  entry.text.Publish(owned.get());
   entry.textLength = static_cast<std::uint32_t>(text.size());
   entry.utf8 = nullptr;
   entry.utf8Length = 0;
@@ -220,7 +270,8 @@ void CheckLengths(WStringView id, std::size_t textLength) {
 }  // namespace
 
 void StringTable::Store(WStringView id, WStringView text) {
-  Complete();
+  StringTable& table = Complete();
+  if (&table != this) return table.Store(id, text);
   CheckLengths(id, text.size());
   const std::uint32_t hash = HashUnits(id);
   if (Entry* found = FindEntry(id, hash)) {
@@ -236,7 +287,8 @@ void StringTable::Store(WStringView id, WStringView text) {
 }
 
 void StringTable::StoreUtf8(WStringView id, std::string_view utf8) {
-  Complete();
+  StringTable& table = Complete();
+  if (&table != this) return table.StoreUtf8(id, utf8);
   CheckLengths(id, utf8.size());
   const std::uint32_t hash = HashUnits(id);
   if (Entry* found = FindEntry(id, hash)) {
@@ -245,7 +297,7 @@ void StringTable::StoreUtf8(WStringView id, std::string_view utf8) {
         (utf8.empty() || std::memcmp(found->utf8, utf8.data(), utf8.size()) == 0)) {
       return;
     }
-    if (found->text == nullptr) {
+    if (found->text.Load() == nullptr) {
       // Never looked up, so never handed out: the new bytes simply take its place.
       found->utf8 = KeepUtf8(utf8);
       found->utf8Length = static_cast<std::uint32_t>(utf8.size());
@@ -273,7 +325,7 @@ void StringTable::StoreUtf8(WStringView id, std::string_view utf8) {
   if (utf8.size() <= kEagerUtf8Bytes) {
     // A short text, as most labels are, costs little to convert now, and then sits right
     // after its id: a lookup reads one stretch of the arena instead of two.
-    Convert(entry);
+    Convert(entry);  // no reader sees the entry yet
     entry.utf8 = nullptr;
     entry.utf8Length = 0;
   } else {
@@ -287,45 +339,174 @@ void StringTable::Defer(std::string document, std::vector<WString> wanted) {
 }
 
 void StringTable::ReadDeferred() {
-  StringTable full;
+  auto full = std::make_unique<StringTable>();
   // The same bytes as the first reading: accepted again (a document that is not cannot be
-  // deferred; should it happen, the table keeps what it has).
-  if (!ReadLanguageDocument(deferred_->document, full)) {
-    deferred_.reset();
-    return;
+  // deferred; should it happen, the successor holds what this table has).
+  if (!ReadLanguageDocument(deferred_->document, *full)) {
+    full = std::make_unique<StringTable>();
+    full->CopyEntries(*this);
   }
-  full.blocks_.reserve(full.blocks_.size() + blocks_.size());
   // Nothing below throws. A text converted here may have been handed out: the full table
-  // answers with it, where it is. Its id has the same text there (the same item won), and the
-  // arena holding it moves over with the table.
-  for (Entry& entry : entries_) {
-    if (entry.text == nullptr) continue;
-    Entry* same = full.FindEntry(WStringView(entry.id, entry.idLength), entry.hash);
+  // answers with it, where it is (this table keeps it). Its id has the same text there (the
+  // same item won).
+  for (const Entry& entry : entries_) {
+    const LMChar* text = entry.text.Load();
+    if (text == nullptr) continue;
+    Entry* same = full->FindEntry(WStringView(entry.id, entry.idLength), entry.hash);
     if (same == nullptr) continue;
-    same->text = entry.text;
+    same->text.Publish(text);
     same->textLength = entry.textLength;
     same->utf8 = nullptr;
     same->utf8Length = 0;
-    same->owned = std::move(entry.owned);
   }
-  full.documents_.reserve(full.documents_.size() + documents_.size());
-  for (auto& block : blocks_) full.blocks_.push_back(std::move(block));
-  // Behind the new table's own document, which stays the last one.
-  full.documents_.insert(full.documents_.begin(), std::make_move_iterator(documents_.begin()),
-                         std::make_move_iterator(documents_.end()));
-  *this = std::move(full);
+  Succeed(std::move(full));
+}
+
+void StringTable::CopyEntries(const StringTable& other) {
+  ExpectEntries(other.entries_.size(), other.entries_.size());
+  for (const Entry& entry : other.entries_) {
+    Prepare();
+    Insert(entry);
+  }
+}
+
+bool StringTable::Holds(const StringTable& other) const {
+  for (const Entry& entry : other.entries_) {
+    const Entry* found = FindEntry(WStringView(entry.id, entry.idLength), entry.hash);
+    if (found == nullptr) return false;
+    const LMChar* text = found->text.Load();
+    if (entry.utf8 != nullptr) {
+      // As StoreUtf8 decides: the same bytes, or the same text once converted.
+      if (found->utf8 != nullptr && found->utf8Length == entry.utf8Length &&
+          std::memcmp(found->utf8, entry.utf8, entry.utf8Length) == 0) {
+        continue;
+      }
+      if (text == nullptr) return false;
+      std::unique_ptr<LMChar[]> buffer;
+      const WStringView converted = ConvertItemValue(
+          std::string_view(entry.utf8, entry.utf8Length), [&buffer](std::size_t units) {
+            buffer = std::make_unique_for_overwrite<LMChar[]>(units);
+            return buffer.get();
+          });
+      if (!SameUnits(WStringView(text, found->textLength), converted)) return false;
+    } else if (text == nullptr || !SameUnits(WStringView(text, found->textLength),
+                                             WStringView(entry.text.Load(), entry.textLength))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void StringTable::StoreAll(const StringTable& other) {
-  Complete();
+  StringTable& table = Complete();
+  if (&table != this) return table.StoreAll(other);
   for (const Entry& entry : other.entries_) {
     const WStringView id(entry.id, entry.idLength);
     if (entry.utf8 != nullptr) {
       StoreUtf8(id, std::string_view(entry.utf8, entry.utf8Length));
     } else {
-      Store(id, WStringView(entry.text, entry.textLength));
+      Store(id, WStringView(entry.text.Load(), entry.textLength));
     }
   }
+}
+
+void StringTable::StoreAllShared(const StringTable& other) {
+  StringTable& table = Complete();
+  if (table.Holds(other)) return;
+  auto next = std::make_unique<StringTable>();
+  next->CopyEntries(table);
+  next->StoreAll(other);
+  table.Succeed(std::move(next));
+}
+
+// The index of the published tables.
+
+StringTables::Slot& StringTables::EmptySlot(const Index& index, std::uint32_t hash) {
+  std::size_t i = hash & index.mask;
+  while (index.slots[i].table.load(std::memory_order_relaxed) != nullptr) i = (i + 1) & index.mask;
+  return index.slots[i];
+}
+
+void StringTables::Fill(Slot& slot, std::uint32_t hash, bool file, WStringView name,
+                        WStringView language) noexcept {
+  slot.hash = hash;
+  slot.file = file;
+  if (name.size() + language.size() <= kHeldUnits) {
+    std::copy(name.begin(), name.end(), slot.held);
+    std::copy(language.begin(), language.end(), slot.held + name.size());
+    slot.name = WStringView(slot.held, name.size());
+    slot.language = WStringView(slot.held + name.size(), language.size());
+  } else {
+    slot.name = name;
+    slot.language = language;
+  }
+}
+
+StringTable* StringTables::Search(bool file, WStringView name,
+                                  WStringView language) const noexcept {
+  const Index* index = index_.load(std::memory_order_acquire);
+  if (index == nullptr) return nullptr;
+  const std::uint32_t hash = HashUnits(name);
+  for (std::size_t i = hash & index->mask;; i = (i + 1) & index->mask) {
+    const Slot& slot = index->slots[i];
+    StringTable* table = slot.table.load(std::memory_order_acquire);
+    if (table == nullptr) return nullptr;
+    if (slot.hash == hash && slot.file == file && SameUnits(slot.name, name) &&
+        SameUnits(slot.language, language)) {
+      if (!file) lastModule_.store(&slot, std::memory_order_release);
+      return table;
+    }
+  }
+}
+
+void StringTables::Publish(WStringView key, bool file, WStringView name,
+                           WStringView language) noexcept {
+  const auto node = tables_.find(key);
+  if (node == tables_.end() || FindPublished(file, name, language) != nullptr) return;
+  // The same parts of the node's key.
+  const LMChar* const held = node->first.data();
+  const WStringView heldName(held + (name.data() - key.data()), name.size());
+  const WStringView heldLanguage(language.empty() ? held : held + (language.data() - key.data()),
+                                 language.size());
+  try {
+    const Index* current = index_.load(std::memory_order_relaxed);
+    if (current == nullptr || (current->used + 1) * 2 > current->mask + 1) {
+      // A fuller index, published whole; the old one stays for the readers in it.
+      auto grown = std::make_unique<Index>();
+      const std::size_t count = current == nullptr ? 64 : (current->mask + 1) * 2;
+      grown->slots = std::make_unique<Slot[]>(count);
+      grown->mask = count - 1;
+      if (current != nullptr) {
+        for (std::size_t i = 0; i <= current->mask; ++i) {
+          const Slot& slot = current->slots[i];
+          StringTable* table = slot.table.load(std::memory_order_relaxed);
+          if (table == nullptr) continue;
+          Slot& copy = EmptySlot(*grown, slot.hash);
+          Fill(copy, slot.hash, slot.file, slot.name, slot.language);
+          copy.table.store(table, std::memory_order_relaxed);
+        }
+        grown->used = current->used;
+      }
+      indexes_.reserve(indexes_.size() + 1);
+      indexes_.push_back(std::move(grown));
+      current = indexes_.back().get();
+      index_.store(current, std::memory_order_release);
+    }
+    const std::uint32_t hash = HashUnits(name);
+    Slot& slot = EmptySlot(*current, hash);
+    Fill(slot, hash, file, heldName, heldLanguage);
+    slot.table.store(&node->second, std::memory_order_release);  // last: readers find it whole
+    ++indexes_.back()->used;
+  } catch (...) {
+    // Not published: readers ask the writer, who tries again.
+  }
+}
+
+void StringTables::Clear() {
+  lastModule_.store(nullptr, std::memory_order_relaxed);
+  index_.store(nullptr, std::memory_order_relaxed);
+  indexes_.clear();
+  tables_.clear();
 }
 
 }  // namespace lm

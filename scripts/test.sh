@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures, builds and tests the Linux shared object, the
-# sanitizer build and the 32-bit Windows DLL (its tests under wine), builds the project as a user
+# sanitizer build and the 32-bit Windows DLL (its tests under wine), runs the thread tests under
+# ThreadSanitizer, builds the project as a user
 # or a packager would (a plain Release build, GCC 12), then builds the fuzz targets and runs each
 # for a bounded time (FUZZ_SECONDS, default 60), stopping at the first failure or finding.
 set -euo pipefail
@@ -14,7 +15,7 @@ finish() {
   local status=$?
   local elapsed=$((SECONDS - started))
   if ((status == 0)); then
-    printf '\n== test.sh: PASSED: linux, asan and windows presets built and tested, plain Release built, fuzz targets run (%ds)\n' "$elapsed"
+    printf '\n== test.sh: PASSED: linux, asan and windows presets built and tested, thread tests clean under tsan, plain Release built, fuzz targets run (%ds)\n' "$elapsed"
   else
     printf '\n== test.sh: FAILED during %s (exit status %d, %ds)\n' "$stage" "$status" "$elapsed" >&2
   fi
@@ -35,6 +36,11 @@ for preset in linux asan windows; do
   # The windows tests create their wine prefix first (fixture Wine.CreatePrefix).
   step "test ($preset)" ctest --preset "$preset" --output-on-failure
 done
+
+# Lookups from many threads under ThreadSanitizer: the plug-in and the thread tests alone.
+step "configure (tsan)" cmake --preset tsan
+step "build (tsan)" cmake --build --preset tsan
+step "test (tsan)" ctest --preset tsan --output-on-failure
 
 # The plain build of the README, without a preset: the default generator and -O3. Warnings are
 # errors here as in the presets, so that one seen only at -O3 is caught here, not by a user.

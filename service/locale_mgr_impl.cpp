@@ -36,7 +36,7 @@ CLocaleMgrImpl::CLocaleMgrImpl(InstallPaths installPaths, IHostFramework* const&
     customizeSuffix = host.ComputeCustomizeSuffix();
   } catch (...) {
     // The object counts as constructed with whatever state was reached.
-    customizeSuffixPending = true;
+    customizeSuffixPending.store(true, std::memory_order_relaxed);
   }
 }
 
@@ -58,7 +58,7 @@ const LMChar* CLocaleMgrImpl::GetLanguageName() {
 const LMChar* CLocaleMgrImpl::GetCurrentLanguage() {
   try {
     SettleCurrentLanguage();
-    return currentLanguage.c_str();
+    return languageSettled.load(std::memory_order_acquire) ? currentLanguage.c_str() : kEmptyText;
   } catch (...) {
     return kEmptyText;
   }
@@ -110,6 +110,7 @@ bool CLocaleMgrImpl::SetCurrentLanguage(const LMChar* displayName) {
     }
     // Immediate: every lookup from now on reads the new language's files.
     currentLanguage = code;
+    languageSettled.store(true, std::memory_order_relaxed);
     strings.Clear();
     languageSwitch.Announce(currentLanguage, *this);
     return true;
@@ -119,16 +120,29 @@ bool CLocaleMgrImpl::SetCurrentLanguage(const LMChar* displayName) {
 }
 
 void CLocaleMgrImpl::SettleCurrentLanguage() {
-  if (!currentLanguage.empty()) return;
+  if (languageSettled.load(std::memory_order_acquire)) return;
+  const std::lock_guard<std::mutex> lock(settling);
+  SettleLocked();
+}
+
+void CLocaleMgrImpl::SettleLocked() {
+  if (languageSettled.load(std::memory_order_relaxed)) return;
   WString code = ReadProfileString(kLanguageSection, kActiveKey, kRunInfoFile, paths);
   if (code.empty()) code = kDefaultLanguage;
   // Validated against the languages actually available.
-  BuildLanguageCodes();
+  BuildLocked();
   WString chosen = catalog.ChooseLanguage(std::move(code));
   currentLanguage.swap(chosen);
+  languageSettled.store(!currentLanguage.empty(), std::memory_order_release);
 }
 
 void CLocaleMgrImpl::BuildLanguageCodes() {
+  if (catalogBuilt.load(std::memory_order_acquire)) return;
+  const std::lock_guard<std::mutex> lock(settling);
+  BuildLocked();
+}
+
+void CLocaleMgrImpl::BuildLocked() {
   if (!catalog.empty()) return;
   std::string deviceName;
   std::string customizeName;
@@ -139,19 +153,24 @@ void CLocaleMgrImpl::BuildLanguageCodes() {
   catalog.BuildLanguageCodes(allowedCodes, [this](const WString& path) {
     return WString(ViewOf(LookUpString(kLanguageNameId.data(), nullptr, path.c_str())));
   });
+  catalogBuilt.store(!catalog.empty(), std::memory_order_release);
 }
 
 const LMChar* CLocaleMgrImpl::LookUpString(const LMChar* id, const LMChar* module,
                                            const LMChar* file) {
-  if (!customizeSuffixPending || id == nullptr || (module == nullptr && file == nullptr)) {
-    return strings.LookUpString(id, module, file, currentLanguage, customizeSuffix);
+  if (customizeSuffixPending.load(std::memory_order_acquire)) {
+    // Nothing to look up: no suffix needed.
+    if (id == nullptr || (module == nullptr && file == nullptr)) {
+      return strings.LookUpString(id, module, file, WStringView(), WStringView());
+    }
+    // The constructor could not compute the suffix.
+    const std::lock_guard<std::mutex> lock(settling);
+    if (customizeSuffixPending.load(std::memory_order_relaxed)) {
+      customizeSuffix = host.ComputeCustomizeSuffix();
+      customizeSuffixPending.store(false, std::memory_order_release);
+    }
   }
-  // The constructor could not compute the suffix. Working it out reads nothing that `id` could
-  // be part of, but copy it anyway: the lookup may read files.
-  const WString idCopy(id);
-  customizeSuffix = host.ComputeCustomizeSuffix();
-  customizeSuffixPending = false;
-  return strings.LookUpString(idCopy.c_str(), module, file, currentLanguage, customizeSuffix, true);
+  return strings.LookUpString(id, module, file, LookupLanguage(), customizeSuffix);
 }
 
 }  // namespace lm

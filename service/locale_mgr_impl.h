@@ -15,10 +15,16 @@
 //   LanguageSwitch  the switch and its question (service/language_switch.h)
 // and itself holds the current language and the customisation suffix.
 //
-// Not thread-safe: the host calls the service from one thread. No operation throws; each
-// catches its failures at its edge and returns its failure value.
+// Threads: GetString, GetLanguageName, GetCurrentLanguage, IsRightToLeft and GetLanguageList
+// may run on any number of threads at once (the string cache's lookups take no lock once a file
+// is read; what start-up left unsettled is settled under the service's lock, and published by
+// a flag). SetCurrentLanguage, construction and destruction need that nothing else runs. No
+// operation throws; each catches its failures at its edge and returns its failure value.
 #ifndef LOCALEMGR_SERVICE_LOCALE_MGR_IMPL_H
 #define LOCALEMGR_SERVICE_LOCALE_MGR_IMPL_H
+
+#include <atomic>
+#include <mutex>
 
 #include "LocaleMgr/IHostFramework.h"
 #include "LocaleMgr/ILocaleMgrService.h"
@@ -60,6 +66,14 @@ class CLocaleMgrImpl final : public ILocaleMgrService {
   void SettleCurrentLanguage();  // currentLanguage, when it is still empty
   void BuildLanguageCodes();     // the catalog, when it is still empty
   const LMChar* LookUpString(const LMChar* id, const LMChar* module, const LMChar* file);
+  // The same two with the lock held.
+  void SettleLocked();
+  void BuildLocked();
+  // The current language for a lookup: empty until it is settled.
+  WStringView LookupLanguage() const {
+    return languageSettled.load(std::memory_order_acquire) ? WStringView(currentLanguage)
+                                                           : WStringView();
+  }
 
   const InstallPaths paths;
   const HostLink host;
@@ -67,9 +81,14 @@ class CLocaleMgrImpl final : public ILocaleMgrService {
   LanguageCatalog catalog;
   const LanguageSwitch languageSwitch;
 
+  // What start-up may leave unsettled, settled under `settling` and then published by its flag:
+  // from then on it only changes in SetCurrentLanguage.
+  std::mutex settling;
   WString currentLanguage;
+  std::atomic<bool> languageSettled{false};
+  std::atomic<bool> catalogBuilt{false};
   WString customizeSuffix;
-  bool customizeSuffixPending = false;  // the constructor could not compute it
+  std::atomic<bool> customizeSuffixPending{false};  // the constructor could not compute it
 };
 
 }  // namespace lm

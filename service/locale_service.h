@@ -1,5 +1,7 @@
 // locale_service.h: a locale manager service for programs that inspect an install (the tools,
-// the fuzzers): the plug-in's own service, built on the install and the host they name.
+// the fuzzers): the plug-in's own service, built on the install and the host they name. The
+// caller owns the service it is given; the service never touches the library's module-wide
+// state.
 #ifndef LOCALEMGR_SERVICE_LOCALE_SERVICE_H
 #define LOCALEMGR_SERVICE_LOCALE_SERVICE_H
 

@@ -1,5 +1,6 @@
 // message_box.h: the one question the library asks the user, shown by the host's
-// message-box library with button captions in the current language.
+// message-box library with button captions in the current language. Holds nothing between
+// calls: the library is loaded for one call. What a failure answers is said at the function.
 #ifndef LOCALEMGR_SERVICE_MESSAGE_BOX_H
 #define LOCALEMGR_SERVICE_MESSAGE_BOX_H
 

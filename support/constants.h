@@ -1,4 +1,5 @@
 // constants.h: the fixed file names, sections, keys, module names and codes the service uses.
+// Each has its one home here; compile-time values only, nothing that can fail.
 #ifndef LOCALEMGR_SUPPORT_CONSTANTS_H
 #define LOCALEMGR_SUPPORT_CONSTANTS_H
 

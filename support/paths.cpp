@@ -1,5 +1,6 @@
 #include "support/paths.h"
 
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -9,19 +10,28 @@
 namespace lm {
 
 namespace {
+// Lookups on several threads may each be the first to need it (when start-up could not find
+// it): the cache is read and filled under its lock.
+std::mutex moduleDirectoryLock;
 WString moduleDirectoryCache;  // released when the library unloads
+
+// The cache, filled when it is empty and the directory can be found; the lock is held.
+const WString& CachedModuleDirectory() {
+  if (!moduleDirectoryCache.empty()) return moduleDirectoryCache;
+  WString path;
+  if (!platform::GetExecutablePath(path)) return moduleDirectoryCache;
+  const auto last = path.rfind(platform::kPathSeparator);
+  if (last == WString::npos) return moduleDirectoryCache;
+  path.resize(last + 1);
+  moduleDirectoryCache.swap(path);
+  return moduleDirectoryCache;
+}
 }  // namespace
 
 WString GetModuleDirectory() {
   try {
-    if (!moduleDirectoryCache.empty()) return moduleDirectoryCache;
-    WString path;
-    if (!platform::GetExecutablePath(path)) return WString();
-    const auto last = path.rfind(platform::kPathSeparator);
-    if (last == WString::npos) return WString();
-    path.resize(last + 1);
-    moduleDirectoryCache = path;
-    return path;
+    const std::lock_guard<std::mutex> lock(moduleDirectoryLock);
+    return CachedModuleDirectory();
   } catch (const std::bad_alloc&) {
     throw;
   } catch (...) {
@@ -43,8 +53,10 @@ void AppendPluginDirectoryOf(WString& out, const WString& moduleDirectory, WStri
 }  // namespace
 
 bool AppendPluginDirectory(WString& out, WStringView moduleName) {
-  if (moduleDirectoryCache.empty() && GetModuleDirectory().empty()) return false;
-  AppendPluginDirectoryOf(out, moduleDirectoryCache, moduleName);
+  const std::lock_guard<std::mutex> lock(moduleDirectoryLock);
+  const WString& directory = CachedModuleDirectory();
+  if (directory.empty()) return false;
+  AppendPluginDirectoryOf(out, directory, moduleName);
   return true;
 }
 
@@ -60,7 +72,10 @@ WString GetPluginDirectory(const LMChar* moduleName) {
   }
 }
 
-void ResetModuleDirectoryCache() { moduleDirectoryCache.clear(); }
+void ResetModuleDirectoryCache() {
+  const std::lock_guard<std::mutex> lock(moduleDirectoryLock);
+  moduleDirectoryCache.clear();
+}
 
 WString InstallPaths::ModuleDirectory() const {
   return root_.empty() ? GetModuleDirectory() : root_;

@@ -5,7 +5,7 @@
 // search caches nothing. Only this component reads the cache: everything above it asks an
 // InstallPaths, which is either the running executable's install (the cache) or an install tree
 // a tool names (its --root). Paths are built by plain concatenation, without normalisation. The
-// cache is filled without synchronisation: callers run on the host's one thread. Exhausted memory
+// cache is read and filled under a lock (any thread may be the first to need it). Exhausted memory
 // is thrown (std::bad_alloc) rather than answered with an empty directory.
 #ifndef LOCALEMGR_SUPPORT_PATHS_H
 #define LOCALEMGR_SUPPORT_PATHS_H

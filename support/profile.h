@@ -1,5 +1,7 @@
 // profile.h: single values of profile (INI) files in the module directory of an install
-// (InstallPaths: the running executable's unless one is given).
+// (InstallPaths: the running executable's unless one is given). Stateless: every call reads or
+// writes the file itself and keeps nothing. What a failure answers is said at each function;
+// exhausted memory is always thrown.
 #ifndef LOCALEMGR_SUPPORT_PROFILE_H
 #define LOCALEMGR_SUPPORT_PROFILE_H
 

@@ -6,6 +6,13 @@
 // language switch invalidates every text handed out before it). A record set returned by
 // GetLanguageList belongs to the caller, who gives it back with Release exactly once.
 // No operation throws; failures are an empty text, null or false.
+//
+// Threads: GetString, GetLanguageName, GetCurrentLanguage, IsRightToLeft and GetLanguageList
+// may be called from any number of threads at once, and a text one of them returns may be read
+// on any thread until the next switch. A record set is used by one thread at a time (each may
+// have its own). SetCurrentLanguage, and the plug-in's Initialize and Release, need that no
+// other call of the service runs meanwhile: a switch invalidates every text handed out before
+// it, and Release destroys the service.
 #ifndef LOCALEMGR_ILOCALEMGRSERVICE_H
 #define LOCALEMGR_ILOCALEMGRSERVICE_H
 

@@ -9,6 +9,7 @@
 
 #include "../platform/platform_files.h"
 #include "platform/platform.h"
+#include "platform/unicode.h"
 #include "resources/string_cache.h"
 
 namespace lm {
@@ -107,6 +108,26 @@ TEST_F(OwnRootInstall, StringCacheFallsBackToEnglishUnderItsOwnRoot) {
   cache.Clear();
   EXPECT_EQ(get(LM_TEXT("IDS_OK"), LM_TEXT("_it-it"), WStringView()), LM_TEXT("OK"));
   EXPECT_EQ(FindLanguageFiles(paths_, LM_TEXT("Editor")).size(), 2u);
+}
+
+// The file-name rule the catalog and langcheck's scan share: the code stands between the module's
+// name and the extension, whatever their letter case.
+TEST(LanguageCodeOf, TheCodeBetweenModuleAndExtension) {
+  struct Case {
+    const LMChar* fileName;
+    const LMChar* code;
+  };
+  const Case cases[] = {
+      {LM_TEXT("Editor_de-de.lang"), LM_TEXT("_de-de")},
+      {LM_TEXT("editor_de-de.LANG"), LM_TEXT("_de-de")},  // letter case is no part of the rule
+      {LM_TEXT("Editor.lang"), LM_TEXT("")},
+      {LM_TEXT("Editor_x"), LM_TEXT("")},  // shorter than the module's name and an extension
+      {LM_TEXT("Edit"), LM_TEXT("")},
+      {LM_TEXT(""), LM_TEXT("")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LanguageCodeOf(LM_TEXT("Editor"), c.fileName), c.code) << Utf16ToUtf8(c.fileName);
+  }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_host.h"
+#include "plugin_library.h"
 
 namespace lmtest {
 

@@ -1,4 +1,4 @@
-// scripted_message_box.h: the scripted message-box library (tools/xmessagebox) in a test's
+// scripted_message_box.h: the scripted message-box library (tests/doubles) in a test's
 // install tree: installing it, choosing its answer and reading back what it was handed.
 #ifndef LOCALEMGR_TESTS_HOST_SCRIPTED_MESSAGE_BOX_H
 #define LOCALEMGR_TESTS_HOST_SCRIPTED_MESSAGE_BOX_H

@@ -1,6 +1,8 @@
 // test_host.h: the host side of the end-to-end tests, written by the team: a host framework,
-// a multi-device manager and a notification service that records what it receives, and the
-// loading of the plug-in library from the install tree through the platform's loader.
+// a multi-device manager and a notification service that records what it receives. Nothing
+// here loads a library or reaches the platform layer: the loading of the plug-in is in
+// plugin_library.h, so that tests on the fake platform can use this host without linking the
+// real one.
 #ifndef LOCALEMGR_TESTS_HOST_TEST_HOST_H
 #define LOCALEMGR_TESTS_HOST_TEST_HOST_H
 
@@ -18,7 +20,6 @@
 #include "LocaleMgr/IHostFramework.h"
 #include "LocaleMgr/ILocaleMgrService.h"
 #include "LocaleMgr/LocaleTypes.h"
-#include "platform/platform.h"
 
 namespace lmtest {
 
@@ -104,49 +105,6 @@ class FakeHost final : public localemgr::HostFrameworkBase {
     bool answer;
   };
   std::map<std::pair<std::string, int32_t>, Entry> services_;
-};
-
-// The plug-in library loaded from the install tree (by the platform layer's loader), unloaded
-// when the object goes.
-class PluginLibrary {
- public:
-  // Loads the library at `path`; check ok() and error().
-  explicit PluginLibrary(const std::filesystem::path& path);
-  ~PluginLibrary();
-  PluginLibrary(const PluginLibrary&) = delete;
-  PluginLibrary& operator=(const PluginLibrary&) = delete;
-
-  bool ok() const { return create_ != nullptr; }
-  const std::string& error() const { return error_; }
-  IBasePlugin* CreatePlugin() const { return create_ ? create_() : nullptr; }
-
- private:
-  lm::platform::DynamicLibrary library_;
-  CreatePluginFunc create_ = nullptr;
-  std::string error_;
-};
-
-// A plug-in brought up the way a host does it: CreatePlugin, SetFramework, Initialize,
-// QueryService(16452), narrowed with dynamic_cast. The host serves the plug-in's own service
-// back to it, as a real framework would. Released in the destructor.
-class PluginSession {
- public:
-  explicit PluginSession(FakeHost& host, const std::filesystem::path& library);
-  ~PluginSession();
-  PluginSession(const PluginSession&) = delete;
-  PluginSession& operator=(const PluginSession&) = delete;
-
-  bool ok() const { return service != nullptr; }
-  // Releases the plug-in now (destroying the service).
-  void Release();
-
-  std::unique_ptr<PluginLibrary> library;
-  IBasePlugin* plugin = nullptr;
-  ILocaleMgrService* service = nullptr;
-  std::string error;
-
- private:
-  FakeHost& host_;
 };
 
 // Conversions for assertions, independent of the library's own.

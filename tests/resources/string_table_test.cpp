@@ -374,7 +374,7 @@ void AddTable(StringTables& tables, const WString& key, WStringView id, WStringV
   tables.Insert(key, std::move(table));
 }
 
-TEST(StringTables, KeysAreExactAndTheLastTableIsForgottenWhenTheMapChanges) {
+TEST(StringTables, KeysAreExact) {
   StringTables tables;
   const WString first = W("/opt/app/Plugins/Demo/Demo_en-us.lang");
   const WString other = W("/opt/app/Plugins/Demo/demo_en-us.lang");  // another spelling
@@ -382,14 +382,9 @@ TEST(StringTables, KeysAreExactAndTheLastTableIsForgottenWhenTheMapChanges) {
   AddTable(tables, first, W("IDS_A"), W("first"));
   ASSERT_NE(tables.Find(first), nullptr);
   EXPECT_EQ(tables.Find(other), nullptr);
-  EXPECT_EQ(tables.Find(first), tables.Find(first));
   AddTable(tables, other, W("IDS_A"), W("other"));
-  // Alternating keys: each finds its own table, remembered or not.
-  for (int round = 0; round < 3; ++round) {
-    EXPECT_EQ(Text(tables.Find(first)->Find(W("IDS_A"))), "first");
-    EXPECT_EQ(Text(tables.Find(other)->Find(W("IDS_A"))), "other");
-    EXPECT_EQ(Text(tables.Find(other)->Find(W("IDS_A"))), "other");
-  }
+  EXPECT_EQ(Text(tables.Find(first)->Find(W("IDS_A"))), "first");
+  EXPECT_EQ(Text(tables.Find(other)->Find(W("IDS_A"))), "other");
   tables.Clear();
   EXPECT_EQ(tables.Find(other), nullptr);
   EXPECT_EQ(tables.size(), 0u);
@@ -398,38 +393,53 @@ TEST(StringTables, KeysAreExactAndTheLastTableIsForgottenWhenTheMapChanges) {
   EXPECT_EQ(tables.Find(first), nullptr);
 }
 
-// The table remembered for a module answers only that module under that language, and is
-// forgotten whenever the map changes.
-TEST(StringTables, TheModuleRememberedAnswersOnlyForItsNameAndLanguage) {
+// A published table answers only its module under its language, or its file's path; the index
+// grows past its first size without losing one, and Clear forgets them all.
+TEST(StringTables, PublishedTablesAnswerOnlyForTheirNameAndLanguage) {
   StringTables tables;
   const WString key = W("/opt/app/Plugins/Demo/Demo_en-us.lang");
   AddTable(tables, key, W("IDS_A"), W("demo"));
   StringTable* table = tables.Find(key);
-  EXPECT_EQ(tables.FindModule(W("Demo"), W("_en-us")), nullptr) << "nothing remembered yet";
-  tables.RememberModule(W("Demo"), W("_en-us"), table);
-  EXPECT_EQ(tables.FindModule(W("Demo"), W("_en-us")), table);
+  EXPECT_EQ(tables.FindPublished(false, W("Demo"), W("_en-us")), nullptr) << "not published yet";
+  const WStringView keyView(key);
+  tables.Publish(key, false, keyView.substr(22, 4), keyView.substr(26, 6));  // Demo, _en-us
+  tables.Publish(key, true, key, WStringView());
+  EXPECT_EQ(tables.FindPublished(false, W("Demo"), W("_en-us")), table);
+  EXPECT_EQ(tables.FindPublished(true, key, WString()), table);
   const struct {
-    const char* module;
+    bool file;
+    const char* name;
     const char* language;
-  } others[] = {
-      {"demo", "_en-us"}, {"Demo", "_de-de"}, {"Dem", "o_en-us"}, {"", ""}, {"Demo_en-us", ""}};
+  } others[] = {{false, "demo", "_en-us"},
+                {false, "Demo", "_de-de"},
+                {false, "Dem", "o_en-us"},
+                {false, "", ""},
+                {false, "Demo_en-us", ""},
+                {true, "Demo", "_en-us"},
+                {false, "/opt/app/Plugins/Demo/Demo_en-us.lang", ""}};
   for (const auto& o : others) {
-    EXPECT_EQ(tables.FindModule(W(o.module), W(o.language)), nullptr)
-        << o.module << " " << o.language;
+    EXPECT_EQ(tables.FindPublished(o.file, W(o.name), W(o.language)), nullptr)
+        << o.file << " " << o.name << " " << o.language;
   }
-  AddTable(tables, W("/opt/app/Plugins/Other/Other_en-us.lang"), W("IDS_A"), W("other"));
-  EXPECT_EQ(tables.FindModule(W("Demo"), W("_en-us")), nullptr) << "forgotten by Insert";
-  tables.RememberModule(W("Demo"), W("_en-us"), tables.Find(key));
+  // Many modules: the index is replaced by fuller ones; every module keeps its table.
+  std::vector<StringTable*> added;
+  for (int i = 0; i < 100; ++i) {
+    const WString name = W("Module" + std::to_string(i));
+    const WString moduleKey = name + W("_en-us");
+    AddTable(tables, moduleKey, W("IDS_A"), name);
+    added.push_back(tables.Find(moduleKey));
+    const WStringView view(moduleKey);
+    tables.Publish(moduleKey, false, view.substr(0, name.size()), view.substr(name.size()));
+  }
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(tables.FindPublished(false, W("Module" + std::to_string(i)), W("_en-us")),
+              added[static_cast<std::size_t>(i)])
+        << i;
+  }
+  EXPECT_EQ(tables.FindPublished(false, W("Demo"), W("_en-us")), table);
   tables.Clear();
-  EXPECT_EQ(tables.FindModule(W("Demo"), W("_en-us")), nullptr) << "forgotten by Clear";
-
-  // A name too long to be held is not remembered, and the one before is forgotten.
-  AddTable(tables, key, W("IDS_A"), W("demo"));
-  tables.RememberModule(W("Demo"), W("_en-us"), tables.Find(key));
-  const WString longName(200, LMChar('M'));
-  tables.RememberModule(longName, W("_en-us"), tables.Find(key));
-  EXPECT_EQ(tables.FindModule(longName, W("_en-us")), nullptr);
-  EXPECT_EQ(tables.FindModule(W("Demo"), W("_en-us")), nullptr);
+  EXPECT_EQ(tables.FindPublished(false, W("Demo"), W("_en-us")), nullptr) << "forgotten by Clear";
+  EXPECT_EQ(tables.FindPublished(false, W("Module7"), W("_en-us")), nullptr);
 }
 
 }  // namespace

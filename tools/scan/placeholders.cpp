@@ -259,6 +259,58 @@ Scan ScanPlaceholders(lm::WStringView text) {
   return found;
 }
 
+// The printf arguments of a translation that differ from its English text's, one line each
+// into `differences`; true when one involves a conversion with the blank flag.
+bool ArgumentDifferences(const Arguments& expected, const Arguments& found,
+                         std::vector<std::string>& differences) {
+  bool blank = false;
+  std::set<std::size_t> numbers;
+  for (const auto& [number, read] : expected.byNumber) numbers.insert(number);
+  for (const auto& [number, read] : found.byNumber) numbers.insert(number);
+  for (const std::size_t number : numbers) {
+    const auto e = expected.byNumber.find(number);
+    const auto f = found.byNumber.find(number);
+    const bool inEnglish = e != expected.byNumber.end();
+    const bool inTranslation = f != found.byNumber.end();
+    const std::string argument = "argument " + std::to_string(number);
+    if (inEnglish && !inTranslation) {
+      differences.push_back(argument + " (" + Described(e->second) + ") missing");
+    } else if (!inEnglish && inTranslation) {
+      differences.push_back(argument + " (" + Described(f->second) + ") extra");
+    } else if (e->second.argument->type != f->second.argument->type) {
+      differences.push_back(argument + ": " + Described(f->second) + " instead of " +
+                            Described(e->second));
+    } else {
+      continue;
+    }
+    blank = blank || (inEnglish && e->second.conversion->blankFlag) ||
+            (inTranslation && f->second.conversion->blankFlag);
+  }
+  return blank;
+}
+
+// The brace placeholders a translation has a different number of, one line each into
+// `differences`.
+void BraceDifferences(const Scan& source, const Scan& target,
+                      std::vector<std::string>& differences) {
+  const auto expectedBraces = BraceCounts(source.placeholders);
+  const auto foundBraces = BraceCounts(target.placeholders);
+  std::map<std::size_t, std::pair<std::size_t, std::size_t>> braces;  // number: English, here
+  for (const auto& [number, count] : expectedBraces) braces[number].first = count;
+  for (const auto& [number, count] : foundBraces) braces[number].second = count;
+  for (const auto& [number, counts] : braces) {
+    const std::string brace = "{" + std::to_string(number) + "}";
+    if (counts.second == 0) {
+      differences.push_back(brace + " missing");
+    } else if (counts.first == 0) {
+      differences.push_back(brace + " extra");
+    } else if (counts.first != counts.second) {
+      differences.push_back(brace + ": " + std::to_string(counts.second) + " instead of " +
+                            std::to_string(counts.first));
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> Placeholders(lm::WStringView text) {
@@ -301,48 +353,10 @@ std::vector<std::string> PlaceholderDifferences(lm::WStringView english,
   const bool targetPrintf = sourcePrintf || (!source.foreign && IsFormat(target));
   const Arguments expected = sourcePrintf ? ArgumentsOf(source.placeholders) : Arguments{};
   const Arguments found = targetPrintf ? ArgumentsOf(target.placeholders) : Arguments{};
-  bool blank = false;  // a difference involves a conversion with the blank flag
-  if (expected.mixed.empty() && found.mixed.empty()) {
-    std::set<std::size_t> numbers;
-    for (const auto& [number, read] : expected.byNumber) numbers.insert(number);
-    for (const auto& [number, read] : found.byNumber) numbers.insert(number);
-    for (const std::size_t number : numbers) {
-      const auto e = expected.byNumber.find(number);
-      const auto f = found.byNumber.find(number);
-      const bool inEnglish = e != expected.byNumber.end();
-      const bool inTranslation = f != found.byNumber.end();
-      const std::string argument = "argument " + std::to_string(number);
-      if (inEnglish && !inTranslation) {
-        differences.push_back(argument + " (" + Described(e->second) + ") missing");
-      } else if (!inEnglish && inTranslation) {
-        differences.push_back(argument + " (" + Described(f->second) + ") extra");
-      } else if (e->second.argument->type != f->second.argument->type) {
-        differences.push_back(argument + ": " + Described(f->second) + " instead of " +
-                              Described(e->second));
-      } else {
-        continue;
-      }
-      blank = blank || (inEnglish && e->second.conversion->blankFlag) ||
-              (inTranslation && f->second.conversion->blankFlag);
-    }
-  }
-
-  const auto expectedBraces = BraceCounts(source.placeholders);
-  const auto foundBraces = BraceCounts(target.placeholders);
-  std::map<std::size_t, std::pair<std::size_t, std::size_t>> braces;  // number: English, here
-  for (const auto& [number, count] : expectedBraces) braces[number].first = count;
-  for (const auto& [number, count] : foundBraces) braces[number].second = count;
-  for (const auto& [number, counts] : braces) {
-    const std::string brace = "{" + std::to_string(number) + "}";
-    if (counts.second == 0) {
-      differences.push_back(brace + " missing");
-    } else if (counts.first == 0) {
-      differences.push_back(brace + " extra");
-    } else if (counts.first != counts.second) {
-      differences.push_back(brace + ": " + std::to_string(counts.second) + " instead of " +
-                            std::to_string(counts.first));
-    }
-  }
+  // Arguments are compared only where neither text mixes the printf forms.
+  const bool blank = expected.mixed.empty() && found.mixed.empty() &&
+                     ArgumentDifferences(expected, found, differences);
+  BraceDifferences(source, target, differences);
   if (blank) {
     differences.push_back(
         "a '%' before a blank and a letter is a printf conversion: write %% "

@@ -114,13 +114,7 @@ LanguageFile NamedFile(const lm::InstallPaths& paths, const std::string& module,
   file.relative = "Plugins/" + module + "/" + file.fileName;
   file.path = paths.PluginDirectory(moduleName.c_str()) + fileName;
 
-  // The code stands between the module name and ".lang", whatever their letter case.
-  const std::size_t extension = lm::kLanguageFileExtension.size();
-  const std::size_t codeLength = fileName.size() >= moduleName.size() + extension
-                                     ? fileName.size() - moduleName.size() - extension
-                                     : 0;
-  file.code =
-      Utf8(WStringView(fileName).substr(std::min(moduleName.size(), fileName.size()), codeLength));
+  file.code = Utf8(lm::LanguageCodeOf(moduleName, fileName));
   file.exactName = WStringView(fileName).starts_with(moduleName) &&
                    WStringView(fileName).ends_with(lm::kLanguageFileExtension);
   return file;
@@ -149,28 +143,21 @@ LanguageFile ReadLanguageFile(lm::StringCache& cache, const lm::InstallPaths& pa
     ExplainUnusable(file, readError, bytes, xml, loaded, lines);
     return file;
   }
-  // The walk of LoadLanguageFile, with positions.
-  if (!loaded || !xml.HasRoot() || !xml.FindElem("zeltdoc")) return file;
-  xml.IntoElem();
-  while (xml.FindElem("module")) {
-    xml.IntoElem();
-    while (xml.FindElem("item")) {
-      Item item;
-      item.rawId = xml.GetAttrib("name");
-      item.rawText = xml.GetData();
-      item.untranslated = xml.GetAttrib(kUntranslatedAttribute) == "yes";
-      item.id = lm::ToWide(item.rawId, lm::platform::kUtf8CodePage);
-      item.text = lm::ToWide(item.rawText, lm::platform::kUtf8CodePage);
-      lm::ExpandEscapes(item.id);
-      lm::ExpandEscapes(item.text);
-      const Position at = lines.At(TagStart(xml.CurrentOffset()));
-      item.line = at.line;
-      item.column = at.column;
-      file.table.insert_or_assign(item.id, file.items.size());
-      file.items.push_back(std::move(item));
-    }
-    xml.OutOfElem();
-  }
+  // The service's own walk, with positions.
+  if (!loaded || !lm::EnterLanguageRoot(xml)) return file;
+  lm::ForEachLanguageItem(xml, [&] {
+    Item item;
+    item.rawId = xml.GetAttrib("name");
+    item.rawText = xml.GetData();
+    item.untranslated = xml.GetAttrib(kUntranslatedAttribute) == "yes";
+    item.id = lm::ItemValue(item.rawId);
+    item.text = lm::ItemValue(item.rawText);
+    const Position at = lines.At(TagStart(xml.CurrentOffset()));
+    item.line = at.line;
+    item.column = at.column;
+    file.table.insert_or_assign(item.id, file.items.size());
+    file.items.push_back(std::move(item));
+  });
   CollectOutsideItems(xml, lines, file.outsideItems);
   return file;
 }

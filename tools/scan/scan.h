@@ -1,8 +1,9 @@
 // scan.h: reading an install tree the way the service reads it.
 //
 // Every folder under Plugins/ that holds language files is a module. Its files are found with
-// the service's own search (FindLanguageFiles), judged by the service's own LoadLanguageFile,
-// and walked with the same XmlReader calls, conversions and escape expansion, so that the ids
+// the service's own search (FindLanguageFiles), their codes read by its file-name rule
+// (LanguageCodeOf), judged by its LoadLanguageFile, and walked by its own walk of a language
+// document (EnterLanguageRoot, ForEachLanguageItem) and conversion (ItemValue), so that the ids
 // and texts recorded here are the ones the service would store.
 #ifndef LOCALEMGR_TOOLS_SCAN_SCAN_H
 #define LOCALEMGR_TOOLS_SCAN_SCAN_H

@@ -1,4 +1,6 @@
-// text_util.h: the text questions the checks ask of ids, texts, files and paths.
+// text_util.h: the text questions the checks ask of ids, texts, files and paths. Functions of
+// the text they are given, keeping nothing (LineIndex only views its bytes); none fails but by
+// exhausted memory, which is thrown.
 #ifndef LOCALEMGR_TOOLS_SCAN_TEXT_UTIL_H
 #define LOCALEMGR_TOOLS_SCAN_TEXT_UTIL_H
 

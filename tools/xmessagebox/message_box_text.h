@@ -1,4 +1,6 @@
-// message_box_text.h: small helpers shared by the project's message-box libraries.
+// message_box_text.h: small helpers shared by the project's message-box libraries (the
+// terminal box and the tests' doubles): the entry's export and calling convention, and text
+// conversions that never fail (ill-formed text becomes U+FFFD) and keep nothing.
 #ifndef LOCALEMGR_TOOLS_XMESSAGEBOX_MESSAGE_BOX_TEXT_H
 #define LOCALEMGR_TOOLS_XMESSAGEBOX_MESSAGE_BOX_TEXT_H
 

@@ -2,6 +2,6 @@
 // an entry of another name.
 #include <cstdint>
 
-#include "message_box_text.h"
+#include "tools/xmessagebox/message_box_text.h"
 
 XMESSAGEBOX_EXPORT int32_t XMESSAGEBOX_CALL XMessageBoxOther() { return 1; }

@@ -32,7 +32,7 @@
 #include <windows.h>
 #endif
 
-#include "message_box_text.h"
+#include "tools/xmessagebox/message_box_text.h"
 
 #ifndef XMB_SCRIPTED_VARIANT
 #define XMB_SCRIPTED_VARIANT "A"

@@ -1,0 +1,204 @@
+// Lookups from many threads at once on one service: every answer is the single-thread one, and
+// every text stays where it was first handed out, while the threads race through cold loads of
+// modules and explicit files, texts converted on their first lookup, customised ids, deferred
+// files read on a second id, the English fallback read again and language lists.
+//
+// Run under ThreadSanitizer by the tsan preset (scripts/test.sh), where a missing
+// synchronisation shows as a reported race even when the answers come out right.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "install_tree.h"
+#include "language_files.h"
+
+using namespace lmtest;
+
+namespace {
+
+using WText = std::basic_string<LMChar>;
+
+constexpr int kModules = 6;
+constexpr int kIds = 120;
+constexpr int kFiles = 4;
+
+std::string ModuleName(int m) { return "Module" + std::to_string(m); }
+
+// Short texts are converted when a file is read, longer ones on their first lookup; some carry
+// escapes and non-ASCII letters.
+std::string TextOf(const std::string& where, int i) {
+  std::string text = where + " " + std::to_string(i);
+  if (i % 3 == 1) text += " \xC3\xA4\xC3\xB6\xC3\xBC, long enough to be converted on first lookup";
+  if (i % 7 == 2) text += "\\n\\t";
+  return text;
+}
+// The same as GetString answers it (escapes expanded).
+std::string Answer(const std::string& where, int i) {
+  std::string text = TextOf(where, i);
+  const std::size_t escape = text.find("\\n\\t");
+  if (escape != std::string::npos) text.replace(escape, 4, "\n\t");
+  return text;
+}
+// Every fifth id has a variant for the customisation "kiosk".
+bool Customised(int i) { return i % 5 == 0; }
+
+std::string FileOf(const std::string& where) {
+  std::string items;
+  for (int i = 0; i < kIds; ++i) {
+    items += Item("IDS_" + std::to_string(i), TextOf(where, i));
+    if (Customised(i)) items += Item("IDS_" + std::to_string(i) + "_kiosk", "kiosk " + where);
+  }
+  return LangFile(items);
+}
+
+// One lookup the threads make, with its answer.
+struct Lookup {
+  WText id;
+  WText module;  // empty with a file
+  WText file;
+  std::string expected;
+};
+
+const LMChar* Ask(ILocaleMgrService* service, const Lookup& lookup) {
+  return service->GetString(lookup.id.c_str(),
+                            lookup.file.empty() ? lookup.module.c_str() : nullptr,
+                            lookup.file.empty() ? nullptr : lookup.file.c_str());
+}
+
+struct Outcome {
+  std::size_t wrong = 0;
+  std::size_t moved = 0;  // a text no longer where this thread first got it
+  std::size_t lists = 0;
+  std::string firstWrong;
+  std::vector<const LMChar*> seen;  // per lookup: where its text was first handed out
+};
+
+}  // namespace
+
+TREE_TEST(Threads, LookupsFromManyThreadsAnswerAsOneThreadDoes) {
+  const std::vector<std::pair<std::string, std::string>> languages = {{"_de-de", "Deutsch"},
+                                                                      {"_en-us", "English"},
+                                                                      {"_fr-fr",
+                                                                       "Fran\xC3\xA7"
+                                                                       "ais"}};
+  for (const auto& [code, name] : languages) {
+    // Start-up reads each frame file for its display name alone: a second id reads the rest.
+    tree.Write(LangPath("XFramePlugin", code),
+               LangFile(Item("IDS_LANGUAGE_NAME", name) + Item("IDS_LAYOUT_STYLE", "LTR") +
+                        Item("IDS_OK", "OK " + code) + Item("IDS_CANCEL", "Cancel " + code)));
+  }
+  ChooseLanguage(tree, "_de-de");
+  for (int m = 0; m < kModules; ++m) {
+    tree.Write(LangPath(ModuleName(m), "_de-de"), FileOf(ModuleName(m)));
+  }
+  // No German file: the English one answers, read again at every lookup.
+  tree.Write(LangPath("Legacy", "_en-us"), FileOf("Legacy"));
+  for (int f = 0; f < kFiles; ++f) {
+    tree.Write("Other/file" + std::to_string(f) + ".lang", FileOf("file" + std::to_string(f)));
+  }
+  host.devices.customizeName = "kiosk";
+  auto session = tree.Start(host);
+  ASSERT_TRUE(session->ok());
+  ILocaleMgrService* service = session->service;
+
+  std::vector<Lookup> lookups;
+  const auto add = [&lookups](const std::string& where, const WText& module, const WText& file,
+                              int i) {
+    const std::string expected = Customised(i) ? "kiosk " + where : Answer(where, i);
+    lookups.push_back({W("IDS_" + std::to_string(i)), module, file, expected});
+  };
+  for (int i = 0; i < kIds; ++i) {
+    for (int m = 0; m < kModules; ++m) add(ModuleName(m), W(ModuleName(m)), WText(), i);
+    for (int f = 0; f < kFiles; ++f) {
+      const std::string where = "file" + std::to_string(f);
+      add(where, WText(), WidePath(tree, "Other/" + where + ".lang"), i);
+    }
+    if (i % 20 == 0) add("Legacy", W("Legacy"), WText(), i);
+  }
+  for (const auto& [code, name] : languages) {
+    const WText frameFile = WidePath(tree, LangPath("XFramePlugin", code));
+    lookups.push_back({W("IDS_CANCEL"), WText(), frameFile, "Cancel " + code});
+    lookups.push_back({W("IDS_LANGUAGE_NAME"), WText(), frameFile, name});
+  }
+  lookups.push_back({W("IDS_OK"), W("XFramePlugin"), WText(), "OK _de-de"});
+  lookups.push_back({W("IDS_MISSING"), W("Module0"), WText(), ""});
+
+  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 8, 16);
+  constexpr int kRounds = 3;
+  std::vector<Outcome> outcomes(threads);
+  std::atomic<std::size_t> ready{0};
+  const auto work = [&](std::size_t t) {
+    Outcome& out = outcomes[t];
+    out.seen.assign(lookups.size(), nullptr);
+    std::vector<std::size_t> order(lookups.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::mt19937 random(static_cast<std::mt19937::result_type>(t + 1));
+    const auto wrong = [&out](const std::string& what) {
+      if (out.wrong++ == 0) out.firstWrong = what;
+    };
+    // All at once: the first lookups of every file race each other.
+    ready.fetch_add(1);
+    while (ready.load() < threads) std::this_thread::yield();
+    for (int round = 0; round < kRounds; ++round) {
+      std::shuffle(order.begin(), order.end(), random);
+      for (std::size_t n = 0; n < order.size(); ++n) {
+        const std::size_t k = order[n];
+        const Lookup& lookup = lookups[k];
+        const LMChar* text = Ask(service, lookup);
+        if (U8(text) != lookup.expected) wrong(U8(lookup.id.c_str()) + ": " + U8(text));
+        if (out.seen[k] == nullptr) {
+          out.seen[k] = text;
+        } else if (out.seen[k] != text && !lookup.expected.empty()) {
+          ++out.moved;
+        }
+        if (n % 97 == 0) {
+          if (U8(service->GetLanguageName()) != "Deutsch") wrong("GetLanguageName");
+          if (U8(service->GetCurrentLanguage()) != "_de-de") wrong("GetCurrentLanguage");
+          if (service->IsRightToLeft()) wrong("IsRightToLeft");
+          if (ILanguageName* list = service->GetLanguageList()) {
+            std::string names;
+            for (bool more = list->MoveFirst(); more; more = list->MoveNext()) {
+              names += U8(list->GetName()) + ",";
+            }
+            list->Release();
+            if (names !=
+                "Deutsch,English,Fran\xC3\xA7"
+                "ais,")
+              wrong("list " + names);
+            ++out.lists;
+          } else {
+            wrong("no language list");
+          }
+        }
+      }
+    }
+  };
+  std::vector<std::thread> running;
+  for (std::size_t t = 0; t < threads; ++t) running.emplace_back(work, t);
+  for (std::thread& thread : running) thread.join();
+
+  for (std::size_t t = 0; t < threads; ++t) {
+    EXPECT_EQ(outcomes[t].wrong, 0u) << "thread " << t << ", first: " << outcomes[t].firstWrong;
+    EXPECT_EQ(outcomes[t].moved, 0u) << "thread " << t;
+    EXPECT_GT(outcomes[t].lists, 0u) << "thread " << t;
+  }
+  // Every thread got each text at one place (the Legacy module's English file, read again at
+  // every lookup, included), and one thread afterwards gets it there too.
+  std::size_t elsewhere = 0;
+  for (std::size_t k = 0; k < lookups.size(); ++k) {
+    if (lookups[k].expected.empty()) continue;
+    for (std::size_t t = 1; t < threads; ++t) {
+      if (outcomes[t].seen[k] != outcomes[0].seen[k]) ++elsewhere;
+    }
+    const LMChar* again = Ask(service, lookups[k]);
+    if (again != outcomes[0].seen[k]) ++elsewhere;
+  }
+  EXPECT_EQ(elsewhere, 0u);
+}
