@@ -39,6 +39,7 @@ enum class FormatStatus {
   kMissingArgument,  // a placeholder names an argument that was not given
   kUnsupported,      // a conversion that needs formatting ("%5d", "%x", "{0:N2}")
   kUnusedArgument,   // an argument that no placeholder names
+  kNotANumber,       // the host layer's Plural was given a number that is not one
 };
 
 inline const char* Describe(FormatStatus status) {
@@ -53,6 +54,8 @@ inline const char* Describe(FormatStatus status) {
       return "a placeholder needs formatting that is not done";
     case FormatStatus::kUnusedArgument:
       return "an argument is not used";
+    case FormatStatus::kNotANumber:
+      return "the number is not a decimal";
   }
   return "unknown";
 }

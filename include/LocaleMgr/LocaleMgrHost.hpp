@@ -7,6 +7,7 @@
 //   auto editor = locale.Module("Editor");           // UTF-8 in, UTF-8 out
 //   std::string title = editor.Get("IDS_TITLE");
 //   std::string count = editor.Format("IDS_STATUS_COUNT", {"12", "80"}).text;
+//   std::string files = editor.Plural("IDS_FILES_SELECTED", 5).text;  // "5 files selected"
 //   locale.Switch("Deutsch");                        // a display name, or a Language
 //
 // Every call has a UTF-8 form (std::string_view in, std::string out) and a UTF-16 form (Text,
@@ -16,16 +17,17 @@
 // LocaleService, which owns nothing.
 //
 // Threads: the lookups (Get, GetFromFile, Current, CurrentLanguage, LanguageName,
-// IsRightToLeft, LanguageNames, LanguageList, and a LocaleModule's Get and Format) keep no
-// state of their own: each converts its arguments into locals, asks the service and copies the
-// answer. So they may run on any number of threads at once wherever the service's lookups may.
-// Switch, Load, LoadFrom, Unload and the destructor need that no other call runs, as
-// SetCurrentLanguage, Initialize and Release do. Failures are values: an empty text, an empty
-// list, false with a message in Error().
+// IsRightToLeft, LanguageNames, LanguageList, Plural, and a LocaleModule's Get, Format, Plural
+// and ChoosePlural) keep no state of their own: each converts its arguments into locals, asks the
+// service and copies the answer (Plural asks for the current language on every call). So they may
+// run on any number of threads at once wherever the service's lookups may. Switch, Load, LoadFrom,
+// Unload and the destructor need that no other call runs, as SetCurrentLanguage, Initialize and
+// Release do. Failures are values: an empty text, an empty list, false with a message in Error().
 #ifndef LOCALEMGR_LOCALEMGRHOST_HPP
 #define LOCALEMGR_LOCALEMGRHOST_HPP
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -39,6 +41,7 @@
 #include "LocaleMgrFormat.hpp"
 #include "LocaleMgrLibrary.hpp"
 #include "LocaleMgrPlugin.h"
+#include "LocaleMgrPlural.hpp"
 #include "LocaleMgrText.hpp"
 
 namespace localemgr {
@@ -49,6 +52,15 @@ struct Language {
   std::string code;          // "_de-de"; empty when no XFramePlugin language file gives the name
   bool rightToLeft = false;  // its XFramePlugin file's IDS_LAYOUT_STYLE is "RTL"
   Text wideName;             // the display name exactly as the service lists it
+};
+
+// The form of a plural message that answers for a number (LocaleModule::ChoosePlural).
+template <class Char>
+struct PluralForm {
+  PluralCategory category = PluralCategory::kOther;  // the number's category in the language
+  std::basic_string<Char> id;    // the id that answered: "IDS_FILES:few", "IDS_FILES:other" or
+                                 // "IDS_FILES"; empty when none did
+  std::basic_string<Char> text;  // its text, placeholders unfilled
 };
 
 // The strings of one module, such as "Editor", in the current language.
@@ -67,7 +79,92 @@ class LocaleModule {
     return localemgr::Format(Get(id), args);
   }
 
+  // Plural messages (the language files' `<id>:<category>` families): the text of the family
+  // `id` for the number `n` in the current language, with `n` in its placeholder (%d, %1$d,
+  // {0}: see LocaleMgrFormat.hpp). The form is the one of n's category by the language's CLDR
+  // rules, else `<id>:other`, else the plain `id` (a file without plurals still answers). The
+  // service answers a missing id and an empty text alike, so an empty form counts as missing.
+  // A form that does not show the number ("one file") is kOk; a number given as text that is not
+  // a decimal ([-]DIGITS[.DIGITS]) gives an empty text and kNotANumber. A decimal's category
+  // depends on its visible fraction digits: "1" is `one` in English, "1.0" is `other`.
+  FormatResult<char> Plural(std::string_view id, std::int64_t n) const {
+    return Fill(ChoosePlural(id, PluralOperands::Integer(n)).text, std::to_string(n));
+  }
+  FormatResult<char> Plural(std::string_view id, std::string_view decimal) const {
+    const std::optional<PluralOperands> operands = PluralOperands::Decimal(decimal);
+    if (!operands) return NotANumber<char>();
+    return Fill(ChoosePlural(id, *operands).text, decimal);
+  }
+  FormatResult<char> Plural(std::string_view id, const PluralOperands& n) const {
+    return Fill(ChoosePlural(id, n).text, Shown(n));
+  }
+  FormatResult<LMChar> Plural(const Text& id, std::int64_t n) const {
+    return Fill(ChoosePlural(id, PluralOperands::Integer(n)).text, FromUtf8(std::to_string(n)));
+  }
+  FormatResult<LMChar> Plural(const Text& id, TextView decimal) const {
+    const std::optional<PluralOperands> operands = PluralOperands::Decimal(ToUtf8(decimal));
+    if (!operands) return NotANumber<LMChar>();
+    return Fill(ChoosePlural(id, *operands).text, decimal);
+  }
+  FormatResult<LMChar> Plural(const Text& id, const PluralOperands& n) const {
+    return Fill(ChoosePlural(id, n).text, FromUtf8(Shown(n)));
+  }
+
+  // The form Plural chooses, with the category and the id that answered.
+  PluralForm<char> ChoosePlural(std::string_view id, const PluralOperands& n) const {
+    PluralForm<LMChar> form = ChoosePlural(FromUtf8(id), n);
+    return {form.category, ToUtf8(form.id), ToUtf8(form.text)};
+  }
+  PluralForm<LMChar> ChoosePlural(const Text& id, const PluralOperands& n) const {
+    PluralForm<LMChar> form;
+    const LMChar* code = service_ != nullptr ? service_->GetCurrentLanguage() : nullptr;
+    form.category = PluralRules::ForLocale(ToUtf8(code != nullptr ? code : LM_TEXT(""))).Select(n);
+    Text candidates[] = {PluralId<LMChar>(id, form.category),
+                         PluralId<LMChar>(id, PluralCategory::kOther), id};
+    for (Text& candidate : candidates) {
+      if (&candidate == &candidates[1] && form.category == PluralCategory::kOther) continue;
+      form.text = Lookup(candidate);
+      if (!form.text.empty()) {
+        form.id = std::move(candidate);
+        break;
+      }
+    }
+    return form;
+  }
+
  private:
+  // `text` with `number` in its placeholder; a text that leaves the number out is fine.
+  static FormatResult<char> Fill(std::string_view text, std::string_view number) {
+    return NumberOptional(localemgr::Format(text, {number}));
+  }
+  static FormatResult<LMChar> Fill(TextView text, TextView number) {
+    return NumberOptional(localemgr::Format(text, {number}));
+  }
+  template <class Char>
+  static FormatResult<Char> NumberOptional(FormatResult<Char> result) {
+    if (result.status == FormatStatus::kUnusedArgument) result.status = FormatStatus::kOk;
+    return result;
+  }
+  template <class Char>
+  static FormatResult<Char> NotANumber() {
+    FormatResult<Char> result;
+    result.status = FormatStatus::kNotANumber;
+    return result;
+  }
+  // The number as CLDR's operands show it: i, then v fraction digits ("1.50"). The operands
+  // carry no sign and the compact exponent e is not shown.
+  static std::string Shown(const PluralOperands& n) {
+    std::string text = std::to_string(n.i);
+    if (n.v > 0) {
+      std::string fraction = std::to_string(n.f);
+      if (fraction.size() < static_cast<std::size_t>(n.v)) {
+        fraction.insert(0, static_cast<std::size_t>(n.v) - fraction.size(), '0');
+      }
+      text += '.' + fraction;
+    }
+    return text;
+  }
+
   const LMChar* Lookup(const Text& id) const {
     const LMChar* text =
         service_ != nullptr ? service_->GetString(id.c_str(), name_.c_str(), nullptr) : nullptr;
@@ -112,6 +209,27 @@ class LocaleService {
   Text Get(const Text& id, const Text& module) const { return Module(module).Get(id); }
   std::string Get(std::string_view id, std::string_view module) const {
     return Module(module).Get(id);
+  }
+  // The plural message `id` of `module` for `n` (see LocaleModule::Plural).
+  FormatResult<char> Plural(std::string_view id, std::int64_t n, std::string_view module) const {
+    return Module(module).Plural(id, n);
+  }
+  FormatResult<char> Plural(std::string_view id, std::string_view decimal,
+                            std::string_view module) const {
+    return Module(module).Plural(id, decimal);
+  }
+  FormatResult<char> Plural(std::string_view id, const PluralOperands& n,
+                            std::string_view module) const {
+    return Module(module).Plural(id, n);
+  }
+  FormatResult<LMChar> Plural(const Text& id, std::int64_t n, const Text& module) const {
+    return Module(module).Plural(id, n);
+  }
+  FormatResult<LMChar> Plural(const Text& id, TextView decimal, const Text& module) const {
+    return Module(module).Plural(id, decimal);
+  }
+  FormatResult<LMChar> Plural(const Text& id, const PluralOperands& n, const Text& module) const {
+    return Module(module).Plural(id, n);
   }
   // The text of `id` of an explicitly named language file, which decides alone.
   Text GetFromFile(const Text& id, const Text& file) const {

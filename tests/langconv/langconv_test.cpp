@@ -196,7 +196,7 @@ TEST_F(Trees, AnUnchangedImportLeavesEveryFileAsItWas) {
   }
   const Outcome marked = Langconv(first);
   ASSERT_EQ(marked.status, 0) << marked.err;
-  EXPECT_NE(marked.out.find("9 texts to Plugins/Editor/Editor_de-de.lang (unchanged, not "
+  EXPECT_NE(marked.out.find("11 texts to Plugins/Editor/Editor_de-de.lang (unchanged, not "
                             "written)\n"),
             std::string::npos)
       << marked.out;
@@ -225,7 +225,7 @@ TEST_F(Trees, AnUnchangedImportLeavesEveryFileAsItWas) {
     }
     const Outcome imported = Langconv(args);
     ASSERT_EQ(imported.status, 0) << imported.err;
-    EXPECT_NE(imported.out.find("9 texts to Plugins/Editor/Editor_de-de.lang (unchanged, not "
+    EXPECT_NE(imported.out.find("11 texts to Plugins/Editor/Editor_de-de.lang (unchanged, not "
                                 "written)\n"),
               std::string::npos)
         << imported.out;

@@ -12,6 +12,7 @@
 #include <LocaleMgr/LocaleMgrFormat.hpp>
 #include <LocaleMgr/LocaleMgrHost.hpp>
 #include <LocaleMgr/LocaleMgrLibrary.hpp>
+#include <LocaleMgr/LocaleMgrPlural.hpp>
 #include <LocaleMgr/LocaleMgrText.hpp>
 
 static_assert(__cplusplus == 201703L, "the outside host is built as C++17");

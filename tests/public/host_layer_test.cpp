@@ -147,3 +147,165 @@ TREE_TEST(HostLayer, ALoadThatFailsSaysWhyAndLeavesEmptyAnswers) {
   ASSERT_TRUE(locale.Load()) << locale.Error();
   EXPECT_EQ(locale.Current().code, "_en-us");
 }
+
+namespace {
+
+// Each language's plural forms of IDS_FILES, in the placeholder forms the files use, and a
+// plain id; Arabic has IDS_SAVED:other alone, Russian leaves out `:other` of IDS_SAVED and Japanese
+// has no plural family of it.
+void WritePluralLanguages(const InstallTree& tree) {
+  const struct {
+    const char* code;
+    const char* name;
+    std::string items;
+  } languages[] = {
+      {"_en-us", "English",
+       Item("IDS_FILES:one", "%d file") + Item("IDS_FILES:other", "%d files") +
+           Item("IDS_FILES:one_kiosk", "{0} document") + Item("IDS_SAVED:one", "%d saved") +
+           Item("IDS_SAVED:other", "%d saved files")},
+      {"_ru-ru", "Русский",
+       Item("IDS_FILES:one", "%d файл") + Item("IDS_FILES:few", "%1$d файла") +
+           Item("IDS_FILES:many", "{0} файлов") + Item("IDS_FILES:other", "Файлов: %d") +
+           Item("IDS_SAVED:one", "Сохранён %d") + Item("IDS_SAVED:many", "Сохранено %d")},
+      {"_ar-kw", "العربية",
+       Item("IDS_FILES:zero", "لا ملفات") + Item("IDS_FILES:one", "ملف واحد") +
+           Item("IDS_FILES:two", "ملفان") + Item("IDS_FILES:few", "%d ملفات") +
+           Item("IDS_FILES:many", "%d ملفًا") + Item("IDS_FILES:other", "%d ملف") +
+           Item("IDS_SAVED:other", "حُفظ %d")},
+      {"_ja-jp", "日本語",
+       Item("IDS_FILES:other", "%d 個のファイル") + Item("IDS_SAVED", "保存済み: {0}")},
+  };
+  for (const auto& l : languages) {
+    tree.Write(LangPath("XFramePlugin", l.code), LangFile(Item("IDS_LANGUAGE_NAME", l.name)));
+    tree.Write(LangPath("Editor", l.code), LangFile(l.items));
+  }
+}
+
+}  // namespace
+
+// Plural through the real service: the category of each number by the language's CLDR rules,
+// the form of that category, and the number in its placeholder.
+TREE_TEST(HostLayer, PluralPicksTheFormOfTheNumberInEachLanguage) {
+  WritePluralLanguages(tree);
+  tree.InstallPlugin();
+  const std::vector<std::string> numbers = {"0", "1", "2", "5", "11", "21", "101", "1.5"};
+  const struct {
+    const char* code;
+    std::vector<std::string> expected;  // one for each of `numbers`
+  } cases[] = {
+      {"_en-us",
+       {"0 files", "1 file", "2 files", "5 files", "11 files", "21 files", "101 files",
+        "1.5 files"}},
+      {"_ru-ru",
+       {"0 файлов", "1 файл", "2 файла", "5 файлов", "11 файлов", "21 файл", "101 файл",
+        "Файлов: 1.5"}},
+      {"_ar-kw",
+       {"لا ملفات", "ملف واحد", "ملفان", "5 ملفات", "11 ملفًا", "21 ملفًا", "101 ملف", "1.5 ملف"}},
+      {"_ja-jp",
+       {"0 個のファイル", "1 個のファイル", "2 個のファイル", "5 個のファイル", "11 個のファイル",
+        "21 個のファイル", "101 個のファイル", "1.5 個のファイル"}},
+  };
+  for (const auto& c : cases) {
+    ChooseLanguage(tree, c.code);
+    localemgr::Locale locale;
+    ASSERT_TRUE(locale.Load(&host)) << locale.Error();
+    ASSERT_EQ(locale.Current().code, c.code);
+    const auto editor = locale.Module("Editor");
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      const std::string& number = numbers[i];
+      const std::string& expected = c.expected[i];
+      SCOPED_TRACE(std::string(c.code) + " " + number);
+      // The decimal text, the operands and (for integers) the integer: UTF-8 and UTF-16, on
+      // the module and on the service.
+      std::vector<localemgr::FormatResult<char>> answers = {
+          editor.Plural("IDS_FILES", number),
+          editor.Plural("IDS_FILES", *localemgr::PluralOperands::Decimal(number)),
+          locale.Plural("IDS_FILES", number, "Editor")};
+      std::vector<localemgr::FormatResult<LMChar>> wide = {
+          editor.Plural(W("IDS_FILES"), W(number)),
+          locale.Plural(W("IDS_FILES"), *localemgr::PluralOperands::Decimal(number), W("Editor"))};
+      if (number.find('.') == std::string::npos) {
+        const int n = std::stoi(number);
+        answers.push_back(editor.Plural("IDS_FILES", n));
+        answers.push_back(locale.Plural("IDS_FILES", n, "Editor"));
+        wide.push_back(editor.Plural(W("IDS_FILES"), n));
+        wide.push_back(locale.Plural(W("IDS_FILES"), n, W("Editor")));
+      }
+      for (const auto& answer : answers) {
+        EXPECT_EQ(answer.text, expected);
+        EXPECT_TRUE(answer.ok()) << localemgr::Describe(answer.status);
+      }
+      for (const auto& answer : wide) {
+        EXPECT_EQ(answer.text, W(expected));
+        EXPECT_TRUE(answer.ok()) << localemgr::Describe(answer.status);
+      }
+    }
+  }
+}
+
+// A missing form falls back to `:other`, then to the plain id; the chosen form says which id
+// answered. A customised form wins as a customised id does.
+TREE_TEST(HostLayer, PluralFallsBackToOtherThenToThePlainId) {
+  WritePluralLanguages(tree);
+  tree.InstallPlugin();
+  const struct {
+    const char* code;
+    const char* id;
+    const char* number;
+    localemgr::PluralCategory category;
+    const char* answeredBy;
+    const char* text;
+  } cases[] = {
+      // Russian has no IDS_SAVED:few and no :other: the plain id is missing too.
+      {"_ru-ru", "IDS_SAVED", "21", localemgr::PluralCategory::kOne, "IDS_SAVED:one",
+       "Сохранён 21"},
+      {"_ru-ru", "IDS_SAVED", "3", localemgr::PluralCategory::kFew, "", ""},
+      {"_ja-jp", "IDS_SAVED", "3", localemgr::PluralCategory::kOther, "IDS_SAVED", "保存済み: 3"},
+      {"_en-us", "IDS_SAVED", "1", localemgr::PluralCategory::kOne, "IDS_SAVED:one", "1 saved"},
+      // "1.0" shows a fraction digit: `other` in English.
+      {"_en-us", "IDS_SAVED", "1.0", localemgr::PluralCategory::kOther, "IDS_SAVED:other",
+       "1.0 saved files"},
+      {"_en-us", "IDS_NONE", "1", localemgr::PluralCategory::kOne, "", ""},
+      {"_ar-kw", "IDS_SAVED", "3", localemgr::PluralCategory::kFew, "IDS_SAVED:other", "حُفظ 3"},
+      // Arabic's forms without the number are fine; Japanese has IDS_FILES:other alone.
+      {"_ar-kw", "IDS_FILES", "2", localemgr::PluralCategory::kTwo, "IDS_FILES:two", "ملفان"},
+      {"_ja-jp", "IDS_FILES", "1", localemgr::PluralCategory::kOther, "IDS_FILES:other",
+       "1 個のファイル"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " " + c.id + " " + c.number);
+    ChooseLanguage(tree, c.code);
+    localemgr::Locale locale;
+    ASSERT_TRUE(locale.Load(&host)) << locale.Error();
+    const auto editor = locale.Module("Editor");
+    const auto operands = *localemgr::PluralOperands::Decimal(c.number);
+    const localemgr::PluralForm<char> form = editor.ChoosePlural(c.id, operands);
+    EXPECT_EQ(form.category, c.category);
+    EXPECT_EQ(form.id, c.answeredBy);
+    EXPECT_EQ(editor.ChoosePlural(W(c.id), operands).id, W(c.answeredBy));
+    const auto answer = editor.Plural(c.id, c.number);
+    EXPECT_EQ(answer.text, c.text);
+    EXPECT_TRUE(answer.ok()) << localemgr::Describe(answer.status);
+  }
+
+  // A number that is not a decimal chooses no form.
+  ChooseLanguage(tree, "_en-us");
+  localemgr::Locale locale;
+  ASSERT_TRUE(locale.Load(&host)) << locale.Error();
+  for (const char* notANumber : {"1,5", "", "1.", ".5", "1e3", "x"}) {
+    const auto answer = locale.Plural("IDS_FILES", notANumber, "Editor");
+    EXPECT_EQ(answer.text, "") << notANumber;
+    EXPECT_EQ(answer.status, localemgr::FormatStatus::kNotANumber) << notANumber;
+    EXPECT_EQ(locale.Plural(W("IDS_FILES"), W(notANumber), W("Editor")).status,
+              localemgr::FormatStatus::kNotANumber);
+  }
+  EXPECT_EQ(locale.Plural("IDS_FILES", -1, "Editor").text, "-1 file");
+  EXPECT_EQ(locale.Plural("IDS_FILES", "-2.50", "Editor").text, "-2.50 files");
+
+  // Under the customisation kiosk, IDS_FILES:one_kiosk answers for one, :other as before.
+  locale.Unload();
+  host.devices.customizeName = "kiosk";
+  ASSERT_TRUE(locale.Load(&host)) << locale.Error();
+  EXPECT_EQ(locale.Plural("IDS_FILES", 1, "Editor").text, "1 document");
+  EXPECT_EQ(locale.Plural("IDS_FILES", 2, "Editor").text, "2 files");
+}

@@ -65,8 +65,8 @@ TREE_TEST(LangconvProgram, ExportedFilesEditedOnWindowsComeBackThroughTheService
   const ProgramResult exported =
       RunTool(tree, "langconv", {"export", "--root", root, "--out", Arg(tree, out)});
   ASSERT_EQ(exported.status, 0) << exported.output;
-  EXPECT_TRUE(Contains(exported.output, "Editor _de-de: 9 of 9 translated\n")) << exported.output;
-  EXPECT_TRUE(Contains(exported.output, "Editor _ja-jp: 0 of 9 translated\n")) << exported.output;
+  EXPECT_TRUE(Contains(exported.output, "Editor _de-de: 11 of 11 translated\n")) << exported.output;
+  EXPECT_TRUE(Contains(exported.output, "Editor _ja-jp: 0 of 11 translated\n")) << exported.output;
   for (const std::string& module : kModules) {
     ExpectNoCarriageReturn(tree, out + "/" + module + "/" + module + ".pot");
     for (const std::string& code : kCodes) {
@@ -91,15 +91,15 @@ TREE_TEST(LangconvProgram, ExportedFilesEditedOnWindowsComeBackThroughTheService
   const ProgramResult dry =
       RunTool(tree, "langconv", {"import", "--root", root, "--dry-run", Arg(tree, editedPo)});
   EXPECT_EQ(dry.status, 0) << dry.output;
-  EXPECT_EQ(dry.output, Arg(tree, editedPo) + ": 9 texts for Plugins/Editor/Editor_de-de.lang\n");
+  EXPECT_EQ(dry.output, Arg(tree, editedPo) + ": 11 texts for Plugins/Editor/Editor_de-de.lang\n");
   EXPECT_EQ(tree.Read(kSample + "/Plugins/Editor/Editor_de-de.lang"), before);
 
   const ProgramResult imported = RunTool(
       tree, "langconv", {"import", "--root", root, Arg(tree, editedPo), Arg(tree, editedXliff)});
   ASSERT_EQ(imported.status, 0) << imported.output;
   EXPECT_EQ(imported.output,
-            Arg(tree, editedPo) + ": 9 texts to Plugins/Editor/Editor_de-de.lang\n" +
-                Arg(tree, editedXliff) + ": 9 texts to Plugins/Editor/Editor_fr-fr.lang\n");
+            Arg(tree, editedPo) + ": 11 texts to Plugins/Editor/Editor_de-de.lang\n" +
+                Arg(tree, editedXliff) + ": 12 texts to Plugins/Editor/Editor_fr-fr.lang\n");
   ExpectNoCarriageReturn(tree, kSample + "/Plugins/Editor/Editor_de-de.lang");
   ExpectNoCarriageReturn(tree, kSample + "/Plugins/Editor/Editor_fr-fr.lang");
 
@@ -145,7 +145,7 @@ TREE_TEST(LangconvProgram, MergeBringsAWindowsEditedPoUpToDate) {
              "</module></zeltdoc>");
   const ProgramResult merged = RunTool(tree, "langconv", {"merge", "--root", root, Arg(tree, po)});
   ASSERT_EQ(merged.status, 0) << merged.output;
-  EXPECT_EQ(merged.output, Arg(tree, po) + ": 1 new, 1 fuzzy, 7 newly obsolete\n");
+  EXPECT_EQ(merged.output, Arg(tree, po) + ": 1 new, 1 fuzzy, 9 newly obsolete\n");
   const std::string text = tree.Read(po);
   for (const std::string& part : std::vector<std::string>{
            "msgctxt \"IDS_TITLE\"\nmsgid \"Text Editor\"\nmsgstr \"Texteditor\"\n",
@@ -169,7 +169,7 @@ TREE_TEST(LangconvProgram, PseudoLanguagesRegisteredInWindowsEditedFilesReachAHo
   const ProgramResult pseudo = RunTool(tree, "langconv", {"pseudo", "--register", "--root", root});
   ASSERT_EQ(pseudo.status, 0) << pseudo.output;
   for (const std::string& part : std::vector<std::string>{
-           "Plugins/Editor/Editor_qps-ploc.lang: 9 texts\n",
+           "Plugins/Editor/Editor_qps-ploc.lang: 11 texts\n",
            "Plugins/XFramePlugin/XFramePlugin_qps-plocm.lang: 17 texts\n",
            "offered: Pseudo (_qps-ploc)\noffered: Pseudo Mirrored (_qps-plocm)\n"}) {
     EXPECT_TRUE(Contains(pseudo.output, part)) << "no\n" << part << "\nin\n" << pseudo.output;

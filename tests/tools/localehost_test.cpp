@@ -418,3 +418,73 @@ TREE_TEST(LocaleHost, ListsTheCodeOfAFileWithTheExtensionInCapitals) {
   EXPECT_EQ(switched.status, 0) << switched.output;
   EXPECT_TRUE(Contains(switched.output, "switched from _en-us to _fr-fr")) << switched.output;
 }
+
+// plural on the sample's IDS_FILES_SELECTED in each language: the category of the number by
+// the language's rules, the id that answered and the text with the number in it.
+TREE_TEST(LocaleHost, PluralShowsTheCategoryAndTheFormOfTheNumber) {
+  InstallSample(tree);
+  const struct {
+    const char* code;
+    const char* number;
+    const char* category;
+    const char* answeredBy;  // after IDS_FILES_SELECTED
+    const char* text;
+  } cases[] = {
+      {"_en-us", "1", "one", ":one", "1 file selected"},
+      {"_en-us", "1.5", "other", ":other", "1.5 files selected"},
+      {"_de-de", "0", "other", ":other", "0 Dateien ausgewählt"},
+      {"_fr-fr", "0", "one", ":one", "0 fichier sélectionné"},
+      {"_fr-fr", "1000000", "many", ":many", "1000000 de fichiers sélectionnés"},
+      {"_pt-br", "1.5", "one", ":one", "1.5 arquivo selecionado"},
+      {"_ar-kw", "0", "zero", ":zero", "حُدِّد 0 ملف"},
+      {"_ar-kw", "103", "few", ":few", "حُدِّدت 103 ملفات"},
+      {"_ar-kw", "11", "many", ":many", "حُدِّد 11 ملفًا"},
+      {"_ar-kw", "100", "other", ":other", "حُدِّد 100 ملف"},
+      {"_he-il", "2", "two", ":two", "נבחרו 2 קבצים"},
+      {"_he-il", "20", "many", ":many", "נבחרו 20 קבצים"},
+      // Editor has no Japanese file: the English one answers, with Japanese's category.
+      {"_ja-jp", "1", "other", ":other", "1 files selected"},
+  };
+  for (const auto& c : cases) {
+    tree.Write("RunInfo.ini", std::string("[language]\nactive=") + c.code + "\n");
+    const std::string id = "IDS_FILES_SELECTED";
+    const ProgramResult result =
+        tree.RunProgram(kHost, {"plural", id, c.number, "--module", "Editor"});
+    const std::string what = std::string(c.code) + " " + c.number;
+    EXPECT_EQ(result.status, 0) << what;
+    EXPECT_EQ(result.output, std::string("category:    ") + c.category + "\nanswered by: " + id +
+                                 c.answeredBy + "\ntext:        " + c.text + "\n")
+        << what;
+  }
+
+  tree.Remove("RunInfo.ini");
+  const ProgramResult json = tree.RunProgram(
+      kHost, {"--json", "--module", "Editor", "plural", "IDS_FILES_SELECTED", "21"});
+  EXPECT_EQ(json.status, 0) << json.output;
+  EXPECT_EQ(json.output,
+            R"({"id": "IDS_FILES_SELECTED", "number": "21", "category": "other", )"
+            R"("answeredBy": "IDS_FILES_SELECTED:other", "text": "21 files selected", )"
+            R"("format": "ok"})"
+            "\n");
+  // No form at all: an empty text and a warning, as get gives.
+  const ProgramResult none = tree.RunProgram(kHost, {"plural", "IDS_NONE", "2"});
+  EXPECT_EQ(none.status, 0) << none.output;
+  EXPECT_TRUE(Contains(none.output, "answered by: (none)\ntext:        \n")) << none.output;
+  EXPECT_TRUE(Contains(none.output, "IDS_NONE: no text for other in module XFramePlugin"))
+      << none.output;
+
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } errors[] = {
+      {{"plural", "IDS_FILES_SELECTED"}, "plural takes two arguments"},
+      {{"plural", "IDS_FILES_SELECTED", "1,5"}, "plural: 1,5 is not a number (such as 5 or 1.5)"},
+      {{"plural", "IDS_FILES_SELECTED", "2", "--file", "x.lang"},
+       "plural takes --module, not --file"},
+  };
+  for (const auto& e : errors) {
+    const ProgramResult result = tree.RunProgram(kHost, e.args);
+    EXPECT_EQ(result.status, 2) << result.output;
+    EXPECT_TRUE(Contains(result.output, e.message)) << result.output;
+  }
+}

@@ -1,7 +1,9 @@
-// localehost's commands that only read: info, list and get.
+// localehost's commands that only read: info, list, get and plural.
 #include "commands.h"
 
 #include <iostream>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "tools/common/tool_support.h"
@@ -76,6 +78,42 @@ int RunGet(const Session& session, std::ostream& out) {
               << (options.file.empty() ? "module " + Printable(options.module)
                                        : "file " + Printable(options.file))
               << " (the id is missing or its text is empty)\n";
+  }
+  return 0;
+}
+
+int RunPlural(const Session& session, std::ostream& out) {
+  const Options& options = session.options;
+  const std::string& id = options.words[1];
+  const std::string& number = options.words[2];
+  if (!options.file.empty()) return Fail(options, 2, "plural takes --module, not --file");
+  const std::optional<localemgr::PluralOperands> operands =
+      localemgr::PluralOperands::Decimal(number);
+  if (!operands) {
+    return Fail(options, 2, "plural: " + number + " is not a number (such as 5 or 1.5)");
+  }
+  const localemgr::LocaleModule module = session.locale.Module(options.module);
+  const localemgr::PluralForm<char> form = module.ChoosePlural(id, *operands);
+  const localemgr::FormatResult<char> filled = module.Plural(id, number);
+  const std::string_view category = localemgr::PluralCategoryName(form.category);
+  if (options.json) {
+    out << "{\"id\": " << JsonQuoted(id) << ", \"number\": " << JsonQuoted(number)
+        << ", \"category\": " << JsonQuoted(category) << ", \"answeredBy\": " << JsonQuoted(form.id)
+        << ", \"text\": " << JsonQuoted(filled.text)
+        << ", \"format\": " << JsonQuoted(localemgr::Describe(filled.status)) << "}\n";
+  } else {
+    out << "category:    " << category << "\n"
+        << "answered by: " << (form.id.empty() ? "(none)" : Printable(form.id)) << "\n"
+        << "text:        " << Printable(filled.text, toolsupport::LineFeeds::kKept) << "\n";
+  }
+  // As for get, an empty answer is an answer; so is a text whose placeholders do not fit.
+  if (form.id.empty()) {
+    std::cerr << "localehost: " << Printable(id) << ": no text for " << category << " in module "
+              << Printable(options.module) << " (no " << Printable(id) << ":" << category
+              << ", :other or plain id, or their texts are empty)\n";
+  } else if (!filled.ok()) {
+    std::cerr << "localehost: " << Printable(form.id) << ": " << localemgr::Describe(filled.status)
+              << "\n";
   }
   return 0;
 }

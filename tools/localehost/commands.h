@@ -28,6 +28,7 @@ int RunInfo(const Session& session, std::ostream& out);    // info
 int RunList(const Session& session, std::ostream& out);    // list
 int RunGet(const Session& session, std::ostream& out);     // get ID
 int RunSwitch(const Session& session, std::ostream& out);  // switch LANGUAGE
+int RunPlural(const Session& session, std::ostream& out);  // plural ID N
 
 }  // namespace localehost
 

@@ -7,6 +7,7 @@
 //     info                          current language, display name, layout, customisation
 //     list                          the languages a user can choose, the current one marked
 //     get ID [--module M|--file F]  one string (module XFramePlugin unless given)
+//     plural ID N [--module M]      the form of a plural message for the number N
 //     switch LANGUAGE               switch to the language with this code or display name
 //
 // The commands live one function each in commands.cpp and switch_command.cpp, the choice of a
@@ -52,10 +53,8 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"info", 0, RunInfo},
-    {"list", 0, RunList},
-    {"get", 1, RunGet},
-    {"switch", 1, RunSwitch},
+    {"info", 0, RunInfo},     {"list", 0, RunList},     {"get", 1, RunGet},
+    {"plural", 2, RunPlural}, {"switch", 1, RunSwitch},
 };
 
 int Run(const Options& options) {
@@ -75,8 +74,9 @@ int Run(const Options& options) {
     return Fail(options, 2, "unknown command " + name + " (try --help)");
   }
   if (options.words.size() != command->arguments + 1) {
-    return Fail(options, 2,
-                name + (command->arguments == 1 ? " takes one argument" : " takes no argument"));
+    const char* const counts[] = {" takes no argument", " takes one argument",
+                                  " takes two arguments"};
+    return Fail(options, 2, name + counts[command->arguments]);
   }
 
   Framework framework;

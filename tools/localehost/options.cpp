@@ -4,7 +4,7 @@
 namespace localehost {
 
 const char kUsage[] =
-    "usage: localehost [OPTION...] COMMAND [ARGUMENT]\n"
+    "usage: localehost [OPTION...] COMMAND [ARGUMENT...]\n"
     "\n"
     "Brings up the locale manager plug-in of the install tree this program lies\n"
     "in, as a host would, and answers one command.\n"
@@ -22,6 +22,12 @@ const char kUsage[] =
     "                   empty answer (the id is missing or its text is empty: the\n"
     "                   plug-in answers both alike) prints an empty line and a\n"
     "                   warning on standard error, and still exits 0.\n"
+    "  plural ID N      the plural message ID for the number N (5, 1.5) in the\n"
+    "                   current language: the category of N by the language's\n"
+    "                   CLDR rules, the id that answered (ID:category, else\n"
+    "                   ID:other, else ID) and its text with N in its placeholder.\n"
+    "                   Module XFramePlugin unless --module says otherwise; a\n"
+    "                   negative N follows --. No answer warns, as get does.\n"
     "  switch LANGUAGE  switch to a language given by its code (_de-de or de-de)\n"
     "                   or its display name (Deutsch). Letter case and full-width\n"
     "                   forms do not matter (deutsch, DEUTSCH and full-width\n"
@@ -32,8 +38,8 @@ const char kUsage[] =
     "                   is stored or notified.\n"
     "\n"
     "options:\n"
-    "  --module NAME     get: the module whose language files answer (default\n"
-    "                    XFramePlugin)\n"
+    "  --module NAME     get, plural: the module whose language files answer\n"
+    "                    (default XFramePlugin)\n"
     "  --file PATH       get: this language file answers, instead of a module's\n"
     "  --device NAME     the device name the host reports to the plug-in (the\n"
     "                    <device> sections of LocaleMgrConfig.xml)\n"
