@@ -1402,30 +1402,15 @@ TEST(Langcheck, ExplainReplaysTheConfiguration) {
   EXPECT_NE(FindingOf(fallback, "configured-without-file"), nullptr);
 }
 
-// The sample's findings: its missing Japanese Editor file, and each form of its plural message
-// whose category English does not use, which the id check takes for an id English lacks.
-TEST(Langcheck, SampleInstallationHasItsMissingFileAndItsPluralFormsAlone) {
+TEST(Langcheck, SampleInstallationHasOnlyItsMissingFile) {
   const Outcome run =
       Shell(std::string(Quote(LANGCHECK_EXE)) + " --json --root " + Quote(LANGCHECK_SAMPLES));
   EXPECT_EQ(run.status, 0) << run.err;
   const lmtest::Json report = lmtest::Json::Parse(run.out);
-  std::vector<std::string> findings;
-  for (const lmtest::Json& f : report["findings"].array) {
-    findings.push_back(f["kind"].string + " " + f["file"].string + " " + f["id"].string);
-  }
-  const std::string extra = "extra-id Plugins/Editor/Editor_";
-  EXPECT_EQ(findings, (std::vector<std::string>{
-                          extra + "ar-kw.lang IDS_FILES_SELECTED:zero",
-                          extra + "ar-kw.lang IDS_FILES_SELECTED:two",
-                          extra + "ar-kw.lang IDS_FILES_SELECTED:few",
-                          extra + "ar-kw.lang IDS_FILES_SELECTED:many",
-                          extra + "fr-fr.lang IDS_FILES_SELECTED:many",
-                          extra + "he-il.lang IDS_FILES_SELECTED:two",
-                          extra + "he-il.lang IDS_FILES_SELECTED:many",
-                          "missing-file Plugins/Editor/Editor_ja-jp.lang ",
-                          extra + "pt-br.lang IDS_FILES_SELECTED:many",
-                      }))
-      << run.out;
+  ASSERT_EQ(report["findings"].array.size(), 1u) << run.out;
+  const lmtest::Json& finding = report["findings"].array[0];
+  EXPECT_EQ(finding["kind"].string, "missing-file");
+  EXPECT_EQ(finding["file"].string, "Plugins/Editor/Editor_ja-jp.lang");
 }
 
 // ---- The HTML page, as headless Chromium renders it ----------------------------------------

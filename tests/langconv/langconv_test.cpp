@@ -1153,8 +1153,20 @@ TEST_F(Trees, TranslateToolkitReadsTheXliff12Files) {
         ++empty;
       }
     }
-    const std::size_t units = count(xliff, "<trans-unit ") - empty;
-    const std::size_t targets = count(xliff, "<target ");
+    std::size_t units = count(xliff, "<trans-unit ") - empty;
+    std::size_t targets =
+        count(xliff, "<target ") - count(xliff, "<target state=\"new\"></target>");
+    // A plural group is one message to translate-toolkit and gettext: translated when each of
+    // its forms is.
+    for (std::size_t at = xliff.find("restype=\"x-gettext-plurals\""); at != std::string::npos;
+         at = xliff.find("restype=\"x-gettext-plurals\"", at + 1)) {
+      const std::string group = xliff.substr(at, xliff.find("</group>", at) - at);
+      const std::size_t forms = count(group, "<trans-unit ");
+      const std::size_t done =
+          count(group, "<target ") - count(group, "<target state=\"new\"></target>");
+      units -= forms - 1;
+      targets -= done - (done == forms ? 1 : 0);
+    }
     // Filename, translated, its source and target words, fuzzy, its source words, untranslated,
     // its source words, total, ...
     const Outcome counted = Shell("pocount --csv " + Quote(file.path().string()));

@@ -3,7 +3,6 @@
 // report form; the configuration replay with UTF-8 arguments; the error exits.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,20 +45,9 @@ TREE_TEST(LangcheckProgram, ReportsTheSampleInstallationHoweverItsFolderIsNamed)
     const Json report = Json::Parse(run.output);
     EXPECT_EQ(report["root"].string, root);
     EXPECT_EQ(report["exitStatus"].Int(), 0);
-    // The missing Japanese Editor file, and the eight forms of the plural message whose
-    // categories English does not use, which the id check takes for ids English lacks.
-    std::vector<std::string> kinds;
-    for (const Json& f : report["findings"].array) {
-      kinds.push_back(f["kind"].string);
-      if (f["kind"].string == "missing-file") {
-        EXPECT_EQ(f["file"].string, "Plugins/Editor/Editor_ja-jp.lang");
-      } else {
-        EXPECT_TRUE(f["id"].string.starts_with("IDS_FILES_SELECTED:")) << f["id"].string;
-      }
-    }
-    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "missing-file"), 1) << run.output;
-    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "extra-id"), 8) << run.output;
-    EXPECT_EQ(kinds.size(), 9u) << run.output;
+    ASSERT_EQ(report["findings"].array.size(), 1u) << run.output;
+    EXPECT_EQ(report["findings"].array[0]["kind"].string, "missing-file");
+    EXPECT_EQ(report["findings"].array[0]["file"].string, "Plugins/Editor/Editor_ja-jp.lang");
     EXPECT_EQ(report["coverage"].array.size(), 3u);
   }
 
@@ -72,7 +60,7 @@ TREE_TEST(LangcheckProgram, ReportsTheSampleInstallationHoweverItsFolderIsNamed)
            "this language [missing-file]\n",
            "\nSummary: 1 warning in 3 modules and 7 languages\n",
            "\n  language  Editor   LocaleMgrPlugin  XFramePlugin  missing ids\n"
-           "  _ja-jp    missing  100%             100%          8\n"
+           "  _ja-jp    missing  100%             100%          9\n"
            "  _en-us    100%     100%             100%          0\n"}) {
     EXPECT_TRUE(Contains(text.output, part)) << "no\n" << part << "\nin\n" << text.output;
   }

@@ -65,8 +65,8 @@ TREE_TEST(LangconvProgram, ExportedFilesEditedOnWindowsComeBackThroughTheService
   const ProgramResult exported =
       RunTool(tree, "langconv", {"export", "--root", root, "--out", Arg(tree, out)});
   ASSERT_EQ(exported.status, 0) << exported.output;
-  EXPECT_TRUE(Contains(exported.output, "Editor _de-de: 11 of 11 translated\n")) << exported.output;
-  EXPECT_TRUE(Contains(exported.output, "Editor _ja-jp: 0 of 11 translated\n")) << exported.output;
+  EXPECT_TRUE(Contains(exported.output, "Editor _de-de: 10 of 10 translated\n")) << exported.output;
+  EXPECT_TRUE(Contains(exported.output, "Editor _ja-jp: 0 of 10 translated\n")) << exported.output;
   for (const std::string& module : kModules) {
     ExpectNoCarriageReturn(tree, out + "/" + module + "/" + module + ".pot");
     for (const std::string& code : kCodes) {
@@ -145,7 +145,7 @@ TREE_TEST(LangconvProgram, MergeBringsAWindowsEditedPoUpToDate) {
              "</module></zeltdoc>");
   const ProgramResult merged = RunTool(tree, "langconv", {"merge", "--root", root, Arg(tree, po)});
   ASSERT_EQ(merged.status, 0) << merged.output;
-  EXPECT_EQ(merged.output, Arg(tree, po) + ": 1 new, 1 fuzzy, 9 newly obsolete\n");
+  EXPECT_EQ(merged.output, Arg(tree, po) + ": 1 new, 1 fuzzy, 8 newly obsolete\n");
   const std::string text = tree.Read(po);
   for (const std::string& part : std::vector<std::string>{
            "msgctxt \"IDS_TITLE\"\nmsgid \"Text Editor\"\nmsgstr \"Texteditor\"\n",

@@ -25,9 +25,15 @@ const WString& Entry::PluralSource(PluralCategory category) const {
 
 bool ResolvePlurals(Catalog& catalog, const std::string& pluralForms,
                     std::vector<std::string>& errors) {
+  // Obsolete families are resolved too, so that a merge keeps their translations; only a live
+  // family needs the header.
   bool any = false;
-  for (const Entry& entry : catalog.entries) any = any || (entry.plural && !entry.obsolete);
-  if (!any) return true;
+  bool live = false;
+  for (const Entry& entry : catalog.entries) {
+    any = any || entry.plural.has_value();
+    live = live || (entry.plural && !entry.obsolete);
+  }
+  if (!any || (!live && pluralForms.empty())) return true;
   const std::string language = LanguageTag(catalog.code, '_');
   if (pluralForms.empty()) {
     errors.push_back(

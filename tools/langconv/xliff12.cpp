@@ -171,6 +171,9 @@ bool WriteXliff12(const Catalog& catalog, std::string& out, std::string& error) 
     if (entry.translated) {
       out += std::string("        <target state=\"") + (entry.fuzzy ? kFuzzy : kTranslated) +
              "\">" + texts.Target(entry.target) + "</target>\n";
+    } else if (family != nullptr) {
+      // An empty target: translate-toolkit reads a form without one as the text "None", fuzzy.
+      out += "        <target state=\"new\"></target>\n";
     }
     WriteNotes(entry, out);
     out += "      </trans-unit>\n";
