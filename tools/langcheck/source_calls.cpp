@@ -238,11 +238,11 @@ std::vector<LookupKeyword> BuiltInKeywords() {
   };
 }
 
-std::optional<LookupKeyword> ParseKeyword(const std::string& spec) {
-  const std::size_t colon = spec.rfind(':');
+std::optional<LookupKeyword> ParseKeyword(const std::string& value) {
+  const std::size_t colon = value.rfind(':');
   if (colon == std::string::npos || colon == 0) return std::nullopt;
   LookupKeyword keyword;
-  keyword.name = spec.substr(0, colon);
+  keyword.name = value.substr(0, colon);
   if (const std::size_t scope = keyword.name.rfind("::"); scope != std::string::npos) {
     keyword.name = keyword.name.substr(scope + 2);
   }
@@ -258,14 +258,14 @@ std::optional<LookupKeyword> ParseKeyword(const std::string& spec) {
   std::vector<int> numbers;
   std::size_t from = colon + 1;
   for (;;) {
-    const std::size_t comma = std::min(spec.find(',', from), spec.size());
-    const std::string part = spec.substr(from, comma - from);
+    const std::size_t comma = std::min(value.find(',', from), value.size());
+    const std::string part = value.substr(from, comma - from);
     if (part.empty() || part.size() > 2 || part.find_first_not_of("0123456789") != part.npos ||
         std::stoi(part) < 1) {
       return std::nullopt;
     }
     numbers.push_back(std::stoi(part));
-    if (comma == spec.size()) break;
+    if (comma == value.size()) break;
     from = comma + 1;
   }
   if (numbers.size() > 2) return std::nullopt;

@@ -34,7 +34,7 @@ struct LookupKeyword {
 // The lookup functions the host layer and the service's interface have.
 std::vector<LookupKeyword> BuiltInKeywords();
 // A --keyword value NAME:ID_ARG[,MODULE_ARG]; nothing when it is malformed.
-std::optional<LookupKeyword> ParseKeyword(const std::string& spec);
+std::optional<LookupKeyword> ParseKeyword(const std::string& value);
 
 // One argument's reading.
 struct LookupArgument {
