@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/unicode.h"
+
 namespace langcheck {
 
 namespace {
@@ -15,23 +17,11 @@ bool IsIdentifierStart(char c) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsIdentifierPart(char c) { return IsIdentifierStart(c) || IsDigit(c); }
 
+// A universal character name's code point as UTF-8; one that names no character is U+FFFD.
 void AppendUtf8(std::string& out, std::uint32_t c) {
-  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  const auto code = static_cast<char32_t>(c);
+  lm::AppendUtf8(
+      out, code > lm::kLastCodePoint || lm::IsSurrogate(code) ? lm::kReplacementCharacter : code);
 }
 
 // The source with its line continuations spliced out, and where each remaining byte stood.
