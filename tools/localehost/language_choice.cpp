@@ -101,8 +101,8 @@ std::vector<std::string> CodesOf(const Language& language) {
 
 // What a language answers to: its display name and its codes.
 std::vector<std::string> KeysOf(const Language& language) {
-  std::vector<std::string> all = CodesOf(language);
-  all.insert(all.begin(), language.name);
+  std::vector<std::string> all{language.name};
+  for (std::string& code : CodesOf(language)) all.push_back(std::move(code));
   return all;
 }
 
