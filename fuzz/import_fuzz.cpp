@@ -31,6 +31,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "LocaleMgr/LocaleMgrPlural.hpp"
 #include "fuzz_support.h"
 #include "import.h"
 #include "language_tag.h"
@@ -317,20 +318,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool written = result.outcome == Outcome::kWritten;
   if (written) {
     Texts expected = existing.value_or(Texts());
-    for (const langconv::Entry& entry : catalog.entries) {
+    // A plural family's translations are the ids of its forms.
+    for (const langconv::Entry& entry : langconv::ExpandedPlurals(catalog).entries) {
       if (entry.translated && !entry.fuzzy) expected[entry.id] = entry.target;
     }
     // An English id left without a text answers the English text (marked untranslated); a
-    // language's own name never does.
+    // language's own name never does. A form of an English plural family stands in as each
+    // form the language uses, with the English text of that category, else of `other`.
     const langcheck::Module* module = tree.scan.Find(catalog.module);
     const langcheck::LanguageFile* english =
         module != nullptr ? module->Find(langconv::kEnglish) : nullptr;
+    const auto standIn = [&expected](const WString& id, const WString& text) {
+      const auto found = expected.find(id);
+      if (!text.empty() && (found == expected.end() || found->second.empty())) {
+        expected[id] = text;
+      }
+    };
     if (english != nullptr && english->usable) {
+      const localemgr::PluralRules rules = localemgr::PluralRules::ForLocale(catalog.code);
       for (const auto& [id, text] : langconv::DistinctItems(*english)) {
-        const bool ownName = catalog.module == "XFramePlugin" && id == lm::kLanguageNameId;
-        const auto found = expected.find(id);
-        if (!ownName && !text.empty() && (found == expected.end() || found->second.empty())) {
-          expected[id] = text;
+        if (catalog.module == "XFramePlugin" && id == lm::kLanguageNameId) continue;
+        const std::size_t colon = id.rfind(LM_TEXT(':'));
+        const std::size_t end =
+            colon == WString::npos ? id.size() : std::min(id.find(LM_TEXT('_'), colon), id.size());
+        const auto split = localemgr::SplitPluralId(lm::WStringView(id).substr(0, end));
+        if (!split) {
+          standIn(id, text);
+          continue;
+        }
+        const WString suffix = id.substr(end);
+        const auto form = [&](localemgr::PluralCategory category) {
+          return localemgr::PluralId(split->first, category) + suffix;
+        };
+        for (const localemgr::PluralCategory category : localemgr::kPluralCategories) {
+          if (!rules.Uses(category)) continue;
+          const langcheck::Item* own = english->Find(form(category));
+          if (own == nullptr) own = english->Find(form(localemgr::PluralCategory::kOther));
+          if (own != nullptr) standIn(form(category), WString(own->text));
         }
       }
     }
