@@ -284,6 +284,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         langconv::CodeOfCatalogue(tree.root, name, catalog.module, header.language, problem)
             .value_or("");
   }
+  // A PO file's plural forms go to their categories by its own Plural-Forms header.
+  if (readable && !xliff) langconv::ResolvePlurals(catalog, header.pluralForms, errors);
   // The texts of the file the import builds on, read now, before anything is written.
   std::optional<Texts> existing;
   if (const langcheck::Module* module = tree.scan.Find(catalog.module)) {
