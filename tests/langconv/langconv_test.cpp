@@ -1039,9 +1039,8 @@ TEST_F(Trees, MsgfmtChecksThePlaceholdersOfTheExportedFiles) {
   WriteAll(po, dropped);
   const Outcome failed = Shell("msgfmt --check -o /dev/null " + Quote(po.string()));
   EXPECT_NE(failed.status, 0);
-  EXPECT_NE(failed.err.find("number of format specifications in 'msgid' and 'msgstr' does not "
-                            "match"),
-            std::string::npos)
+  // msgfmt's own words for a format that lost a conversion.
+  EXPECT_NE(failed.err.find("in 'msgid' and 'msgstr' does not match"), std::string::npos)
       << failed.err;
 }
 
