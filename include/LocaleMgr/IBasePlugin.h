@@ -3,8 +3,9 @@
 // CreatePlugin returns the library's single plug-in object. The host then calls, in this order:
 // SetFramework (with its IHostFramework), Initialize, QueryService(16452, &out) as often as it
 // likes, and finally Release, after which no pointer obtained from the plug-in may be used.
-// The identity getters may be called at any time. Calls must not overlap: the library takes
-// no locks, so the host calls it from one thread.
+// The identity getters may be called at any time. Calls to the plug-in object must not
+// overlap each other or any call of the service (the service's lookups may run on any number
+// of threads at once: ILocaleMgrService.h).
 #ifndef LOCALEMGR_IBASEPLUGIN_H
 #define LOCALEMGR_IBASEPLUGIN_H
 
