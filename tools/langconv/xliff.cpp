@@ -32,14 +32,7 @@ void WriteNotes(const Entry& entry, std::string& out) {
     notes += "        <note category=\"" + std::string(category) + "\">" +
              xliff::NoteContent(text) + "</note>\n";
   };
-  if (entry.obsolete) {
-    note(xliff::kObsoleteNote, "only in this language: the English file does not have this id");
-  } else if (!entry.customisation.empty()) {
-    note(xliff::kCustomisationNote, xliff::CustomisationNote(entry));
-  }
-  if (entry.formOf) note(xliff::kPluralNote, xliff::PluralNote(entry));
-  for (const std::string& text : entry.extracted) note(xliff::kDeveloperNote, text);
-  for (const std::string& text : entry.comments) note(xliff::kTranslatorNote, text);
+  xliff::ForEachNote(entry, note);
   for (const std::string& text : entry.references) note(xliff::kLocationNote, text);
   if (!notes.empty()) out += "      <notes>\n" + notes + "      </notes>\n";
 }

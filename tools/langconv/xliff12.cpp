@@ -47,14 +47,7 @@ void WriteNotes(const Entry& entry, std::string& out) {
     out += "        <note from=\"" + std::string(from) + "\">" + xliff::NoteContent(text) +
            "</note>\n";
   };
-  if (entry.obsolete) {
-    note(xliff::kObsoleteNote, "only in this language: the English file does not have this id");
-  } else if (!entry.customisation.empty()) {
-    note(xliff::kCustomisationNote, xliff::CustomisationNote(entry));
-  }
-  if (entry.formOf) note(xliff::kPluralNote, xliff::PluralNote(entry));
-  for (const std::string& text : entry.extracted) note(xliff::kDeveloperNote, text);
-  for (const std::string& text : entry.comments) note(xliff::kTranslatorNote, text);
+  xliff::ForEachNote(entry, note);
   for (const std::string& reference : entry.references) out += Location(reference);
 }
 

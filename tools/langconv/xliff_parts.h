@@ -31,6 +31,21 @@ std::string PluralNote(const Entry& entry);
 // The customisation note of a customised id.
 std::string CustomisationNote(const Entry& entry);
 
+// Calls note(kind, text) for each note of `entry` that both XLIFF versions write, in their
+// order: obsolete or customisation, plural form, developer and translator comments. The places
+// (`references`) each version writes in its own way.
+template <class Note>
+void ForEachNote(const Entry& entry, Note&& note) {
+  if (entry.obsolete) {
+    note(kObsoleteNote, "only in this language: the English file does not have this id");
+  } else if (!entry.customisation.empty()) {
+    note(kCustomisationNote, CustomisationNote(entry));
+  }
+  if (entry.formOf) note(kPluralNote, PluralNote(entry));
+  for (const std::string& text : entry.extracted) note(kDeveloperNote, text);
+  for (const std::string& text : entry.comments) note(kTranslatorNote, text);
+}
+
 // A note's text as element content: escaped, characters XML cannot hold as U+FFFD.
 std::string NoteContent(const std::string& utf8);
 
