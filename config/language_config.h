@@ -89,10 +89,6 @@ void ReadLanguageConfig(ConfigSources& sources, const std::string& deviceName,
                         const std::string& customizeName, LanguageCodeSet& allowedCodes,
                         ConfigTrace* trace = nullptr);
 
-// "_" and the short form of a language name, or empty. Reads the short forms anew on every
-// call; ReadLanguageConfig reads them once for all its names (short_codes.h).
-WString LookupShortCode(ConfigSources& sources, const WString& languageName);
-
 }  // namespace lm
 
 #endif  // LOCALEMGR_CONFIG_LANGUAGE_CONFIG_H
