@@ -2,7 +2,7 @@
 //
 //   <zeltdoc><module><item lang="English">en-us</item>...</module></zeltdoc>
 //
-// The file's bytes come from the reader's sources (language_config.h). Only the first module
+// The file's bytes come from the reader's sources (config_sources.h). Only the first module
 // element counts, and of its items the first one with a given lang attribute: a later item for the
 // same name is never seen, even when the first one's text is empty. Names and short forms are text
 // in the ANSI code page (code page 0). The configuration reader asks one table for every name it
@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "config/language_config.h"
+#include "config/config_sources.h"
 #include "platform/wstring.h"
 
 namespace lm {
