@@ -19,8 +19,9 @@ set(program_headers
   platform/platform.h platform/unicode.h platform/wstring.h
   support/constants.h support/paths.h support/profile.h support/text.h
   support/xml_reader.h
-  resources/language_file.h resources/string_cache.h
-  config/language_config.h config/language_catalog.h
+  resources/escapes.h resources/language_file.h resources/string_cache.h
+  config/config_sources.h config/language_config.h config/language_catalog.h
+  config/short_codes.h
   service/locale_service.h)
 # Fuzzers also feed the platform layer's own parsers directly.
 set(fuzz_headers ${program_headers} platform/posix_profile.h)

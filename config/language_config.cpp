@@ -167,8 +167,4 @@ void ReadLanguageConfig(ConfigSources& sources, const std::string& deviceName,
   }
 }
 
-WString LookupShortCode(ConfigSources& sources, const WString& languageName) {
-  return ShortCodeTable(sources).CodeOf(languageName);
-}
-
 }  // namespace lm

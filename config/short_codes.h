@@ -2,7 +2,7 @@
 //
 //   <zeltdoc><module><item lang="English">en-us</item>...</module></zeltdoc>
 //
-// The file's bytes come from the reader's sources (language_config.h). Only the first module
+// The file's bytes come from the reader's sources (config_sources.h). Only the first module
 // element counts, and of its items the first one with a given lang attribute: a later item for the
 // same name is never seen, even when the first one's text is empty. Names and short forms are text
 // in the ANSI code page (code page 0). The configuration reader asks one table for every name it
@@ -12,11 +12,26 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
-#include "config/language_config.h"
+#include "config/config_sources.h"
 #include "platform/wstring.h"
 
 namespace lm {
+
+// One item of the file: a language name (its lang attribute) and its short form, as the bytes
+// the file holds.
+struct ShortForm {
+  std::string name;
+  std::string shortForm;
+};
+
+// The items of the document `bytes` that the service sees, in document order: those of the
+// first module element of the root "zeltdoc", the first one of each name. Empty when there are
+// none; `usable`, when given, is told whether the document is one at all (well-formed, with the
+// zeltdoc root), a missing module element aside. Exhausted memory is thrown (std::bad_alloc).
+// The tools read a tree's short forms with it too.
+std::vector<ShortForm> ReadShortForms(std::string bytes, bool* usable = nullptr);
 
 class ShortCodeTable {
  public:

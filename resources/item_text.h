@@ -14,13 +14,10 @@
 #include "platform/platform.h"
 #include "platform/unicode.h"
 #include "platform/wstring.h"
+#include "resources/escapes.h"
 #include "support/text.h"
 
 namespace lm {
-
-// The four expansions \n, \r, \t, \v in one pass, in place; returns the new length (never
-// more than `length`). The same result as the four one after the other (ExpandEscapes).
-std::size_t ExpandEscapesInPlace(LMChar* text, std::size_t length) noexcept;
 
 // Converts `utf8` (NUL-terminated at utf8.size()) into memory that `room(units)` provides: a
 // block of at least `units` code units, the first call asking for utf8.size(), a second one

@@ -17,21 +17,6 @@ namespace lm {
 
 namespace {
 
-LMChar ControlFor(LMChar letter) {
-  switch (letter) {
-    case LM_TEXT('n'):
-      return LM_TEXT('\n');
-    case LM_TEXT('r'):
-      return LM_TEXT('\r');
-    case LM_TEXT('t'):
-      return LM_TEXT('\t');
-    case LM_TEXT('v'):
-      return LM_TEXT('\v');
-    default:
-      return 0;
-  }
-}
-
 // Turns the UTF-8 ids of the items into their stored forms, in a buffer reused from item to
 // item.
 class IdDecoder {
@@ -65,37 +50,6 @@ bool IdIs(std::string_view utf8, WStringView id, IdDecoder& decoder) {
 }
 
 }  // namespace
-
-// One pass gives the result of the four passes one after the other: a pass never
-// makes or breaks a backslash-letter pair of another letter, and the look-behind of a pair is
-// always the character before it in the original text (a pass leaves before the next pair either a
-// letter or a control character, never a backslash, where the original had a letter or a
-// backslash that is kept).
-std::size_t ExpandEscapesInPlace(LMChar* text, std::size_t length) noexcept {
-  LMChar* const end = text + length;
-  LMChar* read = std::find(text, end, LM_TEXT('\\'));
-  LMChar* write = read;
-  LMChar before = read != text ? read[-1] : LMChar();  // as in the original text
-  for (; read != end; ++read) {
-    const LMChar c = *read;
-    if (c == LM_TEXT('\\') && read + 1 != end) {
-      const LMChar control = ControlFor(read[1]);
-      if (control != 0) {
-        if (before != LM_TEXT('\\')) {
-          *write++ = control;
-          before = read[1];
-          ++read;
-        } else {
-          before = c;  // escaped: this backslash goes, the letter stays as written
-        }
-        continue;
-      }
-    }
-    *write++ = c;
-    before = c;
-  }
-  return static_cast<std::size_t>(write - text);
-}
 
 bool ReadLanguageDocument(std::string bytes, StringTable& table) {
   // The table keeps the bytes, parsed in place: the longer texts are used where they stand.
@@ -155,11 +109,6 @@ WString ItemValue(const std::string& utf8) {
   });
   value.resize(stored.size());  // `stored` views the start of `value`
   return value;
-}
-
-WString& ExpandEscapes(WString& text) {
-  text.resize(ExpandEscapesInPlace(text.data(), text.size()));  // only shrinks: cannot throw
-  return text;
 }
 
 }  // namespace lm

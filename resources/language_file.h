@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/wstring.h"
+#include "resources/escapes.h"
 #include "resources/string_table.h"
 #include "support/xml_reader.h"
 
@@ -51,13 +52,8 @@ void ForEachLanguageItem(XmlReader& xml, Item&& item) {
 }
 
 // The stored form of an id or a text read as `utf8` (item_text.h): converted to UTF-16, its
-// escapes expanded. Exhausted memory is thrown (std::bad_alloc).
+// escapes (escapes.h) expanded. Exhausted memory is thrown (std::bad_alloc).
 WString ItemValue(const std::string& utf8);
-
-// Expands the escapes \n \r \t \v of `text` in place, in one pass that gives what four
-// passes, one for each escape in that order, would give: in each, a backslash before the
-// sequence keeps it literal and is dropped itself. Never throws.
-WString& ExpandEscapes(WString& text);
 
 }  // namespace lm
 

@@ -10,6 +10,7 @@
 #include "config/language_catalog.h"
 #include "config/language_config.h"
 #include "config/language_list.h"
+#include "config/short_codes.h"
 #include "fake/fake_install.h"
 
 namespace lm {
@@ -81,9 +82,9 @@ TEST_F(InstalledConfig, WithoutShortFormsEveryNameGivesNothing) {
   Write(kConfigFile, ConfigNaming({"English", "German"}));
   EXPECT_EQ(Allowed(), std::vector<std::string>{""});
   InstalledConfigSources sources(paths_);
-  EXPECT_EQ(LookupShortCode(sources, u"English"), u"");
+  EXPECT_EQ(ShortCodeTable(sources).CodeOf(u"English"), u"");
   Write("LangAreaForShort.xml", kShortForms);
-  EXPECT_EQ(LookupShortCode(sources, u"English"), u"_en-us");
+  EXPECT_EQ(ShortCodeTable(sources).CodeOf(u"English"), u"_en-us");
 }
 
 class Catalog : public lmtest::FakeInstall {

@@ -1,5 +1,6 @@
 // The configuration reader over bytes: the rules, which inputs it asks for, and its trace.
 #include "config/language_config.h"
+#include "config/short_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +146,7 @@ TEST(LanguageConfig, FallsBackToSysConfigWhenNothingIsLeft) {
   }
 }
 
-TEST(LanguageConfig, ReadsTheShortFormsOnlyForANameAndLookupShortCodeEveryTime) {
+TEST(LanguageConfig, ReadsTheShortFormsOnlyForANameAndOncePerTable) {
   MemorySources sources;
   sources.config = "<zeltdoc><common/></zeltdoc>";
   LanguageCodeSet codes;
@@ -153,11 +154,12 @@ TEST(LanguageConfig, ReadsTheShortFormsOnlyForANameAndLookupShortCodeEveryTime) 
   EXPECT_TRUE(codes.empty());
   EXPECT_EQ(sources.shortFormReads, 0);
 
-  EXPECT_EQ(LookupShortCode(sources, LM_TEXT("German")), LM_TEXT("_de-de"));
-  EXPECT_EQ(LookupShortCode(sources, LM_TEXT("Klingon")), LM_TEXT(""));
-  EXPECT_EQ(sources.shortFormReads, 2);
+  ShortCodeTable table(sources);
+  EXPECT_EQ(table.CodeOf(LM_TEXT("German")), LM_TEXT("_de-de"));
+  EXPECT_EQ(table.CodeOf(LM_TEXT("Klingon")), LM_TEXT(""));
+  EXPECT_EQ(sources.shortFormReads, 1);
   sources.shortForms = std::nullopt;
-  EXPECT_EQ(LookupShortCode(sources, LM_TEXT("German")), LM_TEXT(""));
+  EXPECT_EQ(ShortCodeTable(sources).CodeOf(LM_TEXT("German")), LM_TEXT(""));
 }
 
 TEST(LanguageConfig, TraceTellsEveryStepAndChangesNothing) {

@@ -15,12 +15,13 @@
 namespace lmtest {
 
 // Answers GetString from `texts`, keyed "module/id" (an empty text when absent, or, with
-// `echo`, the key itself); throws from GetString when `throws` is set.
+// `echo`, the key itself); throws from GetString when `throws` is set; tells `rightToLeft`.
 class StandInLocaleService final : public ILocaleMgrService {
  public:
   std::map<std::string, std::string> texts;
   bool echo = false;
   bool throws = false;
+  bool rightToLeft = false;
   std::vector<std::string> asked;  // "module/id" of every GetString, in order
   int releases = 0;
 
@@ -37,7 +38,7 @@ class StandInLocaleService final : public ILocaleMgrService {
     auto found = texts.find(key);
     return Keep(found != texts.end() ? found->second : echo ? key : "");
   }
-  bool IsRightToLeft() override { return false; }
+  bool IsRightToLeft() override { return rightToLeft; }
 
  private:
   const LMChar* Keep(const std::string& text) { return kept_.emplace_back(W(text)).c_str(); }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "escapes.h"
-#include "resources/language_file.h"
+#include "resources/escapes.h"
 #include "tools/scan/text_util.h"
 
 namespace {

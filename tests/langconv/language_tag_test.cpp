@@ -17,6 +17,8 @@ const char kShortForms[] =
     "<item lang=\"Italian\">it-ch</item><item lang=\"Empty\"></item>"
     "<item lang=\"Japanese\">ja-jp</item><item lang=\"Mexican Spanish\">es-mx</item>"
     "<item lang=\"Argentinian Spanish\">es-ar</item>"
+    "<item lang=\"Chinese (Taiwan)\">zh-tw</item>"
+    "<item lang=\"Chinese (Traditional)\">zh-hant-tw</item>"
     "</module><module><item lang=\"Korean\">ko-kr</item></module></zeltdoc>";
 
 TEST(LanguageTag, GettextNamesMatchTheShortForms) {
@@ -34,6 +36,12 @@ TEST(LanguageTag, GettextNamesMatchTheShortForms) {
       {"PT-pt", "_pt-pt", ""},
       {"sr@latin", "", "no short form"},
       {"sr_RS@latin", "_sr-rs-latin", ""},
+      // msginit's locale names: a charset between the region and a variant, a script.
+      {"sr_RS.UTF-8@latin", "_sr-rs-latin", ""},
+      {"sr_RS.UTF-8", "_sr-rs", ""},
+      {"zh_Hant_TW", "_zh-hant-tw", ""},
+      {"zh_Hant_TW.UTF-8", "_zh-hant-tw", ""},
+      {"zh_TW.Big5", "_zh-tw", ""},
       {"ja", "_ja-jp", ""},
       {"pt", "_pt-pt", ""},
       {"es", "", "several short forms (es-ar, es-mx)"},

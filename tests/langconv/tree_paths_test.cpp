@@ -1,9 +1,12 @@
 // The names a catalogue gives, checked before they become a path: which module names and
-// language codes are taken, and how a refused value is shown in a message.
+// language codes are taken, how a refused value is shown in a message, and where the file they
+// name lies once its links are followed.
 #include "tree_paths.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -80,5 +83,46 @@ TEST(CatalogueNames, ShownValuesAreInertAndUtf8) {
   EXPECT_EQ(langconv::Shown("\xFF\xC3"), "\"\\xFF\\xC3\"");
   EXPECT_EQ(langconv::Shown("q\"b\\"), "\"q\\\"b\\\\\"");
 }
+
+#if !defined(_WIN32)  // symbolic links need a privilege on Windows
+// A language file that is a link is written where the link leads, and only when that lies in the
+// tree. A folder beside the tree whose name begins with the tree's ("<root>-x") is outside it:
+// the check compares whole names, not the spelling of the paths.
+TEST(LanguageFileInTree, LinksAreFollowedAndMustStayInTheTree) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::temp_directory_path() / "langconv-tree-paths";
+  fs::remove_all(base);
+  const fs::path root = base / "root";
+  fs::create_directories(root / "Plugins/Editor");
+  fs::create_directories(root / "Plugins/Shared");
+  fs::create_directories(base / "root-x/Plugins/Editor");
+  const struct {
+    const char* code;
+    fs::path link;    // what Plugins/Editor/Editor<code>.lang links to; empty: no link
+    fs::path target;  // where the file is written, relative to `base`; empty: refused
+  } cases[] = {
+      {"_de-de", "", "root/Plugins/Editor/Editor_de-de.lang"},
+      {"_fr-fr", "../Shared/fr.lang", "root/Plugins/Shared/fr.lang"},
+      {"_it-it", base / "root/Plugins/Shared/it.lang", "root/Plugins/Shared/it.lang"},
+      {"_es-es", "../../../root-x/Plugins/Editor/Editor_es-es.lang", ""},
+      {"_pt-pt", base / "root-x/pt.lang", ""},
+      {"_nl-nl", "../../../root-x/../root/Plugins/Shared/nl.lang", "root/Plugins/Shared/nl.lang"},
+      {"_sv-se", "../../../root", ""},  // the tree's own folder lies in its parent
+  };
+  for (const auto& c : cases) {
+    const fs::path file = root / "Plugins/Editor" / ("Editor" + std::string(c.code) + ".lang");
+    if (!c.link.empty()) fs::create_symlink(c.link, file);
+    std::string problem;
+    const auto path = langconv::LanguageFileInTree(root, "Editor", c.code, problem);
+    if (c.target.empty()) {
+      EXPECT_FALSE(path) << c.code << ": " << path.value_or("").string();
+      EXPECT_FALSE(problem.empty()) << c.code;
+    } else {
+      EXPECT_EQ(path.value_or(""), fs::canonical(base) / c.target) << c.code << ": " << problem;
+    }
+  }
+  fs::remove_all(base);
+}
+#endif
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/language_file.h"
+#include "resources/escapes.h"
 
 namespace lm {
 namespace {

@@ -30,13 +30,9 @@ bool IsSourceName(const fs::path& path) {
   return kExtensions.contains(extension);
 }
 
-fs::path FromUtf8(const std::string& text) {
-  return fs::path(std::u8string(text.begin(), text.end()));
-}
-
 // The source files of one root: itself, or the sources below it in name order.
 std::optional<std::string> SourcesOf(const std::string& root, std::vector<fs::path>& out) {
-  const fs::path path = FromUtf8(root);
+  const fs::path path = PathFromUtf8(root);
   std::error_code error;
   if (fs::is_regular_file(path, error)) {
     out.push_back(path);

@@ -110,7 +110,7 @@ std::optional<std::string> LoadInputs(const CheckInputs& inputs, langcheck::Chec
   }
   if (!inputs.config) return std::nullopt;
   std::string bytes;
-  const fs::path path(std::u8string(inputs.config->begin(), inputs.config->end()));
+  const fs::path path = langcheck::PathFromUtf8(*inputs.config);
   if (const auto problem = toolsupport::ReadInputFile(path, bytes)) {
     return toolsupport::Printable(*inputs.config) + ": " + *problem;
   }
@@ -312,10 +312,6 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
   return std::nullopt;
 }
 
-fs::path FromUtf8(const std::string& text) {
-  return fs::path(std::u8string(text.begin(), text.end()));
-}
-
 bool StdoutIsTerminal() {
 #if defined(_WIN32)
   return _isatty(_fileno(stdout)) != 0;
@@ -329,7 +325,7 @@ std::optional<std::string> ResolveRoot(const Options& options, fs::path& root,
                                        lm::InstallPaths& paths) {
   std::error_code error;
   if (options.root) {
-    root = fs::absolute(FromUtf8(*options.root), error).lexically_normal();
+    root = fs::absolute(langcheck::PathFromUtf8(*options.root), error).lexically_normal();
     if (error || !fs::is_directory(root, error)) return "no directory " + *options.root;
     lm::WString directory = langcheck::WidePath(root);
     if (directory.empty() || directory.back() != lm::platform::kPathSeparator) {
@@ -342,7 +338,7 @@ std::optional<std::string> ResolveRoot(const Options& options, fs::path& root,
 #if defined(_WIN32)
     root = fs::path(std::wstring(directory.begin(), directory.end()));
 #else
-    root = FromUtf8(langcheck::Utf8(directory));
+    root = langcheck::PathFromUtf8(langcheck::Utf8(directory));
 #endif
   }
   return std::nullopt;
@@ -413,8 +409,9 @@ int Run(int argc, char** argv) {
   write.filter = options.filter;
   if (options.html) {
     toolsupport::SetActivity("writing " + *options.html);
-    if (const auto problem = toolsupport::WriteOutputFile(
-            FromUtf8(*options.html), langcheck::HtmlPage(report, selection, write))) {
+    if (const auto problem =
+            toolsupport::WriteOutputFile(langcheck::PathFromUtf8(*options.html),
+                                         langcheck::HtmlPage(report, selection, write))) {
       std::cerr << "langcheck: " << *options.html << " not written: " << *problem << '\n';
       return 2;
     }

@@ -3,8 +3,10 @@
 #include "tools/common/tool_support.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "platform/unicode.h"
+#include "resources/escapes.h"
 #include "tools/scan/text_util.h"
 
 namespace langconv {
@@ -49,7 +51,7 @@ std::optional<EncodeProblem> EncodeEscapes(WStringView text, WString& out) {
     const char32_t c = cp.value;
     const std::size_t i = cp.offset;
     if (!cp.valid) return EncodeProblem{i, "a lone surrogate"};
-    if (c == 0xB) {
+    if (c == '\v') {
       if (i > 0 && text[i - 1] == kBackslash) {
         return EncodeProblem{i,
                              "a vertical tab right after a backslash: its escape \\v would stay "
@@ -65,12 +67,12 @@ std::optional<EncodeProblem> EncodeEscapes(WStringView text, WString& out) {
                  ", which XML cannot hold and no escape of the language files stands for"};
     }
   }
-  // The passes run n, r, t, v: undo them v, t, r, n.
+  // The reader's passes undone in the opposite order.
   WString work(text);
-  work = UndoPass(work, LM_TEXT('v'), LM_TEXT('\v'));
-  work = UndoPass(work, LM_TEXT('t'), LM_TEXT('\t'));
-  work = UndoPass(work, LM_TEXT('r'), LM_TEXT('\r'));
-  work = UndoPass(work, LM_TEXT('n'), LM_TEXT('\n'));
+  for (auto escape = std::rbegin(lm::kEscapes); escape != std::rend(lm::kEscapes); ++escape) {
+    work =
+        UndoPass(work, static_cast<LMChar>(escape->letter), static_cast<LMChar>(escape->control));
+  }
   out = std::move(work);
   return std::nullopt;
 }

@@ -9,7 +9,6 @@
 
 #include "platform/platform.h"
 #include "resources/language_file.h"
-#include "support/text.h"
 #include "support/xml_reader.h"
 #include "tools/common/tool_files.h"
 #include "tools/scan/scan.h"
@@ -22,12 +21,8 @@ namespace langconv {
 
 namespace {
 
-fs::path FromUtf8(const std::string& text) {
-  return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-// What a language file's bytes give the service (the reader's walk with its expansion), and the
-// ids whose winning item is marked untranslated.
+// What a language file's bytes give the service (the library's own walk of the document and
+// conversion of its values), and the ids whose winning item is marked untranslated.
 struct ReadTable {
   std::map<WString, WString> texts;
   IdSet marked;
@@ -36,25 +31,18 @@ struct ReadTable {
 
 std::optional<ReadTable> ReadBack(const std::string& bytes) {
   lm::XmlReader xml;
-  if (!xml.LoadBytes(bytes) || !xml.HasRoot() || !xml.FindElem("zeltdoc")) return std::nullopt;
+  if (!xml.LoadBytes(bytes) || !lm::EnterLanguageRoot(xml)) return std::nullopt;
   ReadTable table;
-  xml.IntoElem();
-  while (xml.FindElem("module")) {
-    xml.IntoElem();
-    while (xml.FindElem("item")) {
-      WString id = lm::ToWide(xml.GetAttrib("name"), lm::platform::kUtf8CodePage);
-      WString text = lm::ToWide(xml.GetData(), lm::platform::kUtf8CodePage);
-      lm::ExpandEscapes(id);
-      lm::ExpandEscapes(text);
-      if (xml.GetAttrib(langcheck::kUntranslatedAttribute) == "yes") {
-        table.marked.insert(id);
-      } else {
-        table.marked.erase(id);
-      }
-      table.texts.insert_or_assign(std::move(id), std::move(text));
+  lm::ForEachLanguageItem(xml, [&] {
+    WString id = lm::ItemValue(xml.GetAttrib("name"));
+    WString text = lm::ItemValue(xml.GetData());
+    if (xml.GetAttrib(langcheck::kUntranslatedAttribute) == "yes") {
+      table.marked.insert(id);
+    } else {
+      table.marked.erase(id);
     }
-    xml.OutOfElem();
-  }
+    table.texts.insert_or_assign(std::move(id), std::move(text));
+  });
   return table;
 }
 
@@ -62,14 +50,12 @@ bool ReadsBackAs(const std::string& text, const Items& items, const IdSet& marke
   return ReadBack(text) == ReadTable{{items.begin(), items.end()}, marked};
 }
 
-// The existing file edited to hold the items, when its layout is understood and the edit reads
-// back as them; nothing otherwise (then the file is written anew), with messages only for texts
-// that cannot be written at all.
+// The existing file (its scan and its `bytes`) edited to hold the items, when its layout is
+// understood and the edit reads back as them; nothing otherwise (then the file is written anew),
+// with messages only for texts that cannot be written at all.
 std::optional<std::string> EditedText(const langcheck::LanguageFile& existing,
-                                      const ImportedItems& imported,
+                                      const std::string& bytes, const ImportedItems& imported,
                                       std::vector<std::string>& problems) {
-  std::string bytes;
-  if (!lm::platform::ReadWholeFile(existing.path.c_str(), bytes)) return std::nullopt;
   const auto layout = ReadLayout(bytes);
   if (!layout || !Matches(*layout, existing)) return std::nullopt;
   auto text = EditedFileText(bytes, *layout, existing, imported.items, imported.marked, problems);
@@ -104,11 +90,12 @@ std::optional<std::string> CheckedFileText(const Items& items, std::vector<std::
 }
 
 std::optional<std::string> ImportedFileText(const langcheck::LanguageFile* existing,
+                                            const std::string* existingBytes,
                                             const ImportedItems& imported,
                                             std::vector<std::string>& problems) {
-  if (existing != nullptr && existing->usable) {
+  if (existing != nullptr && existing->usable && existingBytes != nullptr) {
     const std::size_t before = problems.size();
-    if (auto text = EditedText(*existing, imported, problems)) return text;
+    if (auto text = EditedText(*existing, *existingBytes, imported, problems)) return text;
     if (problems.size() != before) return std::nullopt;
   }
   return CheckedFileText(imported.items, problems, imported.marked);
@@ -157,33 +144,32 @@ bool ReadCatalog(const fs::path& root, const langcheck::Tree& tree, const std::s
   // A folder the system cannot look at (a name longer than it holds, say) is no module either.
   std::error_code error;
   if (ok && errors.empty() && tree.Find(catalog.module) == nullptr &&
-      !fs::is_directory(root / "Plugins" / FromUtf8(catalog.module), error)) {
+      !fs::is_directory(root / "Plugins" / langcheck::PathFromUtf8(catalog.module), error)) {
     errors.push_back("the tree has no module " + catalog.module + " (" + moduleField +
                      "); nothing written");
   }
   return errors.empty();
 }
 
-ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
-                           const std::string& name, std::string bytes, bool dryRun,
-                           Untranslated untranslated, const std::string& language) {
-  ImportResult result;
-  result.subject = name;
-  Catalog catalog;
-  PoHeader header;
-  if (!ReadCatalog(root, tree, name, std::move(bytes), catalog, header, result.problems,
-                   language)) {
-    return result;
-  }
-  const langcheck::Module* module = tree.Find(catalog.module);
-  const langcheck::LanguageFile* existing =
-      module != nullptr ? module->Find(catalog.code) : nullptr;
+namespace {
+
+// The files of the catalogue's module that an import works on, each read once: the file for
+// its language (null: none) with its bytes (null: not read), and the English one (null: none).
+struct TargetFiles {
+  const langcheck::LanguageFile* existing = nullptr;
+  const std::string* existingBytes = nullptr;
+  const langcheck::LanguageFile* english = nullptr;
+};
+
+// Imports the catalogue read into `catalog` (ReadCatalog) into its module's files.
+ImportResult Import(const fs::path& root, const Catalog& catalog, const TargetFiles& files,
+                    bool dryRun, Untranslated untranslated, ImportResult result) {
+  const langcheck::LanguageFile* const existing = files.existing;
   if (existing != nullptr && !existing->usable) {
     result.problems.push_back(existing->relative + " " + existing->problem + "; not replaced");
     return result;
   }
-  const langcheck::LanguageFile* english = module != nullptr ? module->Find(kEnglish) : nullptr;
-  const ImportedItems imported = ImportItems(existing, english, catalog, untranslated);
+  const ImportedItems imported = ImportItems(existing, files.english, catalog, untranslated);
   const Items& items = imported.items;
   result.target = "Plugins/" + catalog.module + "/" + catalog.module + catalog.code + ".lang";
   std::string outside;
@@ -198,17 +184,24 @@ ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
     result.outcome = ImportResult::Outcome::kNothingTranslated;
     return result;
   }
-  const auto text = ImportedFileText(existing, imported, result.problems);
+  const auto text = ImportedFileText(existing, files.existingBytes, imported, result.problems);
   if (!text) {
     result.problems.push_back(result.target + " not written");
     return result;
   }
   result.texts = items.size();
   result.untranslated = imported.marked.size();
-  result.omitted = OmittedIds(english, imported, untranslated);
+  result.omitted = OmittedIds(files.english, imported, untranslated);
+  // A file named exactly as the target is the target (its links followed as the read followed
+  // them); one in other letter case may be another file.
   std::string current;
-  if (lm::platform::ReadWholeFile(langcheck::WidePath(*path).c_str(), current) &&
-      current == *text) {
+  const bool sameFile =
+      existing != nullptr && existing->exactName && files.existingBytes != nullptr;
+  const bool unchanged =
+      sameFile ? *files.existingBytes == *text
+               : lm::platform::ReadWholeFile(langcheck::WidePath(*path).c_str(), current) &&
+                     current == *text;
+  if (unchanged) {
     result.outcome = ImportResult::Outcome::kUnchanged;  // not written: it keeps its time too
     return result;
   }
@@ -224,21 +217,64 @@ ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
   return result;
 }
 
+}  // namespace
+
+ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
+                           const std::string& name, std::string bytes, bool dryRun,
+                           Untranslated untranslated, const std::string& language) {
+  ImportResult result;
+  result.subject = name;
+  Catalog catalog;
+  PoHeader header;
+  if (!ReadCatalog(root, tree, name, std::move(bytes), catalog, header, result.problems,
+                   language)) {
+    return result;
+  }
+  TargetFiles files;
+  std::string existingBytes;
+  if (const langcheck::Module* module = tree.Find(catalog.module)) {
+    files.existing = module->Find(catalog.code);
+    files.english = module->Find(kEnglish);
+  }
+  if (files.existing != nullptr && files.existing->usable &&
+      lm::platform::ReadWholeFile(files.existing->path.c_str(), existingBytes)) {
+    files.existingBytes = &existingBytes;
+  }
+  return Import(root, catalog, files, dryRun, untranslated, std::move(result));
+}
+
 ImportResult ImportCatalog(const fs::path& root, const lm::InstallPaths& paths,
                            const std::string& name, std::string bytes, bool dryRun,
                            Untranslated untranslated, const std::string& language) {
-  // A catalogue that is refused is refused the same way on an empty tree: a module the tree
-  // lacks is looked for as a folder.
-  const langcheck::Tree none;
+  ImportResult result;
+  result.subject = name;
   Catalog catalog;
   PoHeader header;
-  std::vector<std::string> errors;
-  langcheck::Tree tree;
-  if (ReadCatalog(root, none, name, bytes, catalog, header, errors, language)) {
-    tree = langcheck::ScanTree(paths, root, {{catalog.module}, {catalog.code, kEnglish}});
+  // Read without a tree, a module is looked for as a folder: refused the same way as on a scan.
+  if (!ReadCatalog(root, langcheck::Tree(), name, std::move(bytes), catalog, header,
+                   result.problems, language)) {
+    return result;
   }
-  catalog = Catalog();  // read again below, on the tree
-  return ImportCatalog(root, tree, name, std::move(bytes), dryRun, untranslated, language);
+  // Of the tree, only the module's files for the language and for English are read, once each.
+  const langcheck::Module listed{catalog.module,
+                                 langcheck::ListLanguageFiles(paths, catalog.module)};
+  const langcheck::LanguageFile* const target = listed.Find(catalog.code);
+  const langcheck::LanguageFile* const english = listed.Find(kEnglish);
+  langcheck::Module module{catalog.module, {}};
+  std::string existingBytes;
+  if (target != nullptr) {
+    module.files.push_back(langcheck::ReadLanguageFile(
+        paths, catalog.module, langcheck::FileName(paths, *target), &existingBytes));
+  }
+  if (english != nullptr && english != target) {
+    module.files.push_back(
+        langcheck::ReadLanguageFile(paths, catalog.module, langcheck::FileName(paths, *english)));
+  }
+  TargetFiles files;
+  files.existing = module.Find(catalog.code);
+  files.english = module.Find(kEnglish);
+  if (files.existing != nullptr && files.existing->usable) files.existingBytes = &existingBytes;
+  return Import(root, catalog, files, dryRun, untranslated, std::move(result));
 }
 
 }  // namespace langconv

@@ -72,8 +72,9 @@ ImportResult ImportCatalog(const std::filesystem::path& root, const langcheck::T
                            const std::string& language = {});
 
 // The same, reading of the tree only what the catalogue works on: the module it names, that
-// module's files for its language and for English (`paths` is the tree's, `root` its module
-// directory). `langconv import` imports so, that its memory follows the files it works on.
+// module's files for its language and for English, each once (`paths` is the tree's, `root` its
+// module directory); the catalogue is parsed once. `langconv import` imports so, that its memory
+// follows the files it works on.
 ImportResult ImportCatalog(const std::filesystem::path& root, const lm::InstallPaths& paths,
                            const std::string& name, std::string bytes, bool dryRun,
                            Untranslated untranslated, const std::string& language = {});
@@ -84,9 +85,11 @@ ImportResult ImportCatalog(const std::filesystem::path& root, const lm::InstallP
 std::optional<std::string> CheckedFileText(const Items& items, std::vector<std::string>& problems,
                                            const IdSet& marked = {});
 // The language file's text for the items on top of the existing file (null: none, or one
-// the service cannot use): that file edited in place (lang_writer.h's EditedFileText) when its
-// layout is understood and the edit reads back as the items; else CheckedFileText.
+// the service cannot use) whose bytes are `existingBytes` (null: not read): that file edited in
+// place (lang_writer.h's EditedFileText) when its layout is understood and the edit reads back
+// as the items; else CheckedFileText.
 std::optional<std::string> ImportedFileText(const langcheck::LanguageFile* existing,
+                                            const std::string* existingBytes,
                                             const ImportedItems& imported,
                                             std::vector<std::string>& problems);
 // The reason CheckedFileText gives when the text would read back otherwise: a fault of the

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <set>
 
-#include "support/xml_reader.h"
 #include "tools/common/tool_files.h"
 #include "tree_paths.h"
 
@@ -31,23 +30,6 @@ std::string Normalised(std::string_view name) {
 std::string LanguagePart(const std::string& tag) { return tag.substr(0, tag.find('-')); }
 
 }  // namespace
-
-std::vector<ShortForm> ReadShortForms(std::string bytes) {
-  std::vector<ShortForm> forms;
-  lm::XmlReader xml;
-  if (!xml.LoadBytes(std::move(bytes)) || !xml.HasRoot() || !xml.FindElem("zeltdoc")) {
-    return forms;
-  }
-  xml.IntoElem();
-  if (!xml.FindElem("module")) return forms;
-  xml.IntoElem();
-  std::set<std::string> seen;
-  while (xml.FindElem("item")) {
-    ShortForm form{xml.GetAttrib("lang"), xml.GetData()};
-    if (seen.insert(form.name).second) forms.push_back(std::move(form));
-  }
-  return forms;
-}
 
 std::optional<std::string> CodeOfLanguage(const std::vector<ShortForm>& forms,
                                           std::string_view language, std::string& problem) {

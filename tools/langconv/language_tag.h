@@ -18,18 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "config/short_codes.h"
+
 namespace langconv {
 
-// One item of LangAreaForShort.xml: a language name and its short form.
-struct ShortForm {
-  std::string name;
-  std::string shortForm;
-};
-
-// The items of LangAreaForShort.xml as the service reads them: the first module of the zeltdoc
-// root, the first item of each name (later ones for the same name are never seen). Empty when
-// the bytes are no such document.
-std::vector<ShortForm> ReadShortForms(std::string bytes);
+// The items of LangAreaForShort.xml as the service reads them (config/short_codes.h).
+using lm::ReadShortForms;
+using lm::ShortForm;
 
 // The language code for a gettext language name; nothing, with `problem` set, when the short
 // forms give none or several.

@@ -6,23 +6,13 @@
 #include <system_error>
 
 #include "platform/unicode.h"
+#include "tools/scan/scan.h"
 
 namespace fs = std::filesystem;
 
 namespace langconv {
 
 namespace {
-
-fs::path FromUtf8(const std::string& text) {
-  return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-// A path for a message, in UTF-8 (path::string() would convert to the ANSI code page on
-// Windows, and throw for what it lacks).
-std::string Utf8Of(const fs::path& path) {
-  const std::u8string text = path.generic_u8string();
-  return std::string(text.begin(), text.end());
-}
 
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
@@ -117,7 +107,7 @@ std::optional<fs::path> LanguageFileInTree(const fs::path& root, const std::stri
     problem = "the install tree cannot be resolved: " + error.message();
     return std::nullopt;
   }
-  const fs::path folder = fs::canonical(tree / "Plugins" / FromUtf8(module), error);
+  const fs::path folder = fs::canonical(tree / "Plugins" / langcheck::PathFromUtf8(module), error);
   if (error) {
     problem = "Plugins/" + module + " cannot be resolved: " + error.message();
     return std::nullopt;
@@ -128,11 +118,11 @@ std::optional<fs::path> LanguageFileInTree(const fs::path& root, const std::stri
               std::to_string(kMaxNameBytes) + " a file system holds";
     return std::nullopt;
   }
-  fs::path file = folder / FromUtf8(name);
+  fs::path file = folder / langcheck::PathFromUtf8(name);
   for (int hops = 0; fs::is_symlink(fs::symlink_status(file, error)); ++hops) {
     const fs::path target = fs::read_symlink(file, error);
     if (error || hops == 40) {
-      problem = "the link " + Utf8Of(file) + " cannot be followed" +
+      problem = "the link " + langcheck::Utf8Path(file) + " cannot be followed" +
                 (error ? ": " + error.message() : std::string());
       return std::nullopt;
     }
@@ -149,7 +139,8 @@ std::optional<fs::path> LanguageFileInTree(const fs::path& root, const std::stri
     }
   }
   if (!IsWithin(tree, file.parent_path())) {
-    problem = "the language file would lie outside the install tree (" + Utf8Of(file) + ")";
+    problem =
+        "the language file would lie outside the install tree (" + langcheck::Utf8Path(file) + ")";
     return std::nullopt;
   }
   return file;

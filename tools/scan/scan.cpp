@@ -116,6 +116,10 @@ std::string Utf8Path(const fs::path& path) {
   return std::string(text.begin(), text.end());
 }
 
+fs::path PathFromUtf8(std::string_view utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 namespace {
 
 // The file's names and code, unread.
@@ -141,11 +145,13 @@ WString FileName(const lm::InstallPaths& paths, const LanguageFile& file) {
 }
 
 LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& module,
-                              const WString& fileName) {
+                              const WString& fileName, std::string* document) {
   LanguageFile file = NamedFile(paths, module, fileName);
   // The file is read once; the service's judgement and the walk below both read these bytes.
   toolsupport::SetActivity("reading " + file.relative);
-  std::string bytes;
+  std::string read;
+  std::string& bytes = document != nullptr ? *document : read;
+  bytes.clear();
   lm::platform::Error readError;
   const bool readable = lm::platform::ReadWholeFile(file.path.c_str(), bytes, readError);
   const LineIndex lines(bytes);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/paths.h"
@@ -18,9 +19,11 @@
 
 namespace langcheck {
 
-// A path as the library's wide text, and as UTF-8.
+// A path as the library's wide text, and as UTF-8; and the path a UTF-8 text (an argument, a
+// name from a file) names, converted from UTF-8 on every platform.
 WString WidePath(const std::filesystem::path& path);
 std::string Utf8Path(const std::filesystem::path& path);
+std::filesystem::path PathFromUtf8(std::string_view utf8);
 
 // What a scan reads: the modules named (every one when empty) and, of each, the files of the
 // codes named (every one when empty). A program that works on a few modules and languages
@@ -46,8 +49,9 @@ WString FileName(const lm::InstallPaths& paths, const LanguageFile& file);
 
 // Reads one language file (for tests of the tree and for the scan), once: the service's own
 // reading of its bytes judges it, and what the checks need of it is kept, not the document.
+// With `document`, the bytes read are left there as well, for a caller that edits the file.
 LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& module,
-                              const WString& fileName);
+                              const WString& fileName, std::string* document = nullptr);
 
 }  // namespace langcheck
 

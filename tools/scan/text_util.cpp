@@ -1,9 +1,9 @@
 #include "tools/scan/text_util.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/platform.h"
+#include "resources/escapes.h"
 #include "support/text.h"
 
 namespace langcheck {
@@ -35,7 +35,7 @@ std::vector<std::string> LiteralEscapes(std::string_view raw) {
     if (raw[i] != '\\') continue;
     const char next = raw[i + 1];
     const bool letter = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z');
-    if (!letter || std::strchr("nrtv", next) != nullptr) continue;
+    if (!letter || lm::EscapedControl(static_cast<unsigned char>(next)) != 0) continue;
     const std::string sequence{'\\', next};
     if (std::find(found.begin(), found.end(), sequence) == found.end()) found.push_back(sequence);
   }

@@ -58,7 +58,8 @@ void ExportLanguage(Session& session, const Source& source, const std::string& c
   }
   bool written = true;
   if (options.po) {
-    written = session.Write(folder / FromUtf8(name + code + ".po"), WritePo(catalog));
+    written =
+        session.Write(folder / langcheck::PathFromUtf8(name + code + ".po"), WritePo(catalog));
   }
   if (options.xliff) {
     std::string xliff;
@@ -67,7 +68,8 @@ void ExportLanguage(Session& session, const Source& source, const std::string& c
     const XliffVersion version = session.options().xliffVersion;
     const PluralSet forms = version == XliffVersion::k20 ? PluralSet::kAll : PluralSet::kIntegers;
     if (WriteXliff(ExpandedPlurals(catalog, forms), xliff, problem, version)) {
-      written = session.Write(folder / FromUtf8(name + code + ".xlf"), xliff) && written;
+      written =
+          session.Write(folder / langcheck::PathFromUtf8(name + code + ".xlf"), xliff) && written;
     } else {
       session.Fail(name + code, {problem});
       written = false;
@@ -104,7 +106,7 @@ int ExportCommand(Session& session) {
   const Options& options = session.options();
   const std::vector<langcheck::Module> modules = session.ListModules();
   const std::set<std::string> codes = TreeCodes(modules);
-  const fs::path out = FromUtf8(*options.out);
+  const fs::path out = langcheck::PathFromUtf8(*options.out);
   for (const langcheck::Module& listed : modules) {
     if (!options.modules.empty() && std::find(options.modules.begin(), options.modules.end(),
                                               listed.name) == options.modules.end()) {
@@ -113,11 +115,11 @@ int ExportCommand(Session& session) {
     const std::optional<Source> source = ReadSource(session, listed);
     if (!source) continue;
     toolsupport::SetActivity("exporting " + listed.name);
-    const fs::path folder = out / FromUtf8(listed.name);
+    const fs::path folder = out / langcheck::PathFromUtf8(listed.name);
     if (options.po) {
       const Catalog pot = BuildCatalog(listed.name, &source->english, nullptr, "",
                                        source->customisations, &source->notes);
-      session.Write(folder / FromUtf8(listed.name + ".pot"), WritePo(pot));
+      session.Write(folder / langcheck::PathFromUtf8(listed.name + ".pot"), WritePo(pot));
     }
     for (const std::string& code : codes) ExportLanguage(session, *source, code, folder);
   }

@@ -36,7 +36,7 @@ int ImportCommand(Session& session) {
   for (const std::string& name : options.files) {
     toolsupport::SetActivity("reading " + name);
     std::string bytes;
-    if (const auto problem = toolsupport::ReadInputFile(FromUtf8(name), bytes)) {
+    if (const auto problem = toolsupport::ReadInputFile(langcheck::PathFromUtf8(name), bytes)) {
       session.Fail(name, {*problem});
       continue;
     }

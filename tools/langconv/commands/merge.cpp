@@ -16,7 +16,7 @@ namespace {
 bool ReadNamedCatalog(Session& session, const std::string& name, Catalog& catalog,
                       PoHeader& header) {
   std::string bytes;
-  if (const auto problem = toolsupport::ReadInputFile(FromUtf8(name), bytes)) {
+  if (const auto problem = toolsupport::ReadInputFile(langcheck::PathFromUtf8(name), bytes)) {
     session.Fail(name, {*problem});
     return false;
   }
@@ -48,7 +48,7 @@ int MergeCommand(Session& session) {
     const SourceNotes notes = ReadSourceNotes(*english);
     const MergeResult result =
         Merge(old, BuildCatalog(*module, "", session.Customisations(tree), &notes));
-    if (!session.Write(FromUtf8(name), WritePo(result.merged, header))) continue;
+    if (!session.Write(langcheck::PathFromUtf8(name), WritePo(result.merged, header))) continue;
     std::cout << toolsupport::Printable(name) << ": " << result.added << " new, " << result.fuzzy
               << " fuzzy, " << result.obsolete << " newly obsolete\n";
   }

@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "platform/platform.h"
-#include "resources/string_cache.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_support.h"
 #include "tools/scan/explain.h"
@@ -15,13 +14,9 @@ namespace fs = std::filesystem;
 
 namespace langconv {
 
-fs::path FromUtf8(const std::string& text) {
-  return fs::path(std::u8string(text.begin(), text.end()));
-}
-
 int Session::Open() {
   std::error_code error;
-  root_ = fs::absolute(FromUtf8(*options_.root), error).lexically_normal();
+  root_ = fs::absolute(langcheck::PathFromUtf8(*options_.root), error).lexically_normal();
   if (error || !fs::is_directory(root_, error)) return Usage("no directory " + *options_.root);
   lm::WString directory = langcheck::WidePath(root_);
   if (directory.empty() || directory.back() != lm::platform::kPathSeparator) {
@@ -63,7 +58,8 @@ std::set<std::string> Session::Customisations(const langcheck::Tree& tree) const
 }
 
 fs::path Session::LanguageFilePath(const std::string& module, const std::string& code) const {
-  return root_ / "Plugins" / FromUtf8(module) / FromUtf8(module + code + ".lang");
+  return root_ / "Plugins" / langcheck::PathFromUtf8(module) /
+         langcheck::PathFromUtf8(module + code + ".lang");
 }
 
 int Session::Fail(const std::string& what, const std::vector<std::string>& problems) {

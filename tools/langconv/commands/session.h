@@ -21,11 +21,7 @@
 #include "tools/scan/model.h"
 #include "tools/scan/scan.h"
 
-struct IHostFramework;
-
 namespace langconv {
-
-std::filesystem::path FromUtf8(const std::string& text);
 
 class Session {
  public:
@@ -38,7 +34,6 @@ class Session {
   const Options& options() const { return options_; }
   const std::filesystem::path& root() const { return root_; }
   const lm::InstallPaths& paths() const { return paths_; }
-  IHostFramework* host() const { return noHost_; }
   int status() const { return status_; }
 
   // The scan of the modules and languages of `scope`.
@@ -66,9 +61,8 @@ class Session {
  private:
   const Options& options_;
   std::filesystem::path root_;
-  lm::InstallPaths paths_;                  // the tree of --root
-  IHostFramework* const noHost_ = nullptr;  // the services are created without a host
-  langcheck::Explanation explanation_;      // the configuration's customisation names
+  lm::InstallPaths paths_;              // the tree of --root
+  langcheck::Explanation explanation_;  // the configuration's customisation names
   int status_ = 0;
 };
 

@@ -2,9 +2,15 @@
 // a decimal, the choice of a language's rules, and a table of categories every translator knows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "LocaleMgr/LocaleMgrPlural.hpp"
 
@@ -182,6 +188,72 @@ TEST(PluralRules, EveryRuleOfTheTableIsRead) {
   EXPECT_GT(conditions, 50);
   EXPECT_GT(localemgr::plural_data::kCardinalRuleCount, 30);
 }
+
+// The first rule that holds decides, and the tools list a language's forms in the table's order
+// (msgstr[0], msgstr[1], ... of a PO file): each rule set keeps CLDR's order of its rules.
+TEST(PluralRules, RulesKeepCldrsOrder) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"_ar-kw", "zero one two few many"},
+      {"_ru-ru", "one few many"},
+      {"_cy-gb", "zero one two few many"},
+      {"_lv-lv", "zero one"},
+      {"_fr-fr", "one many"},
+  };
+  for (const auto& [code, order] : cases) {
+    std::string categories;
+    std::string_view rest = PluralRules::ForLocale(code).Rules();
+    for (std::size_t end; (end = rest.find(';')) != std::string_view::npos;
+         rest.remove_prefix(end + 1)) {
+      categories += (categories.empty() ? "" : " ") + std::string(rest.substr(0, rest.find(':')));
+    }
+    EXPECT_EQ(categories, order) << code;
+  }
+}
+
+#if defined(LOCALEMGR_CLDR_PLURALS_XML)
+// Every cardinal rule set of plurals.xml, as "locales|category:condition;..." with the samples
+// and `other` left out, in the file's order.
+std::vector<std::string> CldrRuleSets(const std::string& xml) {
+  std::vector<std::string> sets;
+  const std::size_t begin = xml.find("<plurals type=\"cardinal\">");
+  const std::size_t end = xml.find("</plurals>", begin);
+  auto trim = [](std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return std::string(text);
+  };
+  const std::string_view file(xml);
+  for (std::size_t at = file.find("<pluralRules locales=\"", begin); at < end;
+       at = file.find("<pluralRules locales=\"", at + 1)) {
+    const std::size_t names = at + std::strlen("<pluralRules locales=\"");
+    std::string set = trim(file.substr(names, file.find('"', names) - names)) + "|";
+    const std::size_t close = file.find("</pluralRules>", at);
+    for (std::size_t rule = file.find("<pluralRule count=\"", at); rule < close;
+         rule = file.find("<pluralRule count=\"", rule + 1)) {
+      const std::size_t name = rule + std::strlen("<pluralRule count=\"");
+      const std::string category(file.substr(name, file.find('"', name) - name));
+      const std::size_t text = file.find('>', name) + 1;
+      const std::string_view condition =
+          file.substr(text, std::min(file.find('@', text), file.find('<', text)) - text);
+      if (category != "other") set += category + ":" + trim(condition) + ";";
+    }
+    sets.push_back(set);
+  }
+  return sets;
+}
+
+TEST(PluralRules, TheTableIsPluralsXmlInItsOrder) {
+  std::ifstream in(LOCALEMGR_CLDR_PLURALS_XML, std::ios::binary);
+  ASSERT_TRUE(in) << LOCALEMGR_CLDR_PLURALS_XML;
+  std::ostringstream xml;
+  xml << in.rdbuf();
+  std::vector<std::string> table;
+  for (const auto& set : localemgr::plural_data::kCardinalRules) {
+    table.push_back(std::string(set.locales) + "|" + set.rules);
+  }
+  EXPECT_EQ(table, CldrRuleSets(xml.str()));
+}
+#endif
 
 TEST(PluralIds, FamiliesAreSpelledApartFromCustomisations) {
   using localemgr::PluralId;
