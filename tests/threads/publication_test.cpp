@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -55,10 +56,24 @@ TEST(Threads, ReadersSeeTablesPublishedByAnotherThreadWithoutALock) {
   // Set only when the writer fails, so that the readers stop waiting for it.
   std::atomic<bool> writerFailed{false};
 
-  // The writer: each file read, published by module and language, its texts converted one by
-  // one, then read again with other texts (a successor) and converted again.
+  const std::size_t readers = 4;
+  std::atomic<std::size_t> started{0};  // relaxed: it orders nothing the readers read
+
+  // The writer: each file read, published by module and language and its texts converted one
+  // by one; then each given a successor read whole (as the rest of a deferred file is) and
+  // converted again; then each read again with other texts (another successor).
   std::thread writer([&] {
-    WString scratch;
+    while (started.load(std::memory_order_relaxed) < readers) std::this_thread::yield();
+    // The links for the suffix made first, then the texts converted one at a time, each
+    // published before the next: the readers wait for each.
+    const auto settle = [&suffix](Succession& file) {
+      WString scratch;
+      file.Current().FindCustomised(W("IDS_0"), suffix, scratch);
+      for (int i = 0; i < kIds; ++i) {
+        file.Current().Find(W("IDS_" + std::to_string(i)));
+        std::this_thread::yield();
+      }
+    };
     for (int f = 0; f < kFiles; ++f) {
       StringTable table;
       if (!ReadLanguageDocument(Document(f, "first"), table)) return writerFailed.store(true);
@@ -68,27 +83,32 @@ TEST(Threads, ReadersSeeTablesPublishedByAnotherThreadWithoutALock) {
       const std::size_t nameSize = view.size() - language.size();
       tables.Publish(key, false, view.substr(0, nameSize), view.substr(nameSize));
       Succession& file = *tables.Find(key);
-      for (int i = 0; i < kIds; ++i) file.Current().Find(W("IDS_" + std::to_string(i)));
-      file.Current().FindCustomised(W("IDS_0"), suffix, scratch);  // the links for the suffix
+      settle(file);
+    }
+    for (int f = 0; f < kFiles; ++f) {
+      auto whole = std::make_unique<StringTable>();
+      if (!ReadLanguageDocument(Document(f, "second"), *whole)) return writerFailed.store(true);
+      Succession& file = *tables.Find(keys[static_cast<std::size_t>(f)]);
+      file.Succeed(std::move(whole));
+      settle(file);
     }
     for (int f = 0; f < kFiles; ++f) {
       StringTable again;
-      if (!ReadLanguageDocument(Document(f, "second"), again)) return writerFailed.store(true);
+      if (!ReadLanguageDocument(Document(f, "third"), again)) return writerFailed.store(true);
       Succession& file = *tables.Find(keys[static_cast<std::size_t>(f)]);
       file.StoreAll(again);
-      for (int i = 0; i < kIds; ++i) file.Current().Find(W("IDS_" + std::to_string(i)));
-      file.Current().FindCustomised(W("IDS_0"), suffix, scratch);
+      settle(file);
     }
   });
 
   // A reader waits for each file and each text as the writer publishes them, then reads the
-  // characters; it goes on until it has seen every file's second edition.
-  const std::size_t readers = 4;
+  // characters; it goes on until it has seen every file's last edition.
   std::vector<std::string> wrong(readers);
   std::vector<std::thread> running;
   for (std::size_t r = 0; r < readers; ++r) {
     running.emplace_back([&, r] {
-      std::vector<bool> seen(kFiles, false);  // the second edition of the file
+      started.fetch_add(1, std::memory_order_relaxed);
+      std::vector<bool> seen(kFiles, false);  // the last edition of the file
       const auto waiting = [&writerFailed] {
         std::this_thread::yield();
         return !writerFailed.load(std::memory_order_relaxed);
@@ -99,7 +119,7 @@ TEST(Threads, ReadersSeeTablesPublishedByAnotherThreadWithoutALock) {
         while ((file = tables.FindPublished(false, name, language)) == nullptr) {
           if (!waiting()) return;
         }
-        bool second = true;
+        bool last = true;
         for (int i = 0; i < kIds; ++i) {
           const WString id = W("IDS_" + std::to_string(i));
           const LMChar* text = nullptr;
@@ -117,14 +137,14 @@ TEST(Threads, ReadersSeeTablesPublishedByAnotherThreadWithoutALock) {
             if (found != "kiosk") wrong[r] = found;
             continue;
           }
-          if (found == TextOf(f, i, "first")) {
-            second = false;
-          } else if (found != TextOf(f, i, "second")) {
+          if (found == TextOf(f, i, "first") || found == TextOf(f, i, "second")) {
+            last = false;
+          } else if (found != TextOf(f, i, "third")) {
             wrong[r] = found;
             return;
           }
         }
-        if (second && !seen[static_cast<std::size_t>(f)]) {
+        if (last && !seen[static_cast<std::size_t>(f)]) {
           seen[static_cast<std::size_t>(f)] = true;
           ++done;
         }
