@@ -1,4 +1,5 @@
 #include "resources/published_tables.h"
+#include "table_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,9 @@
 namespace lm {
 namespace {
 
-WString W(const std::string& ascii) { return WString(ascii.begin(), ascii.end()); }
-
-std::string Text(const LMChar* text) {
-  if (text == nullptr) return "<absent>";
-  std::string out;
-  for (; *text != 0; ++text) out += static_cast<char>(*text);
-  return out;
-}
-
-// A text long enough to be kept as UTF-8 until its first lookup.
-std::string Long(const std::string& text) { return text + std::string(64, '.'); }
+using lmtest::Long;
+using lmtest::Text;
+using lmtest::W;
 
 // Adds the table of `key` holding one text.
 void AddTable(StringTables& tables, const WString& key, WStringView id, WStringView text) {

@@ -8,18 +8,14 @@
 #include "platform/platform.h"
 #include "resources/language_file.h"
 #include "support/text.h"
+#include "table_texts.h"
 
 namespace lm {
 namespace {
 
-WString W(const std::string& ascii) { return WString(ascii.begin(), ascii.end()); }
-
-std::string Text(const LMChar* text) {
-  if (text == nullptr) return "<absent>";
-  std::string out;
-  for (; *text != 0; ++text) out += static_cast<char>(*text);
-  return out;
-}
+using lmtest::Long;
+using lmtest::Text;
+using lmtest::W;
 
 TEST(StringTable, StoresFindsAndReplaces) {
   StringTable table;
@@ -156,10 +152,6 @@ WString Converted(const std::string& utf8) {
   WString text = ToWide(utf8.c_str(), platform::kUtf8CodePage);
   return ExpandEscapes(text);
 }
-
-// A text long enough to be kept as UTF-8 until its first lookup (short ones are converted as
-// they are stored).
-std::string Long(const std::string& text) { return text + std::string(64, '.'); }
 
 // Texts converted as they are stored and texts kept as UTF-8 and converted on their first
 // lookup give exactly what converting at once gives, ill-formed ones included, and keep their
