@@ -1,3 +1,4 @@
+// The loaded files by key, their successions of tables and the readers' index of them.
 #include "resources/published_tables.h"
 
 #include <algorithm>

@@ -2,7 +2,8 @@
 //
 // The hot path, a lookup in a file already loaded, finds the table published for the module and
 // language (or the file's path) and the id in it by view: no lock, no allocation, no file
-// access. Everything else is the writer's, under the lock.
+// access. Everything else is the writer's, under the lock: reading a file, converting a text on its
+// first lookup, reading the rest of a file that was read for a few ids.
 #include "resources/string_cache.h"
 
 #include <memory>

@@ -1,6 +1,9 @@
+// The table of one language file: its arena, its index and its texts' first conversion.
 #include "resources/string_table.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <new>
 
