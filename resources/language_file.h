@@ -26,11 +26,11 @@ namespace lm {
 // module element of the root "zeltdoc", ids and texts converted from UTF-8 and their escapes
 // expanded, a later item with the same id winning. False when the document is unusable (not
 // well-formed, no root, another root element). Exhausted memory is thrown (std::bad_alloc).
-// LoadLanguageFile reads a file with it; the fuzz tests feed it directly.
+// The string cache reads a file with it; the fuzz tests feed it directly.
 bool ReadLanguageDocument(std::string bytes, StringTable& table);
 // The same reading for the ids `wanted` alone: `table` gets the texts of those present and
-// becomes a deferred table (StringTable::Defer) that reads the rest from a copy of `bytes` when
-// asked for anything else. A document without any item leaves `table` empty.
+// becomes a deferred table (StringTable::Defer) that keeps a copy of `bytes`, from which the
+// rest is read when anything else is asked. A document without any item leaves `table` empty.
 bool ReadLanguageDocumentFor(std::string bytes, const std::vector<WString>& wanted,
                              StringTable& table);
 

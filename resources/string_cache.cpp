@@ -2,9 +2,11 @@
 //
 // The hot path, a lookup in a file already loaded, finds the table published for the module and
 // language (or the file's path) and the id in it by view: no lock, no allocation, no file
-// access. Everything else is the writer's, under the lock.
+// access. Everything else is the writer's, under the lock: reading a file, converting a text on its
+// first lookup, reading the rest of a file that was read for a few ids.
 #include "resources/string_cache.h"
 
+#include <memory>
 #include <new>
 #include <string>
 #include <utility>
@@ -29,13 +31,6 @@ void BuildModuleKey(const InstallPaths& paths, WString& key, WStringView module,
 
 }  // namespace
 
-bool StringCache::LoadLanguageFile(const WString& path) { return LoadLanguageFileFor(path, {}); }
-
-bool StringCache::LoadLanguageFileFor(const WString& path, const std::vector<WString>& wanted) {
-  const std::lock_guard<std::mutex> lock(mutex_);
-  return Load(path, wanted);
-}
-
 bool StringCache::Load(const WString& path, const std::vector<WString>& wanted) {
   try {
     std::string bytes;
@@ -49,9 +44,10 @@ bool StringCache::Load(const WString& path, const std::vector<WString>& wanted) 
                               : ReadLanguageDocumentFor(std::move(bytes), wanted, items);
     if (!usable) return false;
     if (items.empty()) return true;  // a table is created with the file's first item
-    if (StringTable* cached = stringTables.Find(path)) {
+    if (Succession* cached = stringTables.Find(path)) {
       // Read again (the English fallback): stored over the old ones, readers or not.
-      cached->StoreAllShared(items);
+      Complete(*cached);
+      cached->StoreAll(items);
     } else {
       stringTables.Insert(path, std::move(items));
     }
@@ -63,28 +59,49 @@ bool StringCache::Load(const WString& path, const std::vector<WString>& wanted) 
   }
 }
 
+void StringCache::Complete(Succession& file) {
+  const StringTable& deferred = file.Current();
+  if (!deferred.IsDeferred()) return;
+  auto whole = std::make_unique<StringTable>();
+  // The same bytes as the first reading: accepted again (a document that is not cannot be
+  // deferred; should it happen, the successor holds what the deferred table has).
+  if (!ReadLanguageDocument(deferred.DeferredDocument(), *whole)) {
+    whole = std::make_unique<StringTable>();
+    whole->CopyEntries(deferred);
+  }
+  // A text converted in the deferred table may have been handed out: the whole one answers
+  // with it, where it is.
+  deferred.KeepConvertedIn(*whole);
+  file.Succeed(std::move(whole));
+}
+
+const LMChar* StringCache::FindLocked(Succession& file, WStringView id, WStringView suffix) {
+  if (file.Current().NeedsRest(id, suffix)) Complete(file);
+  const LMChar* text = file.Current().FindCustomised(id, suffix, idBuffer);
+  return text != nullptr ? text : kEmptyText;
+}
+
 const LMChar* StringCache::LookUpString(const LMChar* id, const LMChar* module, const LMChar* file,
                                         WStringView language, WStringView suffix) {
   if (id == nullptr) return kEmptyText;
   if (module == nullptr && file == nullptr) return kEmptyText;
   const WStringView idText(id);
   // With an explicit file the module plays no part, not even in the fallback.
-  StringTable* published = file != nullptr ? stringTables.FindPublished(true, file, WStringView())
-                                           : stringTables.FindPublished(false, module, language);
-  const LMChar* text = nullptr;
+  Succession* published = file != nullptr ? stringTables.FindPublished(true, file, WStringView())
+                                          : stringTables.FindPublished(false, module, language);
   if (published != nullptr) {
+    const LMChar* text = nullptr;
     StringTable::Pending pending;
-    if (published->TryFindCustomised(idText, suffix, text, pending)) {
+    if (std::as_const(*published).Current().TryFindCustomised(idText, suffix, text, pending)) {
       return text != nullptr ? text : kEmptyText;
     }
-    // The table is there, but the writer answers: a text's first lookup converts it where the
-    // reader found it.
+    // The file is there, but the writer answers: a text's first lookup converts it where the
+    // reader found it, unless another table answers for the file by now.
     const std::lock_guard<std::mutex> lock(mutex_);
     if (pending.table != nullptr) {
-      if (const LMChar* converted = StringTable::ConvertPending(pending)) return converted;
+      if (const LMChar* converted = published->ConvertPending(pending)) return converted;
     }
-    text = published->FindCustomised(idText, suffix, idBuffer);
-    return text != nullptr ? text : kEmptyText;
+    return FindLocked(*published, idText, suffix);
   }
   const std::lock_guard<std::mutex> lock(mutex_);
   return LookUpLocked(idText, module, file, language, suffix);
@@ -98,7 +115,7 @@ const LMChar* StringCache::LookUpLocked(WStringView id, const LMChar* module, co
   } else {
     BuildModuleKey(paths_, keyBuffer, moduleText, language);
   }
-  StringTable* table = stringTables.Find(keyBuffer);
+  Succession* table = stringTables.Find(keyBuffer);
   if (table == nullptr) {
     // A file named by its path is usually asked for one text (a language's display name, say):
     // it is read for that id alone, and its other items when another one is asked for. A
@@ -114,10 +131,9 @@ const LMChar* StringCache::LookUpLocked(WStringView id, const LMChar* module, co
       // again, a text stays where it was (string_table.h).
       BuildModuleKey(paths_, keyBuffer, moduleText, kDefaultLanguage);
       Load(keyBuffer, {});
-      StringTable* english = stringTables.Find(keyBuffer);
+      Succession* english = stringTables.Find(keyBuffer);
       if (english == nullptr) return kEmptyText;
-      const LMChar* text = english->FindCustomised(id, suffix, idBuffer);
-      return text != nullptr ? text : kEmptyText;
+      return FindLocked(*english, id, suffix);
     }
     table = stringTables.Find(keyBuffer);
     if (table == nullptr) return kEmptyText;  // a usable file without items
@@ -132,8 +148,7 @@ const LMChar* StringCache::LookUpLocked(WStringView id, const LMChar* module, co
     stringTables.Publish(key, false, key.substr(languageAt - moduleText.size(), moduleText.size()),
                          key.substr(languageAt, language.size()));
   }
-  const LMChar* text = table->FindCustomised(id, suffix, idBuffer);
-  return text != nullptr ? text : kEmptyText;
+  return FindLocked(*table, id, suffix);
 }
 
 }  // namespace lm

@@ -7,11 +7,14 @@
 //
 // It owns every text it hands out: a text stays valid until the cache is cleared or destroyed.
 //
-// Threads: LookUpString, LoadLanguageFile and LoadLanguageFileFor may run on any number of
-// threads at once; Clear and the destructor only when nothing else runs. A lookup in a table
-// already published (a file read, looked up again) takes no lock and allocates nothing; reading
-// a file, converting a text on its first lookup and the rest of a deferred table take the
-// cache's lock (string_table.h says what a reader may meet meanwhile).
+// A file named by its path is read for the ids asked (a deferred table, string_table.h); the
+// cache reads the rest of it, from the bytes the table kept, when another id is asked for.
+//
+// Threads: LookUpString may run on any number of threads at once; Clear and the destructor only
+// when nothing else runs. A lookup in a table already published (a file read, looked up again)
+// takes no lock and allocates nothing; reading a file, converting a text on its first lookup and
+// the rest of a deferred file take the cache's lock (published_tables.h says what a reader may
+// meet meanwhile).
 #ifndef LOCALEMGR_RESOURCES_STRING_CACHE_H
 #define LOCALEMGR_RESOURCES_STRING_CACHE_H
 
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "platform/wstring.h"
+#include "resources/published_tables.h"
 #include "resources/string_table.h"
 #include "support/paths.h"
 
@@ -29,16 +33,6 @@ class StringCache {
   explicit StringCache(const InstallPaths& paths) noexcept : paths_(paths) {}
   StringCache(const StringCache&) = delete;
   StringCache& operator=(const StringCache&) = delete;
-
-  // Merges the items of a language file into the tables under `path`. False when the file is
-  // unusable (missing, unreadable, not well-formed, another root element) or on a failure other
-  // than exhausted memory, which is thrown (std::bad_alloc) and leaves the tables as they were:
-  // it must not be taken for an unusable file.
-  bool LoadLanguageFile(const WString& path);
-  // The same for a lookup of the ids `wanted` alone (all of them when empty): the file is read
-  // whole and checked as LoadLanguageFile does, but the rest of its items are only stored when
-  // the table is asked for another id. A table already cached is read again whole.
-  bool LoadLanguageFileFor(const WString& path, const std::vector<WString>& wanted);
 
   // The text of `id` (with `suffix` first, when not empty) in `file`, or else in the file of
   // `module` under `language`, with the English file answering for an unusable one; the empty
@@ -51,8 +45,20 @@ class StringCache {
   void Clear() { stringTables.Clear(); }
 
  private:
-  // The same, with the lock held.
+  // With the lock held: merges the items of a language file into the tables under `path`, for
+  // a lookup of the ids `wanted` alone (all of them when empty): the file is read whole and
+  // checked, but the rest of its items are only stored when another id is asked for. A table
+  // already cached is read again whole. False when the file is unusable (missing, unreadable,
+  // not well-formed, another root element) or on a failure other than exhausted memory, which
+  // is thrown (std::bad_alloc) and leaves the tables as they were: it must not be taken for an
+  // unusable file.
   bool Load(const WString& path, const std::vector<WString>& wanted);
+  // With the lock held: the rest of a deferred file read, from the bytes its table kept, into
+  // the successor that answers for it from then on (nothing for a complete one).
+  void Complete(Succession& file);
+  // With the lock held: the text of `id` (with `suffix` first) in `file`, the rest of a
+  // deferred file read first when the lookup needs it; the empty text when there is none.
+  const LMChar* FindLocked(Succession& file, WStringView id, WStringView suffix);
   const LMChar* LookUpLocked(WStringView id, const LMChar* module, const LMChar* file,
                              WStringView language, WStringView suffix);
 

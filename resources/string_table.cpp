@@ -1,19 +1,17 @@
+// The table of one language file: its arena, its index and its texts' first conversion.
 #include "resources/string_table.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <new>
 
 #include "resources/item_text.h"
-#include "resources/language_file.h"
 
 namespace lm {
 
-namespace {
-
-// A multiply-mix hash over four code units at a time: ids are short, and a lookup hashes one
-// id, so the hash costs about as much as reading it.
-std::uint32_t HashUnits(WStringView text) {
+std::uint32_t HashUnits(WStringView text) noexcept {
   constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
   const LMChar* p = text.data();
   std::size_t n = text.size();
@@ -35,8 +33,6 @@ std::uint32_t HashUnits(WStringView text) {
   return static_cast<std::uint32_t>(h);
 }
 
-}  // namespace
-
 const StringTable::Entry* StringTable::FindEntry(WStringView id, std::uint32_t hash) const {
   if (slots_.empty()) return nullptr;
   const std::size_t mask = slots_.size() - 1;
@@ -57,26 +53,33 @@ bool StringTable::Answers(WStringView id) const {
   return false;
 }
 
+bool StringTable::NeedsRest(WStringView id, WStringView suffix) const {
+  if (deferred_ == nullptr) return false;
+  if (!Answers(id)) return true;
+  if (suffix.empty()) return false;
+  // The customised id is among those read only as the id and the suffix joined.
+  for (const WString& wanted : deferred_->wanted) {
+    if (wanted.size() == id.size() + suffix.size() && wanted.starts_with(id) &&
+        wanted.ends_with(suffix)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 const LMChar* StringTable::Find(WStringView id) {
-  StringTable& table = Latest();
-  if (&table != this) return table.Find(id);
-  if (deferred_ != nullptr && !Answers(id)) return Complete().Find(id);
   Entry* entry = FindEntry(id, HashUnits(id));
   return entry != nullptr ? TextOf(*entry) : nullptr;
 }
 
 const LMChar* StringTable::FindCustomised(WStringView id, WStringView suffix, WString& scratch) {
-  StringTable& table = Latest();
-  if (&table != this) return table.FindCustomised(id, suffix, scratch);
   if (suffix.empty()) return Find(id);
   if (deferred_ != nullptr) {
+    // Both ids were read (NeedsRest): the customised one answers when present.
     scratch.assign(id);
     scratch += suffix;
-    if (Answers(scratch) && Answers(id)) {
-      const LMChar* text = Find(scratch);
-      return text != nullptr ? text : Find(id);
-    }
-    return Complete().FindCustomised(id, suffix, scratch);
+    const LMChar* text = Find(scratch);
+    return text != nullptr ? text : Find(id);
   }
   // Linked once: a reader may be following the links. Another suffix takes two searches.
   if (!linked_.Load()) Link(suffix);
@@ -106,8 +109,8 @@ bool StringTable::Answered(const Entry* entry, const LMChar*& text,
   return false;
 }
 
-bool StringTable::TryFindHere(WStringView id, WStringView suffix, const LMChar*& text,
-                              Pending& pending) const noexcept {
+bool StringTable::TryFindCustomised(WStringView id, WStringView suffix, const LMChar*& text,
+                                    Pending& pending) const noexcept {
   if (deferred_ != nullptr) {
     // Whatever else a deferred table is asked needs the writer (a customised id may be among
     // the ids it was read for: the writer tells).
@@ -130,9 +133,7 @@ bool StringTable::TryFindHere(WStringView id, WStringView suffix, const LMChar*&
 
 const LMChar* StringTable::ConvertPending(const Pending& pending) {
   // Published tables never add an entry, so the entry is where the reader found it.
-  auto* table = const_cast<StringTable*>(pending.table);
-  if (table == nullptr || table->next_.Load() != nullptr) return nullptr;
-  return table->TextOf(*const_cast<Entry*>(static_cast<const Entry*>(pending.entry)));
+  return TextOf(*const_cast<Entry*>(static_cast<const Entry*>(pending.entry)));
 }
 
 void StringTable::Link(WStringView suffix) {
@@ -270,8 +271,6 @@ void CheckLengths(WStringView id, std::size_t textLength) {
 }  // namespace
 
 void StringTable::Store(WStringView id, WStringView text) {
-  StringTable& table = Complete();
-  if (&table != this) return table.Store(id, text);
   CheckLengths(id, text.size());
   const std::uint32_t hash = HashUnits(id);
   if (Entry* found = FindEntry(id, hash)) {
@@ -287,8 +286,6 @@ void StringTable::Store(WStringView id, WStringView text) {
 }
 
 void StringTable::StoreUtf8(WStringView id, std::string_view utf8) {
-  StringTable& table = Complete();
-  if (&table != this) return table.StoreUtf8(id, utf8);
   CheckLengths(id, utf8.size());
   const std::uint32_t hash = HashUnits(id);
   if (Entry* found = FindEntry(id, hash)) {
@@ -338,28 +335,18 @@ void StringTable::Defer(std::string document, std::vector<WString> wanted) {
   deferred_ = std::make_unique<Deferred>(Deferred{std::move(document), std::move(wanted)});
 }
 
-void StringTable::ReadDeferred() {
-  auto full = std::make_unique<StringTable>();
-  // The same bytes as the first reading: accepted again (a document that is not cannot be
-  // deferred; should it happen, the successor holds what this table has).
-  if (!ReadLanguageDocument(deferred_->document, *full)) {
-    full = std::make_unique<StringTable>();
-    full->CopyEntries(*this);
-  }
-  // Nothing below throws. A text converted here may have been handed out: the full table
-  // answers with it, where it is (this table keeps it). Its id has the same text there (the
-  // same item won).
+void StringTable::KeepConvertedIn(StringTable& whole) const noexcept {
+  // Its id has the same text there (the same item won).
   for (const Entry& entry : entries_) {
     const LMChar* text = entry.text.Load();
     if (text == nullptr) continue;
-    Entry* same = full->FindEntry(WStringView(entry.id, entry.idLength), entry.hash);
+    Entry* same = whole.FindEntry(WStringView(entry.id, entry.idLength), entry.hash);
     if (same == nullptr) continue;
     same->text.Publish(text);
     same->textLength = entry.textLength;
     same->utf8 = nullptr;
     same->utf8Length = 0;
   }
-  Succeed(std::move(full));
 }
 
 void StringTable::CopyEntries(const StringTable& other) {
@@ -398,8 +385,6 @@ bool StringTable::Holds(const StringTable& other) const {
 }
 
 void StringTable::StoreAll(const StringTable& other) {
-  StringTable& table = Complete();
-  if (&table != this) return table.StoreAll(other);
   for (const Entry& entry : other.entries_) {
     const WStringView id(entry.id, entry.idLength);
     if (entry.utf8 != nullptr) {
@@ -410,103 +395,20 @@ void StringTable::StoreAll(const StringTable& other) {
   }
 }
 
-void StringTable::StoreAllShared(const StringTable& other) {
-  StringTable& table = Complete();
-  if (table.Holds(other)) return;
-  auto next = std::make_unique<StringTable>();
-  next->CopyEntries(table);
-  next->StoreAll(other);
-  table.Succeed(std::move(next));
-}
-
-// The index of the published tables.
-
-StringTables::Slot& StringTables::EmptySlot(const Index& index, std::uint32_t hash) {
-  std::size_t i = hash & index.mask;
-  while (index.slots[i].table.load(std::memory_order_relaxed) != nullptr) i = (i + 1) & index.mask;
-  return index.slots[i];
-}
-
-void StringTables::Fill(Slot& slot, std::uint32_t hash, bool file, WStringView name,
-                        WStringView language) noexcept {
-  slot.hash = hash;
-  slot.file = file;
-  if (name.size() + language.size() <= kHeldUnits) {
-    std::copy(name.begin(), name.end(), slot.held);
-    std::copy(language.begin(), language.end(), slot.held + name.size());
-    slot.name = WStringView(slot.held, name.size());
-    slot.language = WStringView(slot.held + name.size(), language.size());
-  } else {
-    slot.name = name;
-    slot.language = language;
-  }
-}
-
-StringTable* StringTables::Search(bool file, WStringView name,
-                                  WStringView language) const noexcept {
-  const Index* index = index_.load(std::memory_order_acquire);
-  if (index == nullptr) return nullptr;
-  const std::uint32_t hash = HashUnits(name);
-  for (std::size_t i = hash & index->mask;; i = (i + 1) & index->mask) {
-    const Slot& slot = index->slots[i];
-    StringTable* table = slot.table.load(std::memory_order_acquire);
-    if (table == nullptr) return nullptr;
-    if (slot.hash == hash && slot.file == file && SameUnits(slot.name, name) &&
-        SameUnits(slot.language, language)) {
-      if (!file) lastModule_.store(&slot, std::memory_order_release);
-      return table;
+StringTable::IndexShape StringTable::Shape() const {
+  IndexShape shape;
+  shape.slots = slots_.size();
+  if (slots_.empty()) return shape;
+  const std::size_t mask = slots_.size() - 1;
+  for (const Entry& entry : entries_) {
+    std::size_t probes = 1;
+    for (std::size_t i = entry.hash & mask; &entries_[slots_[i].entry - 1] != &entry;
+         i = (i + 1) & mask) {
+      ++probes;
     }
+    if (probes > shape.longestProbe) shape.longestProbe = probes;
   }
-}
-
-void StringTables::Publish(WStringView key, bool file, WStringView name,
-                           WStringView language) noexcept {
-  const auto node = tables_.find(key);
-  if (node == tables_.end() || FindPublished(file, name, language) != nullptr) return;
-  // The same parts of the node's key.
-  const LMChar* const held = node->first.data();
-  const WStringView heldName(held + (name.data() - key.data()), name.size());
-  const WStringView heldLanguage(language.empty() ? held : held + (language.data() - key.data()),
-                                 language.size());
-  try {
-    const Index* current = index_.load(std::memory_order_relaxed);
-    if (current == nullptr || (current->used + 1) * 2 > current->mask + 1) {
-      // A fuller index, published whole; the old one stays for the readers in it.
-      auto grown = std::make_unique<Index>();
-      const std::size_t count = current == nullptr ? 64 : (current->mask + 1) * 2;
-      grown->slots = std::make_unique<Slot[]>(count);
-      grown->mask = count - 1;
-      if (current != nullptr) {
-        for (std::size_t i = 0; i <= current->mask; ++i) {
-          const Slot& slot = current->slots[i];
-          StringTable* table = slot.table.load(std::memory_order_relaxed);
-          if (table == nullptr) continue;
-          Slot& copy = EmptySlot(*grown, slot.hash);
-          Fill(copy, slot.hash, slot.file, slot.name, slot.language);
-          copy.table.store(table, std::memory_order_relaxed);
-        }
-        grown->used = current->used;
-      }
-      indexes_.reserve(indexes_.size() + 1);
-      indexes_.push_back(std::move(grown));
-      current = indexes_.back().get();
-      index_.store(current, std::memory_order_release);
-    }
-    const std::uint32_t hash = HashUnits(name);
-    Slot& slot = EmptySlot(*current, hash);
-    Fill(slot, hash, file, heldName, heldLanguage);
-    slot.table.store(&node->second, std::memory_order_release);  // last: readers find it whole
-    ++indexes_.back()->used;
-  } catch (...) {
-    // Not published: readers ask the writer, who tries again.
-  }
-}
-
-void StringTables::Clear() {
-  lastModule_.store(nullptr, std::memory_order_relaxed);
-  index_.store(nullptr, std::memory_order_relaxed);
-  indexes_.clear();
-  tables_.clear();
+  return shape;
 }
 
 }  // namespace lm

@@ -8,18 +8,14 @@
 #include "platform/platform.h"
 #include "resources/language_file.h"
 #include "support/text.h"
+#include "table_texts.h"
 
 namespace lm {
 namespace {
 
-WString W(const std::string& ascii) { return WString(ascii.begin(), ascii.end()); }
-
-std::string Text(const LMChar* text) {
-  if (text == nullptr) return "<absent>";
-  std::string out;
-  for (; *text != 0; ++text) out += static_cast<char>(*text);
-  return out;
-}
+using lmtest::Long;
+using lmtest::Text;
+using lmtest::W;
 
 TEST(StringTable, StoresFindsAndReplaces) {
   StringTable table;
@@ -157,10 +153,6 @@ WString Converted(const std::string& utf8) {
   return ExpandEscapes(text);
 }
 
-// A text long enough to be kept as UTF-8 until its first lookup (short ones are converted as
-// they are stored).
-std::string Long(const std::string& text) { return text + std::string(64, '.'); }
-
 // Texts converted as they are stored and texts kept as UTF-8 and converted on their first
 // lookup give exactly what converting at once gives, ill-formed ones included, and keep their
 // place once converted.
@@ -275,9 +267,30 @@ std::string Document(const std::vector<std::pair<std::string, std::string>>& ite
   return document + "</module></zeltdoc>";
 }
 
-// A table read for a few ids answers them, present or absent, without reading the rest; any
-// other lookup reads the rest, and the texts handed out before stay where they are.
-TEST(DeferredTable, AnswersTheIdsItWasReadForThenReadsTheRest) {
+// The index stays at most half full and its probe runs short however it grows: by entries
+// stored one by one, or sized up front for fewer entries than then come. (A fuller index still
+// finds every id, only slower.)
+TEST(StringTable, IndexKeepsItsLoadFactorAsItGrows) {
+  const struct {
+    const char* name;
+    std::size_t expected;
+  } cases[] = {{"grown entry by entry", 0}, {"sized for fewer", 100}};
+  for (const auto& c : cases) {
+    StringTable table;
+    if (c.expected != 0) table.ExpectEntries(c.expected, c.expected);
+    for (int i = 0; i < 20000; ++i) {
+      table.StoreUtf8(W("IDS_" + std::to_string(i)), "text");
+      if (i % 997 != 0 && i != 19999) continue;
+      const StringTable::IndexShape shape = table.Shape();
+      ASSERT_LE(table.size() * 2, shape.slots) << c.name << ", " << table.size() << " entries";
+      ASSERT_LE(shape.longestProbe, 40u) << c.name << ", " << table.size() << " entries";
+    }
+  }
+}
+
+// A table read for a few ids answers them, present or absent, and needs the rest of its file
+// for any other lookup; the texts it converted go over into the whole table, where they are.
+TEST(DeferredTable, AnswersTheIdsItWasReadForAndHandsOverItsTexts) {
   const std::string document = Document({
       {"IDS_LANGUAGE_NAME", "first"},
       {"IDS_A", "a"},
@@ -286,23 +299,44 @@ TEST(DeferredTable, AnswersTheIdsItWasReadForThenReadsTheRest) {
        "Fran\xC3\xA7"
        "ais"},  // a later item of the same id wins
       {"IDS_LONG", Long("longer")},
+      {"IDS_LONG_kiosk", "kiosk"},
   });
   StringTable table;
   ASSERT_TRUE(ReadLanguageDocumentFor(
-      document, {W("IDS_LANGUAGE_NAME"), W("IDS_LONG"), W("IDS_MISSING")}, table));
+      document, {W("IDS_LANGUAGE_NAME"), W("IDS_LONG"), W("IDS_LONG_kiosk"), W("IDS_MISSING")},
+      table));
+  EXPECT_TRUE(table.IsDeferred());
+  EXPECT_EQ(table.size(), 3u) << "only the ids asked for are read";
+  const struct {
+    const char* id;
+    const char* suffix;
+    bool needsRest;
+  } cases[] = {
+      {"IDS_LANGUAGE_NAME", "", false}, {"IDS_MISSING", "", false},
+      {"IDS_LONG", "_kiosk", false},    {"IDS_A", "", true},
+      {"IDS_LONG", "_other", true},     {"IDS_LANGUAGE_NAME", "_kiosk", true},
+      {"IDS_LONG_kiosk", "", false},    {"IDS_LONG_", "kiosk", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(table.NeedsRest(W(c.id), W(c.suffix)), c.needsRest) << c.id << " " << c.suffix;
+  }
   const LMChar* name = table.Find(W("IDS_LANGUAGE_NAME"));
   const LMChar* text = table.Find(W("IDS_LONG"));
+  WString scratch;
   EXPECT_EQ(WString(name), Converted("Fran\xC3\xA7"
                                      "ais"));
   EXPECT_EQ(Text(text), Long("longer"));
+  EXPECT_EQ(Text(table.FindCustomised(W("IDS_LONG"), W("_kiosk"), scratch)), "kiosk");
   EXPECT_EQ(Text(table.Find(W("IDS_MISSING"))), "<absent>");
-  EXPECT_EQ(table.size(), 2u) << "only the ids asked for are read";
 
-  EXPECT_EQ(Text(table.Find(W("IDS_A"))), "a");
-  EXPECT_EQ(table.size(), 3u) << "the rest is read";
-  EXPECT_EQ(table.Find(W("IDS_LANGUAGE_NAME")), name);
-  EXPECT_EQ(table.Find(W("IDS_LONG")), text);
-  EXPECT_EQ(Text(table.Find(W("IDS_MISSING"))), "<absent>");
+  StringTable whole;
+  ASSERT_TRUE(ReadLanguageDocument(table.DeferredDocument(), whole));
+  table.KeepConvertedIn(whole);
+  EXPECT_FALSE(whole.IsDeferred());
+  EXPECT_EQ(whole.size(), 4u);
+  EXPECT_EQ(whole.Find(W("IDS_LANGUAGE_NAME")), name);
+  EXPECT_EQ(whole.Find(W("IDS_LONG")), text);
+  EXPECT_EQ(Text(whole.Find(W("IDS_A"))), "a");
 }
 
 // An item's id is found as its converted form, whatever the bytes: escapes, non-ASCII and
@@ -323,28 +357,6 @@ TEST(DeferredTable, IdsMatchAsConverted) {
   }
 }
 
-// A customised lookup of the ids read answers as a complete table would; one of another id or
-// suffix reads the rest first.
-TEST(DeferredTable, CustomisedLookups) {
-  const std::string document = Document({{"IDS_T", "plain"},
-                                         {"IDS_T_kiosk", "kiosk"},
-                                         {"IDS_U", "u plain"},
-                                         {"IDS_U_branch", "u branch"}});
-  WString scratch;
-  StringTable table;
-  ASSERT_TRUE(ReadLanguageDocumentFor(document, {W("IDS_U_kiosk"), W("IDS_U")}, table));
-  EXPECT_EQ(Text(table.FindCustomised(W("IDS_U"), W("_kiosk"), scratch)), "u plain");
-  EXPECT_EQ(table.size(), 1u);
-  EXPECT_EQ(Text(table.FindCustomised(W("IDS_T"), W("_kiosk"), scratch)), "kiosk");
-  EXPECT_EQ(table.size(), 4u);
-
-  StringTable other;
-  ASSERT_TRUE(ReadLanguageDocumentFor(document, {W("IDS_T_kiosk"), W("IDS_T")}, other));
-  EXPECT_EQ(Text(other.FindCustomised(W("IDS_T"), W("_kiosk"), scratch)), "kiosk");
-  EXPECT_EQ(Text(other.FindCustomised(W("IDS_U"), W("_branch"), scratch)), "u branch");
-  EXPECT_EQ(other.size(), 4u);
-}
-
 TEST(DeferredTable, UnusableAndEmptyDocuments) {
   const struct {
     const char* name;
@@ -359,88 +371,13 @@ TEST(DeferredTable, UnusableAndEmptyDocuments) {
     StringTable table;
     EXPECT_EQ(ReadLanguageDocumentFor(c.document, {W("IDS_A")}, table), c.usable) << c.name;
     EXPECT_TRUE(table.empty()) << c.name;
+    EXPECT_FALSE(table.IsDeferred()) << c.name;
   }
   StringTable found;
   ASSERT_TRUE(ReadLanguageDocumentFor(Document({{"IDS_B", "b"}}), {W("IDS_A")}, found));
   EXPECT_FALSE(found.empty()) << "items to read, though none of the ids asked for";
   EXPECT_EQ(found.size(), 0u);
-  EXPECT_EQ(Text(found.Find(W("IDS_B"))), "b");
+  EXPECT_TRUE(found.NeedsRest(W("IDS_B"), WStringView()));
 }
-
-// Adds the table of `key` holding one text.
-void AddTable(StringTables& tables, const WString& key, WStringView id, WStringView text) {
-  StringTable table;
-  table.Store(id, text);
-  tables.Insert(key, std::move(table));
-}
-
-TEST(StringTables, KeysAreExact) {
-  StringTables tables;
-  const WString first = W("/opt/app/Plugins/Demo/Demo_en-us.lang");
-  const WString other = W("/opt/app/Plugins/Demo/demo_en-us.lang");  // another spelling
-  EXPECT_EQ(tables.Find(first), nullptr);
-  AddTable(tables, first, W("IDS_A"), W("first"));
-  ASSERT_NE(tables.Find(first), nullptr);
-  EXPECT_EQ(tables.Find(other), nullptr);
-  AddTable(tables, other, W("IDS_A"), W("other"));
-  EXPECT_EQ(Text(tables.Find(first)->Find(W("IDS_A"))), "first");
-  EXPECT_EQ(Text(tables.Find(other)->Find(W("IDS_A"))), "other");
-  tables.Clear();
-  EXPECT_EQ(tables.Find(other), nullptr);
-  EXPECT_EQ(tables.size(), 0u);
-  AddTable(tables, other, W("IDS_A"), W("after"));
-  EXPECT_EQ(Text(tables.Find(other)->Find(W("IDS_A"))), "after");
-  EXPECT_EQ(tables.Find(first), nullptr);
-}
-
-// A published table answers only its module under its language, or its file's path; the index
-// grows past its first size without losing one, and Clear forgets them all.
-TEST(StringTables, PublishedTablesAnswerOnlyForTheirNameAndLanguage) {
-  StringTables tables;
-  const WString key = W("/opt/app/Plugins/Demo/Demo_en-us.lang");
-  AddTable(tables, key, W("IDS_A"), W("demo"));
-  StringTable* table = tables.Find(key);
-  EXPECT_EQ(tables.FindPublished(false, W("Demo"), W("_en-us")), nullptr) << "not published yet";
-  const WStringView keyView(key);
-  tables.Publish(key, false, keyView.substr(22, 4), keyView.substr(26, 6));  // Demo, _en-us
-  tables.Publish(key, true, key, WStringView());
-  EXPECT_EQ(tables.FindPublished(false, W("Demo"), W("_en-us")), table);
-  EXPECT_EQ(tables.FindPublished(true, key, WString()), table);
-  const struct {
-    bool file;
-    const char* name;
-    const char* language;
-  } others[] = {{false, "demo", "_en-us"},
-                {false, "Demo", "_de-de"},
-                {false, "Dem", "o_en-us"},
-                {false, "", ""},
-                {false, "Demo_en-us", ""},
-                {true, "Demo", "_en-us"},
-                {false, "/opt/app/Plugins/Demo/Demo_en-us.lang", ""}};
-  for (const auto& o : others) {
-    EXPECT_EQ(tables.FindPublished(o.file, W(o.name), W(o.language)), nullptr)
-        << o.file << " " << o.name << " " << o.language;
-  }
-  // Many modules: the index is replaced by fuller ones; every module keeps its table.
-  std::vector<StringTable*> added;
-  for (int i = 0; i < 100; ++i) {
-    const WString name = W("Module" + std::to_string(i));
-    const WString moduleKey = name + W("_en-us");
-    AddTable(tables, moduleKey, W("IDS_A"), name);
-    added.push_back(tables.Find(moduleKey));
-    const WStringView view(moduleKey);
-    tables.Publish(moduleKey, false, view.substr(0, name.size()), view.substr(name.size()));
-  }
-  for (int i = 0; i < 100; ++i) {
-    EXPECT_EQ(tables.FindPublished(false, W("Module" + std::to_string(i)), W("_en-us")),
-              added[static_cast<std::size_t>(i)])
-        << i;
-  }
-  EXPECT_EQ(tables.FindPublished(false, W("Demo"), W("_en-us")), table);
-  tables.Clear();
-  EXPECT_EQ(tables.FindPublished(false, W("Demo"), W("_en-us")), nullptr) << "forgotten by Clear";
-  EXPECT_EQ(tables.FindPublished(false, W("Module7"), W("_en-us")), nullptr);
-}
-
 }  // namespace
 }  // namespace lm
