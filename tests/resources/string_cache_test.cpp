@@ -97,7 +97,6 @@ TEST_F(Cache, AFileNamedByItsPathAnswersAloneWithoutFallback) {
   EXPECT_EQ(Get("IDS_OPEN", "_it-it"), "");
 }
 
-
 class StringCacheTest : public lmtest::FakeInstall {
  protected:
   std::string Get(const std::string& id, const std::string& file, const std::string& suffix = "") {
