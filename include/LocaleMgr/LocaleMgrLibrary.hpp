@@ -86,7 +86,9 @@ class PluginLibrary {
     Unload();
     handle_ = ::LoadLibraryW(path.c_str());
     if (handle_ == nullptr) {
-      error = "cannot load the plug-in library (error " + std::to_string(::GetLastError()) + ")";
+      const DWORD code = ::GetLastError();
+      error = "cannot load the plug-in library " + ToUtf8(path) + ": " + SystemMessage(code) +
+              " (error " + std::to_string(code) + ")";
       return false;
     }
     create_ = reinterpret_cast<CreatePluginFunc>(
@@ -122,6 +124,23 @@ class PluginLibrary {
   }
 
  private:
+#if defined(_WIN32)
+  // The system's words for an error code (FormatMessageW, the user's language), on one line.
+  static std::string SystemMessage(DWORD code) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length != 0 && buffer != nullptr ? std::wstring(buffer, length) : L"";
+    if (buffer != nullptr) ::LocalFree(buffer);
+    for (wchar_t& c : text) {
+      if (c == L'\r' || c == L'\n') c = L' ';
+    }
+    while (!text.empty() && (text.back() == L' ' || text.back() == L'.')) text.pop_back();
+    return text.empty() ? std::string("no description") : ToUtf8(text);
+  }
+#endif
+
   bool CheckEntry(std::string& error) {
     if (create_ != nullptr) return true;
     error = "the library has no CreatePlugin entry";

@@ -15,7 +15,8 @@ set(expected
   bin/Plugins/LocaleMgrPlugin/LocaleMgrPlugin.so
   lib/cmake/LocaleMgrPlugin/LocaleMgrPluginConfig.cmake
   lib/cmake/LocaleMgrPlugin/LocaleMgrPluginConfigVersion.cmake
-  lib/cmake/LocaleMgrPlugin/LocaleMgrPluginTargets.cmake)
+  lib/cmake/LocaleMgrPlugin/LocaleMgrPluginTargets.cmake
+  lib/cmake/LocaleMgrPlugin/LocaleMgrPluginDeploy.cmake)
 # Every public header and every file of the sample installation.
 file(GLOB_RECURSE headers RELATIVE ${PROJECT_DIR}/include ${PROJECT_DIR}/include/LocaleMgr/*)
 foreach(header ${headers})

@@ -132,6 +132,11 @@ TREE_TEST(HostLayer, ALoadThatFailsSaysWhyAndLeavesEmptyAnswers) {
   EXPECT_FALSE(locale.Load());
   EXPECT_NE(locale.Error().find("cannot load the plug-in library"), std::string::npos)
       << locale.Error();
+#if defined(_WIN32)
+  // The system's words for the loader's error, and its number.
+  EXPECT_NE(locale.Error().find(" (error 193)"), std::string::npos) << locale.Error();
+  EXPECT_EQ(locale.Error().find("no description"), std::string::npos) << locale.Error();
+#endif
   EXPECT_FALSE(locale.IsValid());
   EXPECT_EQ(locale.Get("IDS_TITLE", "Editor"), "");
   EXPECT_TRUE(locale.LanguageList().empty());
