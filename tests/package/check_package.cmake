@@ -41,4 +41,13 @@ foreach(compiler IN LISTS compilers)
     message(FATAL_ERROR "${name}: the outside host failed (status ${status})")
   endif()
   file(REMOVE ${build}/RunInfo.ini)
+  # Installed, the host has the same tree beside it.
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${build} --prefix ${build}-installed
+    RESULT_VARIABLE status)
+  foreach(path bin/outside_host bin/Plugins/LocaleMgrPlugin/LocaleMgrPlugin.so bin/XMessageBox.so
+          bin/Plugins/XFramePlugin/XFramePlugin_de-de.lang)
+    if(status OR NOT EXISTS ${build}-installed/${path})
+      message(FATAL_ERROR "${name}: the installed outside host lacks ${path}")
+    endif()
+  endforeach()
 endforeach()
