@@ -165,12 +165,11 @@ inline std::vector<std::pair<std::string, std::filesystem::path>> FrameworkLangu
 // file of that language, then its English one, where it is unusable. Each with whether it
 // exists, as "path" or "path (missing)".
 inline std::string AskedFiles(std::string_view module, std::string_view code) {
-  const std::filesystem::path directory =
-      ExecutableDirectory() / "Plugins" / std::filesystem::u8path(module);
+  const std::filesystem::path directory = ExecutableDirectory() / "Plugins" / PathFromUtf8(module);
   std::string out;
   for (std::string_view language : {code, std::string_view("_en-us")}) {
     const std::filesystem::path file =
-        directory / std::filesystem::u8path(std::string(module) + std::string(language) + ".lang");
+        directory / PathFromUtf8(std::string(module) + std::string(language) + ".lang");
     std::error_code ignored;
     if (!out.empty()) out += ", then ";
     out += PathUtf8(file) + (std::filesystem::exists(file, ignored) ? "" : " (missing)");

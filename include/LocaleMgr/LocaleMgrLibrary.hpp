@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "IBasePlugin.h"
@@ -56,13 +57,21 @@ inline std::filesystem::path PluginPathIn(const std::filesystem::path& directory
   return directory / "Plugins" / kPluginName / (std::string(kPluginName) + extension);
 }
 
-// A path as UTF-8 (for messages) and as the library's UTF-16 text (for GetString's file).
+// A path as UTF-8 (for messages), from UTF-8, and as the library's UTF-16 text (for
+// GetString's file).
 // Linux file names are taken to be UTF-8, as the library takes them.
 inline std::string PathUtf8(const std::filesystem::path& path) {
 #if defined(_WIN32)
   return ToUtf8(path.wstring());
 #else
   return path.string();
+#endif
+}
+inline std::filesystem::path PathFromUtf8(std::string_view utf8) {
+#if defined(_WIN32)
+  return std::filesystem::path(FromUtf8(utf8));
+#else
+  return std::filesystem::path(std::string(utf8));
 #endif
 }
 inline Text PathText(const std::filesystem::path& path) {
