@@ -180,3 +180,19 @@ TREE_TEST(HostLayer, AFrameworkWithoutTheLocaleServiceIsReportedOnce) {
     EXPECT_EQ(warnings, serves ? 0u : 1u);
   }
 }
+
+// The ready framework's multi-device manager gives SetDevice's names: the customisation's texts
+// answer under its name, and without names the plain ones.
+TREE_TEST(HostLayer, TheReadyFrameworkGivesTheDeviceNames) {
+  tree.Write(LangPath("XFramePlugin", "_en-us"), LangFile(Item("IDS_LANGUAGE_NAME", "English")));
+  tree.Write(LangPath("Editor", "_en-us"),
+             LangFile(Item("IDS_TITLE", "Text Editor") + Item("IDS_TITLE_kiosk", "Text Viewer")));
+  tree.InstallPlugin();
+  for (const char* customization : {"kiosk", ""}) {
+    SCOPED_TRACE(customization);
+    localemgr::Locale locale;
+    locale.SetDevice("kiosk-small", customization);
+    ASSERT_TRUE(locale.Load()) << locale.Error();
+    EXPECT_EQ(locale.Get("IDS_TITLE", "Editor"), *customization ? "Text Viewer" : "Text Editor");
+  }
+}
