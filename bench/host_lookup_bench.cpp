@@ -64,7 +64,11 @@ int main(int argc, char** argv) {
     perLookup.push_back(took.count() / (20.0 * static_cast<double>(ids.size())));
   }
   std::sort(perLookup.begin(), perLookup.end());
-  std::printf("host_get_hot %.1f ns/lookup (median of %d rounds over %zu ids; %zu bytes)\n",
-              perLookup[perLookup.size() / 2], rounds, ids.size(), bytes);
+  // The language through the host layer's UTF-8 conversion, as any host shows texts: a
+  // program whose only conversion is the lookup's would measure the compiler's choice to inline
+  // a function called once.
+  const std::string language = localemgr::ToUtf8(locale.CurrentLanguage());
+  std::printf("host_get_hot %.1f ns/lookup (median of %d rounds over %zu ids of %s; %zu bytes)\n",
+              perLookup[perLookup.size() / 2], rounds, ids.size(), language.c_str(), bytes);
   return 0;
 }
