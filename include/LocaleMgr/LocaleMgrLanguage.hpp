@@ -177,8 +177,8 @@ inline LanguageChoice ChooseLanguage(const std::vector<Language>& languages,
   const std::size_t slips = std::max<std::size_t>(1, folded.size() / 3);
   std::vector<std::pair<detail::Closeness, std::size_t>> ranked;  // and the index
   for (std::size_t i = 0; i < languages.size(); ++i) {
-    std::vector<std::string> keys = detail::CodesOf(languages[i]);
-    keys.insert(keys.begin(), languages[i].name);
+    std::vector<std::string> keys{languages[i].name};
+    for (std::string& code : detail::CodesOf(languages[i])) keys.push_back(std::move(code));
     std::optional<detail::Closeness> best;
     for (const std::string& key : keys) {
       const std::u32string other = FoldedName(key);
