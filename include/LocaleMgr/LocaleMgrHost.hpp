@@ -49,6 +49,8 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -176,6 +178,16 @@ inline std::string AskedFiles(std::string_view module, std::string_view code) {
     if (language == "_en-us") break;
   }
   return out;
+}
+
+// The plug-in libraries a Locale of this program has up, by path: claims one (false when it is
+// taken already) or, with `claim` false, gives it back.
+inline bool ClaimPlugin(const std::filesystem::path& library, bool claim = true) {
+  static std::mutex mutex;
+  static std::set<std::filesystem::path> inUse;
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (!claim) return inUse.erase(library) != 0;
+  return inUse.insert(library).second;
 }
 
 }  // namespace detail
@@ -737,11 +749,24 @@ class Locale : public LocaleService {
                PathUtf8(tree);
       return false;
     }
+    // The library has one plug-in object: a second start would initialise it again under the
+    // first Locale, and the first Release would pull it from under the other.
+    std::error_code unresolved;
+    std::filesystem::path claim = std::filesystem::weakly_canonical(library, unresolved);
+    if (unresolved) claim = library;
+    if (!detail::ClaimPlugin(claim)) {
+      error_ = "the plug-in at " + PathUtf8(library) +
+               " is already loaded by another Locale (the library has one plug-in object): "
+               "unload that one first";
+      return false;
+    }
+    claimed_ = std::move(claim);
     ownFramework_ = framework != nullptr;
     warnedNoService_ = false;
     if (!library_.Load(library.native(), error_) ||
         !plugin_.Start(library_, ownFramework_ ? framework : &ready_, error_)) {
       library_.Unload();
+      Unclaim();
       return false;
     }
     error_.clear();
@@ -794,9 +819,15 @@ class Locale : public LocaleService {
     ready_.SetService(nullptr);
     framework_ = nullptr;
     library_.Unload();
+    Unclaim();
   }
 
  private:
+  void Unclaim() {
+    if (!claimed_.empty()) detail::ClaimPlugin(claimed_, false);
+    claimed_.clear();
+  }
+
   // A switch the service announced through the ready framework that Switch did not make.
   void Notified(bool deferred) {
     if (switching_ || !onChange_) return;
@@ -843,7 +874,8 @@ class Locale : public LocaleService {
   IHostFramework* framework_ = nullptr;
   std::function<void(const LanguageChange&)> onChange_;
   std::string error_;
-  std::string deferredTo_;  // the code a switch of this run stored for the next start
+  std::string deferredTo_;         // the code a switch of this run stored for the next start
+  std::filesystem::path claimed_;  // the plug-in library this Locale has up (ClaimPlugin)
   bool ownFramework_ = false;
   bool warnedNoService_ = false;
   bool switching_ = false;

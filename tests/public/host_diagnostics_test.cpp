@@ -152,3 +152,25 @@ TREE_TEST(HostLayer, ALoadSaysWhichTreeItReads) {
                 " for the install tree " + localemgr::PathUtf8(tree.root()) + " (1 language file)");
   EXPECT_EQ(locale.Get("IDS_TITLE", "Editor"), "Editor");
 }
+
+// The library has one plug-in object: a second Locale on the same plug-in is refused until the
+// first lets it go (started again, it would be initialised under the first one's feet).
+TREE_TEST(HostLayer, OneLocaleAtATimeHasThePlugin) {
+  WriteEditor(tree);
+  tree.InstallPlugin();
+  localemgr::Locale first;
+  ASSERT_TRUE(first.Load()) << first.Error();
+  {
+    localemgr::Locale second;
+    EXPECT_FALSE(second.Load());
+    EXPECT_NE(second.Error().find("is already loaded by another Locale"), std::string::npos)
+        << second.Error();
+    EXPECT_EQ(second.Get("IDS_TITLE", "Editor"), "");
+  }
+  EXPECT_EQ(first.Get("IDS_TITLE", "Editor"), "Editor");  // the refused one took nothing away
+  first.Unload();
+  localemgr::Locale second;
+  ASSERT_TRUE(second.Load()) << second.Error();
+  EXPECT_EQ(second.Get("IDS_TITLE", "Editor"), "Editor");
+  EXPECT_FALSE(first.Load());
+}
