@@ -40,6 +40,7 @@ enum class FormatStatus {
   kUnsupported,      // a conversion that needs formatting ("%5d", "%x", "{0:N2}")
   kUnusedArgument,   // an argument that no placeholder names
   kNotANumber,       // the host layer's Plural was given a number that is not one
+  kMissingText,      // the host layer's Plural found no form of the message at all
 };
 
 inline const char* Describe(FormatStatus status) {
@@ -56,6 +57,8 @@ inline const char* Describe(FormatStatus status) {
       return "an argument is not used";
     case FormatStatus::kNotANumber:
       return "the number is not a decimal";
+    case FormatStatus::kMissingText:
+      return "no text answers the id";
   }
   return "unknown";
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "IBasePlugin.h"
@@ -56,13 +57,21 @@ inline std::filesystem::path PluginPathIn(const std::filesystem::path& directory
   return directory / "Plugins" / kPluginName / (std::string(kPluginName) + extension);
 }
 
-// A path as UTF-8 (for messages) and as the library's UTF-16 text (for GetString's file).
+// A path as UTF-8 (for messages), from UTF-8, and as the library's UTF-16 text (for
+// GetString's file).
 // Linux file names are taken to be UTF-8, as the library takes them.
 inline std::string PathUtf8(const std::filesystem::path& path) {
 #if defined(_WIN32)
   return ToUtf8(path.wstring());
 #else
   return path.string();
+#endif
+}
+inline std::filesystem::path PathFromUtf8(std::string_view utf8) {
+#if defined(_WIN32)
+  return std::filesystem::path(FromUtf8(utf8));
+#else
+  return std::filesystem::path(std::string(utf8));
 #endif
 }
 inline Text PathText(const std::filesystem::path& path) {
@@ -86,7 +95,9 @@ class PluginLibrary {
     Unload();
     handle_ = ::LoadLibraryW(path.c_str());
     if (handle_ == nullptr) {
-      error = "cannot load the plug-in library (error " + std::to_string(::GetLastError()) + ")";
+      const DWORD code = ::GetLastError();
+      error = "cannot load the plug-in library " + ToUtf8(path) + ": " + SystemMessage(code) +
+              " (error " + std::to_string(code) + ")";
       return false;
     }
     create_ = reinterpret_cast<CreatePluginFunc>(
@@ -122,6 +133,23 @@ class PluginLibrary {
   }
 
  private:
+#if defined(_WIN32)
+  // The system's words for an error code (FormatMessageW, the user's language), on one line.
+  static std::string SystemMessage(DWORD code) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length != 0 && buffer != nullptr ? std::wstring(buffer, length) : L"";
+    if (buffer != nullptr) ::LocalFree(buffer);
+    for (wchar_t& c : text) {
+      if (c == L'\r' || c == L'\n') c = L' ';
+    }
+    while (!text.empty() && (text.back() == L' ' || text.back() == L'.')) text.pop_back();
+    return text.empty() ? std::string("no description") : ToUtf8(text);
+  }
+#endif
+
   bool CheckEntry(std::string& error) {
     if (create_ != nullptr) return true;
     error = "the library has no CreatePlugin entry";

@@ -1,7 +1,8 @@
 # Builds the outside host project against the installed package (the prefix that
 # install_package.cmake laid out) with each compiler, and runs that host on the installed
-# sample installation: it must list the languages with their codes, switch to Deutsch and
-# answer in German.
+# sample installation (laid out by localemgr_deploy): it must list the languages with their
+# codes, show its user interface in English, switch to Deutsch and show it again in German.
+# The build with the first compiler is kept for the test that drives it in a terminal.
 # Arguments: -DPREFIX=... -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DCOMPILERS=a,b
 # -DREADME=...
 # The host is the README's, line for line (from its first include on).
@@ -11,7 +12,7 @@ string(FIND "${host}" "#include" start)
 string(SUBSTRING "${host}" ${start} -1 host)
 string(FIND "${readme}" "${host}" found)
 if(found EQUAL -1)
-  message(FATAL_ERROR "the README does not show outside_host.cpp as its minimal host")
+  message(FATAL_ERROR "the README does not show outside_host.cpp as its complete host")
 endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -30,13 +31,23 @@ foreach(compiler IN LISTS compilers)
   if(status OR NOT log MATCHES "-std=c\\+\\+17")
     message(FATAL_ERROR "${name}: building the outside project as C++17 failed:\n${log}")
   endif()
-  file(COPY ${PREFIX}/share/LocaleMgrPlugin/samples/install/ DESTINATION ${build})
+  file(REMOVE ${build}/RunInfo.ini)
   execute_process(COMMAND ${build}/outside_host Deutsch RESULT_VARIABLE status
     OUTPUT_VARIABLE output ERROR_VARIABLE error)
   message(STATUS "${name}:\n${output}${error}")
   if(status OR NOT output MATCHES "_de-de Deutsch\n" OR NOT output MATCHES "_he-il עברית\n"
-     OR NOT output MATCHES "\nTexteditor\n$")
+     OR NOT output MATCHES "\nText Editor\n12 lines, 80 words\n5 files selected\n"
+     OR NOT output MATCHES "\nTexteditor\n12 Zeilen, 80 Wörter\n5 Dateien ausgewählt\n$")
     message(FATAL_ERROR "${name}: the outside host failed (status ${status})")
   endif()
+  file(REMOVE ${build}/RunInfo.ini)
+  # Installed, the host has the same tree beside it.
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${build} --prefix ${build}-installed
+    RESULT_VARIABLE status)
+  foreach(path bin/outside_host bin/Plugins/LocaleMgrPlugin/LocaleMgrPlugin.so bin/XMessageBox.so
+          bin/Plugins/XFramePlugin/XFramePlugin_de-de.lang)
+    if(status OR NOT EXISTS ${build}-installed/${path})
+      message(FATAL_ERROR "${name}: the installed outside host lacks ${path}")
+    endif()
+  endforeach()
 endforeach()
-file(REMOVE_RECURSE ${WORK_DIR})

@@ -11,6 +11,7 @@
 #include <LocaleMgr/HostFrameworkBase.hpp>
 #include <LocaleMgr/LocaleMgrFormat.hpp>
 #include <LocaleMgr/LocaleMgrHost.hpp>
+#include <LocaleMgr/LocaleMgrLanguage.hpp>
 #include <LocaleMgr/LocaleMgrLibrary.hpp>
 #include <LocaleMgr/LocaleMgrPlural.hpp>
 #include <LocaleMgr/LocaleMgrText.hpp>

@@ -1,7 +1,7 @@
-# Installs the built project into a fresh prefix and checks that the tree holds every path the
+# Installs the built project, stripped as the README shows, into a fresh prefix and checks that the tree holds every path the
 # README's install section names. Arguments: -DBUILD_DIR=... -DPROJECT_DIR=... -DPREFIX=...
 file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --strip
   RESULT_VARIABLE status)
 if(status)
   message(FATAL_ERROR "cmake --install failed")
@@ -15,7 +15,8 @@ set(expected
   bin/Plugins/LocaleMgrPlugin/LocaleMgrPlugin.so
   lib/cmake/LocaleMgrPlugin/LocaleMgrPluginConfig.cmake
   lib/cmake/LocaleMgrPlugin/LocaleMgrPluginConfigVersion.cmake
-  lib/cmake/LocaleMgrPlugin/LocaleMgrPluginTargets.cmake)
+  lib/cmake/LocaleMgrPlugin/LocaleMgrPluginTargets.cmake
+  lib/cmake/LocaleMgrPlugin/LocaleMgrPluginDeploy.cmake)
 # Every public header and every file of the sample installation.
 file(GLOB_RECURSE headers RELATIVE ${PROJECT_DIR}/include ${PROJECT_DIR}/include/LocaleMgr/*)
 foreach(header ${headers})

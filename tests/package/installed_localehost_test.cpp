@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "../langcheck/json.h"
 #include "../tools/shell_run.h"
@@ -66,4 +68,69 @@ TEST(InstalledPackage, LocalehostAsksBeforeSwitchingToArabic) {
     ASSERT_EQ(info.status, 0) << info.err;
     EXPECT_EQ(lmtest::Json::Parse(info.out)["language"].string, "_ar-kw");
   }
+}
+
+// The README's complete host, built against the installed package with its install tree laid
+// out by localemgr_deploy, loads with the ready framework: the question has its caption, text
+// and buttons in the language current when it is asked (English into Arabic, Arabic out of it).
+TEST(InstalledPackage, TheReadmeHostAsksInTheCurrentLanguage) {
+  if (!lmtest::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const fs::path host = LOCALEMGR_OUTSIDE_HOST;
+  const fs::path directory = host.parent_path();
+  ASSERT_TRUE(fs::exists(directory / "XMessageBox.so")) << "localemgr_deploy left no message box";
+  const fs::path scratch = fs::path(LOCALEMGR_PACKAGE_PREFIX).parent_path() / "readme-host-runs";
+  fs::create_directories(scratch);
+
+  const struct {
+    const char* name;
+    const char* storedBefore;  // RunInfo.ini's language at the start; empty: none (English)
+    const char* typed;         // the language asked for
+    std::vector<std::string> question;  // what the screen must show
+    const char* answer;                 // the button chosen
+    const char* outputEnd;              // what the host prints last
+  } cases[] = {
+      {"into Arabic, Cancel",
+       "",
+       "العربية",
+       {"Change language", "The program must restart to use this language.",
+        "Change the language now?", "1 OK", "2 Cancel"},
+       "cancel",
+       "محرر النصوص (RTL)\n12 سطر، 80 كلمة\nحُدِّدت 5 ملفات\n"},
+      {"out of Arabic, OK",
+       "_ar-kw",
+       "english",
+       {"تغيير اللغة", "يجب إعادة تشغيل البرنامج لاستخدام هذه اللغة.", "موافق", "إلغاء"},
+       "1",
+       "English at the next start\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(directory / "RunInfo.ini");
+    if (*c.storedBefore != 0) {
+      std::ofstream(directory / "RunInfo.ini") << "[language]\nactive=" << c.storedBefore << "\n";
+    }
+    const fs::path output = scratch / (std::string(c.name) + ".out");
+    const fs::path done = scratch / (std::string(c.name) + ".status");
+    fs::remove(done);
+    lmtest::Tmux tmux(std::string("-readme-") + (*c.storedBefore != 0 ? "out" : "in"));
+    ASSERT_TRUE(tmux.Start(Quote(host.string()) + " " + c.typed + " >" + Quote(output.string()) +
+                           "; echo $? >" + Quote(done.string()) + "; sleep 30"));
+    ASSERT_TRUE(lmtest::Eventually([&] {
+      return tmux.Screen().find(lmtest::kMessageBoxPrompt) != std::string::npos;
+    })) << "no question on the screen:\n"
+        << tmux.Screen();
+    const std::string screen = tmux.Screen();
+    for (const std::string& part : c.question) {
+      EXPECT_NE(screen.find(part), std::string::npos) << "missing \"" << part << "\" in\n"
+                                                      << screen;
+    }
+    tmux.Type(c.answer);
+    ASSERT_TRUE(lmtest::Eventually([&] { return lmtest::ReadAll(done) == "0\n"; }))
+        << lmtest::ReadAll(done) << lmtest::ReadAll(output) << tmux.Screen();
+    const std::string printed = lmtest::ReadAll(output);
+    ASSERT_GE(printed.size(), std::string(c.outputEnd).size()) << printed;
+    EXPECT_EQ(printed.substr(printed.size() - std::string(c.outputEnd).size()), c.outputEnd)
+        << printed;
+  }
+  fs::remove(directory / "RunInfo.ini");
 }

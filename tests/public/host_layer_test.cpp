@@ -132,6 +132,11 @@ TREE_TEST(HostLayer, ALoadThatFailsSaysWhyAndLeavesEmptyAnswers) {
   EXPECT_FALSE(locale.Load());
   EXPECT_NE(locale.Error().find("cannot load the plug-in library"), std::string::npos)
       << locale.Error();
+#if defined(_WIN32)
+  // The system's words for the loader's error, and its number.
+  EXPECT_NE(locale.Error().find(" (error 193)"), std::string::npos) << locale.Error();
+  EXPECT_EQ(locale.Error().find("no description"), std::string::npos) << locale.Error();
+#endif
   EXPECT_FALSE(locale.IsValid());
   EXPECT_EQ(locale.Get("IDS_TITLE", "Editor"), "");
   EXPECT_TRUE(locale.LanguageList().empty());
@@ -188,22 +193,24 @@ void WritePluralLanguages(const InstallTree& tree) {
 TREE_TEST(HostLayer, PluralPicksTheFormOfTheNumberInEachLanguage) {
   WritePluralLanguages(tree);
   tree.InstallPlugin();
-  const std::vector<std::string> numbers = {"0", "1", "2", "5", "11", "21", "101", "1.5"};
+  // "1.05": a decimal is shown as written, its fraction's leading zero kept.
+  const std::vector<std::string> numbers = {"0", "1", "2", "5", "11", "21", "101", "1.5", "1.05"};
   const struct {
     const char* code;
     std::vector<std::string> expected;  // one for each of `numbers`
   } cases[] = {
       {"_en-us",
-       {"0 files", "1 file", "2 files", "5 files", "11 files", "21 files", "101 files",
-        "1.5 files"}},
+       {"0 files", "1 file", "2 files", "5 files", "11 files", "21 files", "101 files", "1.5 files",
+        "1.05 files"}},
       {"_ru-ru",
        {"0 файлов", "1 файл", "2 файла", "5 файлов", "11 файлов", "21 файл", "101 файл",
-        "Файлов: 1.5"}},
+        "Файлов: 1.5", "Файлов: 1.05"}},
       {"_ar-kw",
-       {"لا ملفات", "ملف واحد", "ملفان", "5 ملفات", "11 ملفًا", "21 ملفًا", "101 ملف", "1.5 ملف"}},
+       {"لا ملفات", "ملف واحد", "ملفان", "5 ملفات", "11 ملفًا", "21 ملفًا", "101 ملف", "1.5 ملف",
+        "1.05 ملف"}},
       {"_ja-jp",
        {"0 個のファイル", "1 個のファイル", "2 個のファイル", "5 個のファイル", "11 個のファイル",
-        "21 個のファイル", "101 個のファイル", "1.5 個のファイル"}},
+        "21 個のファイル", "101 個のファイル", "1.5 個のファイル", "1.05 個のファイル"}},
   };
   for (const auto& c : cases) {
     ChooseLanguage(tree, c.code);
@@ -285,7 +292,10 @@ TREE_TEST(HostLayer, PluralFallsBackToOtherThenToThePlainId) {
     EXPECT_EQ(editor.ChoosePlural(W(c.id), operands).id, W(c.answeredBy));
     const auto answer = editor.Plural(c.id, c.number);
     EXPECT_EQ(answer.text, c.text);
-    EXPECT_TRUE(answer.ok()) << localemgr::Describe(answer.status);
+    // No form at all is not an answer.
+    EXPECT_EQ(answer.status,
+              *c.answeredBy ? localemgr::FormatStatus::kOk : localemgr::FormatStatus::kMissingText)
+        << localemgr::Describe(answer.status);
   }
 
   // A number that is not a decimal chooses no form.

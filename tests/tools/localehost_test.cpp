@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "LocaleMgr/LocaleMgrLibrary.hpp"
 #include "install_tree.h"
 #include "scripted_message_box.h"
 #if !defined(_WIN32)
@@ -162,7 +163,10 @@ TREE_TEST(LocaleHost, ErrorsGiveAMessageAndANonZeroStatus) {
   tree.Remove("Plugins/XFramePlugin");
   const ProgramResult empty = tree.RunProgram(kHost, {"list"});
   EXPECT_EQ(empty.status, 1);
-  EXPECT_TRUE(Contains(empty.output, "no language is available")) << empty.output;
+  // The host layer refuses a tree without the framework's language files, naming it.
+  EXPECT_TRUE(Contains(empty.output, "no language file in " +
+                                         localemgr::PathUtf8(tree.Path("Plugins/XFramePlugin"))))
+      << empty.output;
 
   tree.Remove("Plugins/LocaleMgrPlugin/" + PluginFileName());
   const ProgramResult missing = tree.RunProgram(kHost, {"info"});

@@ -17,7 +17,7 @@ namespace localehost {
 // What a command runs on: the command line, the plug-in, and what the host received.
 struct Session {
   const Options& options;
-  const localemgr::Locale& locale;
+  localemgr::Locale& locale;  // Switch remembers what it stored for the next start
   const Notifier& notifier;
 };
 

@@ -10,13 +10,14 @@
 //     plural ID N [--module M]      the form of a plural message for the number N
 //     switch LANGUAGE               switch to the language with this code or display name
 //
-// The commands live one function each in commands.cpp and switch_command.cpp, the choice of a
-// language by a typed name in language_choice.cpp, the host framework in host_framework.cpp.
+// The commands live one function each in commands.cpp and switch_command.cpp, the host
+// framework in host_framework.cpp; the choice of a language by a typed name is the host layer's
+// (LocaleMgrLanguage.hpp), so that a host's Switch takes what localehost takes.
 //
 // `switch` takes a code (_de-de, or de-de) or a display name, compared first exactly, then
-// folded: letter case and full-width forms do not count (see AppendFolded). A name that fits
-// several languages, or none, names the candidates (the close ones first) and switches to none; the
-// current language is left alone, without a switch or a notification.
+// folded: letter case and full-width forms do not count (see localemgr::AppendFolded). A name that
+// fits several languages, or none, names the candidates (the close ones first) and switches to
+// none; the current language is left alone, without a switch or a notification.
 //
 // Texts are shown inert: a control character of a language file, a file name or an argument
 // appears as an escape (\n, \x1b, \u009b), and JSON output is always valid UTF-8. Only the text

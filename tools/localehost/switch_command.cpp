@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "commands.h"
-#include "language_choice.h"
 #include "support/constants.h"
 #include "support/profile.h"
 #include "tools/common/tool_support.h"
@@ -39,7 +38,7 @@ std::string JsonLanguages(const std::vector<Language>& languages,
 
 // A name that fits several languages: the error names them, one per line.
 int FailAmbiguous(const Options& options, const std::vector<Language>& languages,
-                  const Choice& choice) {
+                  const localemgr::LanguageChoice& choice) {
   const std::string message = "\"" + options.words[1] + "\" fits more than one language";
   if (options.json) {
     std::cout << "{\"error\": " << JsonQuoted(message)
@@ -54,7 +53,7 @@ int FailAmbiguous(const Options& options, const std::vector<Language>& languages
 // A name that fits none: the error names the close ones first, then the others, one per line
 // and kNamedLanguages at most (in JSON all of them).
 int FailUnknown(const Options& options, const std::vector<Language>& languages,
-                const Choice& choice) {
+                const localemgr::LanguageChoice& choice) {
   std::vector<std::size_t> others;
   for (std::size_t i = 0; i < languages.size(); ++i) {
     if (std::find(choice.close.begin(), choice.close.end(), i) == choice.close.end()) {
@@ -115,10 +114,8 @@ std::string StoredLanguage() {
 // What a switch did: switched now or stored for the next start, and whether RunInfo.ini kept
 // the choice.
 int ReportSwitch(const Session& session, const Language& chosen, const std::string& before,
-                 std::ostream& out) {
+                 bool deferred, std::ostream& out) {
   const std::string after = localemgr::ToUtf8(session.locale.CurrentLanguage());
-  const auto& calls = session.notifier.calls;
-  const bool deferred = before == after && !calls.empty() && calls.back().slot == "NotifyTopicEx";
   // An immediate switch counts as done even when RunInfo.ini could not be written (a read-only
   // install folder, say): read the choice back, as the next start will. (A deferred switch that
   // is not stored fails in the library itself.)
@@ -147,18 +144,26 @@ int ReportSwitch(const Session& session, const Language& chosen, const std::stri
 }  // namespace
 
 int RunSwitch(const Session& session, std::ostream& out) {
-  const localemgr::Locale& locale = session.locale;
+  localemgr::Locale& locale = session.locale;
   const std::vector<Language> languages = locale.LanguageList();
-  const Choice choice = Choose(languages, session.options.words[1]);
+  const localemgr::LanguageChoice choice =
+      localemgr::ChooseLanguage(languages, session.options.words[1]);
   if (choice.matches.size() > 1) return FailAmbiguous(session.options, languages, choice);
   if (choice.matches.empty()) return FailUnknown(session.options, languages, choice);
   const Language& chosen = languages[choice.matches.front()];
   const std::string before = localemgr::ToUtf8(locale.CurrentLanguage());
-  const bool current =
-      chosen.code.empty() ? chosen.wideName == locale.LanguageName() : chosen.code == before;
-  if (current) return ReportAlreadyCurrent(session.options, chosen, before, out);
-  if (!locale.Switch(chosen)) return Fail(session.options, 1, "the switch failed");
-  return ReportSwitch(session, chosen, before, out);
+  const localemgr::SwitchOutcome outcome = locale.Switch(chosen);
+  switch (outcome.status) {
+    case localemgr::SwitchStatus::kAlreadyCurrent:
+      return ReportAlreadyCurrent(session.options, chosen, before, out);
+    case localemgr::SwitchStatus::kRefused:
+      return Fail(session.options, 1, "the switch failed: " + outcome.reason);
+    case localemgr::SwitchStatus::kSwitched:
+    case localemgr::SwitchStatus::kDeferred:
+      break;
+  }
+  return ReportSwitch(session, chosen, before, outcome.status == localemgr::SwitchStatus::kDeferred,
+                      out);
 }
 
 }  // namespace localehost

@@ -1,16 +1,37 @@
-// Which language a typed name or code selects.
-#include "language_choice.h"
+// LocaleMgrLanguage.hpp: a language a user can choose, and which language a name typed by a
+// person selects. Header-only C++17; part of the host layer of LocaleMgrHost.hpp, which uses it
+// for Switch (localehost's `switch` does too).
+//
+// A typed name selects by one rule: an exact display name first, then an exact code ("_de-de",
+// or "de-de" without the "_"), then a display name or code equal after folding letter case and
+// width (FoldedName). A name that fits several languages selects none and names them; one that
+// fits none names the close ones, closest first. The work grows with the length of the typed
+// name and of the names, never with their product: names longer than kMaxComparedName are not
+// compared slip by slip.
+//
+// Nothing here holds state or allocates beyond its answer: every function may run on any thread.
+#ifndef LOCALEMGR_LOCALEMGRLANGUAGE_HPP
+#define LOCALEMGR_LOCALEMGRLANGUAGE_HPP
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
-namespace localehost {
+#include "LocaleMgrText.hpp"
 
-namespace {
+namespace localemgr {
 
-using localemgr::Language;
+// One language a user can choose.
+struct Language {
+  std::string name;          // the display name, UTF-8: "Deutsch"
+  std::string code;          // "_de-de"; empty when no XFramePlugin language file gives the name
+  bool rightToLeft = false;  // its XFramePlugin file's IDS_LAYOUT_STYLE is "RTL"
+  Text wideName;             // the display name exactly as the service lists it
+};
 
 // One character with its letter case and width folded away, in the manner of Unicode's NFKC
 // case folding but table-free, so that it answers alike on every platform (Windows has no ICU):
@@ -21,7 +42,7 @@ using localemgr::Language;
 // Cyrillic and Armenian. The sharp s folds to "ss" as in full case folding; the Turkish dotted
 // capital I and the letters of other scripts stay as they are, and nothing is composed: a name
 // typed with combining accents is matched only as a close match.
-void AppendFolded(char32_t c, std::u32string& out) {
+inline void AppendFolded(char32_t c, std::u32string& out) {
   const auto pairFrom = [c](char32_t first, char32_t last) {
     // A block of capital and small letters in turn, the capital at `first`'s parity.
     return c >= first && c <= last && (c - first) % 2 == 0;
@@ -69,14 +90,26 @@ void AppendFolded(char32_t c, std::u32string& out) {
 
 // UTF-8 text folded character by character (AppendFolded). A byte that is not UTF-8 stays a
 // value no folded display name holds.
-std::u32string Folded(std::string_view text) {
+inline std::u32string FoldedName(std::string_view text) {
   std::u32string out;
-  for (std::size_t at = 0; at < text.size();) AppendFolded(localemgr::DecodeUtf8(text, at), out);
+  for (std::size_t at = 0; at < text.size();) AppendFolded(DecodeUtf8(text, at), out);
   return out;
 }
 
+// Names longer than this many characters are not compared slip by slip (the count of slips
+// takes time in the product of two lengths); no language's name comes near it.
+inline constexpr std::size_t kMaxComparedName = 256;
+
+// What a typed language name or code selects among the languages (indexes into them).
+struct LanguageChoice {
+  std::vector<std::size_t> matches;  // one: the language; more: the name is ambiguous
+  std::vector<std::size_t> close;    // when nothing matches: the close ones, closest first
+};
+
+namespace detail {
+
 // The Levenshtein distance: insertions, deletions and replacements of characters.
-std::size_t EditDistance(const std::u32string& a, const std::u32string& b) {
+inline std::size_t EditDistance(const std::u32string& a, const std::u32string& b) {
   std::vector<std::size_t> row(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
@@ -92,31 +125,11 @@ std::size_t EditDistance(const std::u32string& a, const std::u32string& b) {
 }
 
 // The codes a language answers to: its code, and its code without the "_".
-std::vector<std::string> CodesOf(const Language& language) {
+inline std::vector<std::string> CodesOf(const Language& language) {
   std::vector<std::string> all;
   if (!language.code.empty()) all.push_back(language.code);
   if (language.code.size() > 1 && language.code[0] == '_') all.push_back(language.code.substr(1));
   return all;
-}
-
-// What a language answers to: its display name and its codes.
-std::vector<std::string> KeysOf(const Language& language) {
-  std::vector<std::string> all{language.name};
-  for (std::string& code : CodesOf(language)) all.push_back(std::move(code));
-  return all;
-}
-
-// An exact name first, then an exact code: each names one language.
-std::vector<std::size_t> ExactMatch(const std::vector<Language>& languages,
-                                    const std::string& typed) {
-  for (std::size_t i = 0; i < languages.size(); ++i) {
-    if (languages[i].name == typed) return {i};
-  }
-  for (std::size_t i = 0; i < languages.size(); ++i) {
-    const auto all = CodesOf(languages[i]);
-    if (std::find(all.begin(), all.end(), typed) != all.end()) return {i};
-  }
-  return {};
 }
 
 // How close a name or code is to what was typed. The longest shared beginning comes first
@@ -130,39 +143,50 @@ struct Closeness {
 
 // Close: what was typed begins the key, shares its first three characters with it, or is
 // `slips` (one in three characters) away from it. Nothing when it is not close.
-std::optional<Closeness> CloseTo(const std::u32string& folded, const std::u32string& key,
-                                 std::size_t slips) {
-  const Closeness closeness{
-      static_cast<std::size_t>(
-          std::mismatch(folded.begin(), folded.end(), key.begin(), key.end()).first -
-          folded.begin()),
-      EditDistance(folded, key)};
+inline std::optional<Closeness> CloseTo(const std::u32string& folded, const std::u32string& key,
+                                        std::size_t slips) {
+  Closeness closeness;
+  closeness.shared = static_cast<std::size_t>(
+      std::mismatch(folded.begin(), folded.end(), key.begin(), key.end()).first - folded.begin());
+  if (folded.size() <= kMaxComparedName && key.size() <= kMaxComparedName) {
+    closeness.distance = EditDistance(folded, key);
+  }
   const bool close = (!folded.empty() && closeness.shared == folded.size()) ||
                      closeness.shared >= 3 || closeness.distance <= slips;
   return close ? std::optional<Closeness>(closeness) : std::nullopt;
 }
 
-}  // namespace
+}  // namespace detail
 
-Choice Choose(const std::vector<Language>& languages, const std::string& typed) {
-  Choice choice;
-  choice.matches = ExactMatch(languages, typed);
-  if (!choice.matches.empty()) return choice;
+// The language(s) `typed` selects (see the rule at the top).
+inline LanguageChoice ChooseLanguage(const std::vector<Language>& languages,
+                                     std::string_view typed) {
+  LanguageChoice choice;
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    if (languages[i].name == typed) return {{i}, {}};
+  }
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    for (const std::string& code : detail::CodesOf(languages[i])) {
+      if (code == typed) return {{i}, {}};
+    }
+  }
 
   // Folded, every language whose name or code is equal is a match; the close ones are ranked,
   // in the list's order where they are alike.
-  const std::u32string folded = Folded(typed);
+  const std::u32string folded = FoldedName(typed);
   const std::size_t slips = std::max<std::size_t>(1, folded.size() / 3);
-  std::vector<std::pair<Closeness, std::size_t>> ranked;  // and the index
+  std::vector<std::pair<detail::Closeness, std::size_t>> ranked;  // and the index
   for (std::size_t i = 0; i < languages.size(); ++i) {
-    std::optional<Closeness> best;
-    for (const auto& key : KeysOf(languages[i])) {
-      const std::u32string other = Folded(key);
+    std::vector<std::string> keys{languages[i].name};
+    for (std::string& code : detail::CodesOf(languages[i])) keys.push_back(std::move(code));
+    std::optional<detail::Closeness> best;
+    for (const std::string& key : keys) {
+      const std::u32string other = FoldedName(key);
       if (other == folded) {
         choice.matches.push_back(i);
         break;
       }
-      const std::optional<Closeness> closeness = CloseTo(folded, other, slips);
+      const std::optional<detail::Closeness> closeness = detail::CloseTo(folded, other, slips);
       if (closeness && (!best || *closeness < *best)) best = closeness;
     }
     if (best) ranked.push_back({*best, i});
@@ -174,4 +198,6 @@ Choice Choose(const std::vector<Language>& languages, const std::string& typed) 
   return choice;
 }
 
-}  // namespace localehost
+}  // namespace localemgr
+
+#endif  // LOCALEMGR_LOCALEMGRLANGUAGE_HPP
