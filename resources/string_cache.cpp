@@ -32,7 +32,7 @@ void BuildModuleKey(const InstallPaths& paths, WString& key, WStringView module,
 bool StringCache::LoadLanguageFile(const WString& path) { return LoadLanguageFileFor(path, {}); }
 
 bool StringCache::LoadLanguageFileFor(const WString& path, const std::vector<WString>& wanted) {
-  const std::lock_guard<std::mutex> lock(mutex_);
+  const MutexLock lock(mutex_);
   return Load(path, wanted);
 }
 
@@ -69,8 +69,8 @@ const LMChar* StringCache::LookUpString(const LMChar* id, const LMChar* module, 
   if (module == nullptr && file == nullptr) return kEmptyText;
   const WStringView idText(id);
   // With an explicit file the module plays no part, not even in the fallback.
-  StringTable* published = file != nullptr ? stringTables.FindPublished(true, file, WStringView())
-                                           : stringTables.FindPublished(false, module, language);
+  StringTable* published = file != nullptr ? Published().FindPublished(true, file, WStringView())
+                                           : Published().FindPublished(false, module, language);
   const LMChar* text = nullptr;
   if (published != nullptr) {
     StringTable::Pending pending;
@@ -79,14 +79,14 @@ const LMChar* StringCache::LookUpString(const LMChar* id, const LMChar* module, 
     }
     // The table is there, but the writer answers: a text's first lookup converts it where the
     // reader found it.
-    const std::lock_guard<std::mutex> lock(mutex_);
+    const MutexLock lock(mutex_);
     if (pending.table != nullptr) {
       if (const LMChar* converted = StringTable::ConvertPending(pending)) return converted;
     }
     text = published->FindCustomised(idText, suffix, idBuffer);
     return text != nullptr ? text : kEmptyText;
   }
-  const std::lock_guard<std::mutex> lock(mutex_);
+  const MutexLock lock(mutex_);
   return LookUpLocked(idText, module, file, language, suffix);
 }
 
