@@ -2,7 +2,6 @@
 // components.
 #include "service/locale_mgr_impl.h"
 
-#include <string>
 #include <utility>
 
 #include "service/locale_service.h"
