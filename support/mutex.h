@@ -15,7 +15,7 @@ namespace lm {
 
 class LM_CAPABILITY("mutex") Mutex {
  public:
-  constexpr Mutex() noexcept = default;
+  Mutex() noexcept = default;
   Mutex(const Mutex&) = delete;
   Mutex& operator=(const Mutex&) = delete;
 
