@@ -29,8 +29,7 @@ class SettlerScope {
 
 }  // namespace
 
-void StartupState::Settle(unsigned parts) {
-  if (Settled(parts)) return;
+void StartupState::SettleSlowly(unsigned parts) {
   // Only this thread ever stores its own id there, so it reads back what it stored itself.
   if (settler_.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
     throw std::logic_error("start-up called back while it settles");
@@ -69,18 +68,6 @@ void StartupState::BuildCatalog() {
         ViewOf(strings_.LookUpString(kLanguageNameId.data(), nullptr, path.c_str(), {}, suffix)));
   });
   if (!catalog_.empty()) Publish(kCatalog);
-}
-
-WStringView StartupState::Suffix() const noexcept {
-  return Settled(kSuffix) ? WStringView(suffix_) : WStringView();
-}
-
-WStringView StartupState::Language() const noexcept {
-  return Settled(kLanguage) ? WStringView(language_) : WStringView();
-}
-
-const LanguageCatalog* StartupState::Catalog() const noexcept {
-  return Settled(kCatalog) ? &catalog_ : nullptr;
 }
 
 void StartupState::SwitchLanguage(const WString& code) {

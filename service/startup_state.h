@@ -57,16 +57,24 @@ class StartupState {
   // at once when all of them are. Throws std::bad_alloc, leaving the parts of the failed step
   // on unsettled, and std::logic_error when called on a thread that is settling already (from
   // inside the host's answer to one of its questions).
-  void Settle(unsigned parts) LM_EXCLUDES(mutex_);
+  void Settle(unsigned parts) LM_EXCLUDES(mutex_) {
+    if (!Settled(parts)) SettleSlowly(parts);
+  }
 
   // The settled parts, for any thread, as Settle left them; before a part is settled its
   // suffix or language is empty and its catalog null. A language not empty views the state's
   // own string, NUL-terminated, until the next SwitchLanguage. They take no lock: a part is
   // written before its bit is published (under the lock) or while nothing else runs
   // (SwitchLanguage), and read only once its bit is seen.
-  WStringView Suffix() const noexcept LM_NO_THREAD_SAFETY_ANALYSIS;
-  WStringView Language() const noexcept LM_NO_THREAD_SAFETY_ANALYSIS;
-  const LanguageCatalog* Catalog() const noexcept LM_NO_THREAD_SAFETY_ANALYSIS;
+  WStringView Suffix() const noexcept LM_NO_THREAD_SAFETY_ANALYSIS {
+    return Settled(kSuffix) ? WStringView(suffix_) : WStringView();
+  }
+  WStringView Language() const noexcept LM_NO_THREAD_SAFETY_ANALYSIS {
+    return Settled(kLanguage) ? WStringView(language_) : WStringView();
+  }
+  const LanguageCatalog* Catalog() const noexcept LM_NO_THREAD_SAFETY_ANALYSIS {
+    return Settled(kCatalog) ? &catalog_ : nullptr;
+  }
 
   // An immediate switch: `code` becomes the current language. Only while nothing else runs.
   // Throws std::bad_alloc, leaving the language as it was.
@@ -76,6 +84,8 @@ class StartupState {
   bool Settled(unsigned parts) const noexcept {
     return (settled_.load(std::memory_order_acquire) & parts) == parts;
   }
+  // Settle once something is left: takes the lock.
+  void SettleSlowly(unsigned parts) LM_EXCLUDES(mutex_);
   void SettleLocked(unsigned parts) LM_REQUIRES(mutex_);
   void BuildCatalog() LM_REQUIRES(mutex_);
   // Makes `part` visible to readers: everything written before is seen by a thread that finds

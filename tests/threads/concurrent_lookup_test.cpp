@@ -85,6 +85,25 @@ struct Outcome {
   std::vector<const LMChar*> seen;  // per lookup: where its text was first handed out
 };
 
+// How many threads a test runs at once.
+std::size_t ThreadCount() {
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 8, 16);
+}
+
+// Runs work(t) on `threads` threads, t = 0, 1, ..., let go together, and waits for them.
+void RunTogether(std::size_t threads, const std::function<void(std::size_t)>& work) {
+  std::atomic<std::size_t> ready{0};
+  std::vector<std::thread> running;
+  for (std::size_t t = 0; t < threads; ++t) {
+    running.emplace_back([&, t] {
+      ready.fetch_add(1);
+      while (ready.load() < threads) std::this_thread::yield();
+      work(t);
+    });
+  }
+  for (std::thread& thread : running) thread.join();
+}
+
 }  // namespace
 
 TREE_TEST(Threads, LookupsFromManyThreadsAnswerAsOneThreadDoes) {
@@ -247,21 +266,14 @@ TREE_TEST(Threads, HostLayerLookupsFromManyThreadsAnswerAsOneThreadDoes) {
     ASSERT_NE(text.find("3 von 9|Deutsch|_de-de"), std::string::npos) << text;
   }
 
-  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 8, 16);
+  const std::size_t threads = ThreadCount();
   std::vector<std::size_t> wrong(threads, 0);
-  std::atomic<std::size_t> ready{0};
-  std::vector<std::thread> running;
-  for (std::size_t t = 0; t < threads; ++t) {
-    running.emplace_back([&, t] {
-      ready.fetch_add(1);
-      while (ready.load() < threads) std::this_thread::yield();
-      for (int round = 0; round < 20; ++round) {
-        const int m = static_cast<int>((t + static_cast<std::size_t>(round)) % kModules);
-        if (answers(m) != expected[static_cast<std::size_t>(m)]) ++wrong[t];
-      }
-    });
-  }
-  for (std::thread& thread : running) thread.join();
+  RunTogether(threads, [&](std::size_t t) {
+    for (int round = 0; round < 20; ++round) {
+      const int m = static_cast<int>((t + static_cast<std::size_t>(round)) % kModules);
+      if (answers(m) != expected[static_cast<std::size_t>(m)]) ++wrong[t];
+    }
+  });
   for (std::size_t t = 0; t < threads; ++t) EXPECT_EQ(wrong[t], 0u) << "thread " << t;
 }
 
@@ -341,18 +353,9 @@ TREE_TEST(Threads, WhatStartUpLeftIsSettledOnceWhileManyThreadsAsk) {
     }
     return out;
   };
-  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 8, 16);
+  const std::size_t threads = ThreadCount();
   std::vector<std::string> got(threads);
-  std::atomic<std::size_t> ready{0};
-  std::vector<std::thread> running;
-  for (std::size_t t = 0; t < threads; ++t) {
-    running.emplace_back([&, t] {
-      ready.fetch_add(1);
-      while (ready.load() < threads) std::this_thread::yield();
-      got[t] = answers(t);
-    });
-  }
-  for (std::thread& thread : running) thread.join();
+  RunTogether(threads, [&](std::size_t t) { got[t] = answers(t); });
   for (std::size_t t = 0; t < threads; ++t) {
     EXPECT_EQ(got[t], answers(t)) << "thread " << t;
     EXPECT_NE(got[t].find("Deutsch,English,|"), std::string::npos) << got[t];
