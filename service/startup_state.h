@@ -6,8 +6,9 @@
 // as every later lookup of them is), then the current language (the stored choice, validated
 // against the catalog). Nothing it calls comes back into the service: the catalog reads its
 // display names from the string cache itself, and the host is asked through the host link.
-// A step that fails (exhausted memory; a host's other failures are missing services,
-// host_link.h) leaves itself and every later step unsettled, for the next call to settle. A
+// A step that fails (exhausted memory, a throwing multi-device manager; a host's other failures
+// are missing services, host_link.h) leaves itself and every later step unsettled, for the next
+// call to settle. A
 // catalog that finds no language is not settled either: every call that needs it builds it
 // again, and the current language is then kept as stored, unvalidated.
 //
@@ -54,9 +55,10 @@ class StartupState {
   StartupState& operator=(const StartupState&) = delete;
 
   // Settles every part of `parts` that is not settled yet, and what they need first; returns
-  // at once when all of them are. Throws std::bad_alloc, leaving the parts of the failed step
-  // on unsettled, and std::logic_error when called on a thread that is settling already (from
-  // inside the host's answer to one of its questions).
+  // at once when all of them are. Throws std::bad_alloc and what the host's multi-device
+  // manager throws, leaving the parts of the failed step on unsettled, and std::logic_error when
+  // called on a thread that is settling already (from inside the host's answer to one of its
+  // questions).
   void Settle(unsigned parts) LM_EXCLUDES(mutex_) {
     if (!Settled(parts)) SettleSlowly(parts);
   }
