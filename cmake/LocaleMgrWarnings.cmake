@@ -6,6 +6,11 @@ add_library(localemgr_warnings INTERFACE)
 target_compile_options(localemgr_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Wconversion -Wsign-conversion
   -Woverloaded-virtual -Wcast-align -Wnull-dereference -Wimplicit-fallthrough)
+# Clang checks the locks against their annotations (support/thread_annotations.h); the clang
+# preset builds with it as an error.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  target_compile_options(localemgr_warnings INTERFACE -Wthread-safety)
+endif()
 if(LOCALEMGR_WERROR)
   target_compile_options(localemgr_warnings INTERFACE -Werror)
 endif()

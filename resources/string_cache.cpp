@@ -87,8 +87,8 @@ const LMChar* StringCache::LookUpString(const LMChar* id, const LMChar* module, 
   if (module == nullptr && file == nullptr) return kEmptyText;
   const WStringView idText(id);
   // With an explicit file the module plays no part, not even in the fallback.
-  Succession* published = file != nullptr ? stringTables.FindPublished(true, file, WStringView())
-                                          : stringTables.FindPublished(false, module, language);
+  Succession* published = file != nullptr ? Published().FindPublished(true, file, WStringView())
+                                          : Published().FindPublished(false, module, language);
   if (published != nullptr) {
     const LMChar* text = nullptr;
     StringTable::Pending pending;
@@ -97,13 +97,13 @@ const LMChar* StringCache::LookUpString(const LMChar* id, const LMChar* module, 
     }
     // The file is there, but the writer answers: a text's first lookup converts it where the
     // reader found it, unless another table answers for the file by now.
-    const std::lock_guard<std::mutex> lock(mutex_);
+    const MutexLock lock(mutex_);
     if (pending.table != nullptr) {
       if (const LMChar* converted = published->ConvertPending(pending)) return converted;
     }
     return FindLocked(*published, idText, suffix);
   }
-  const std::lock_guard<std::mutex> lock(mutex_);
+  const MutexLock lock(mutex_);
   return LookUpLocked(idText, module, file, language, suffix);
 }
 

@@ -18,13 +18,14 @@
 #ifndef LOCALEMGR_RESOURCES_STRING_CACHE_H
 #define LOCALEMGR_RESOURCES_STRING_CACHE_H
 
-#include <mutex>
 #include <vector>
 
 #include "platform/wstring.h"
 #include "resources/published_tables.h"
 #include "resources/string_table.h"
+#include "support/mutex.h"
 #include "support/paths.h"
+#include "support/thread_annotations.h"
 
 namespace lm {
 
@@ -39,10 +40,13 @@ class StringCache {
   // text when there is none. `id` may be a text this cache handed out. Throws on exhausted
   // memory.
   const LMChar* LookUpString(const LMChar* id, const LMChar* module, const LMChar* file,
-                             WStringView language, WStringView suffix);
+                             WStringView language, WStringView suffix) LM_EXCLUDES(mutex_);
 
   // Forgets every table (a switch of the language).
-  void Clear() { stringTables.Clear(); }
+  void Clear() LM_EXCLUDES(mutex_) {
+    const MutexLock lock(mutex_);
+    stringTables.Clear();
+  }
 
  private:
   // With the lock held: merges the items of a language file into the tables under `path`, for
@@ -52,23 +56,27 @@ class StringCache {
   // not well-formed, another root element) or on a failure other than exhausted memory, which
   // is thrown (std::bad_alloc) and leaves the tables as they were: it must not be taken for an
   // unusable file.
-  bool Load(const WString& path, const std::vector<WString>& wanted);
+  bool Load(const WString& path, const std::vector<WString>& wanted) LM_REQUIRES(mutex_);
   // With the lock held: the rest of a deferred file read, from the bytes its table kept, into
   // the successor that answers for it from then on (nothing for a complete one).
-  void Complete(Succession& file);
+  void Complete(Succession& file) LM_REQUIRES(mutex_);
   // With the lock held: the text of `id` (with `suffix` first) in `file`, the rest of a
   // deferred file read first when the lookup needs it; the empty text when there is none.
-  const LMChar* FindLocked(Succession& file, WStringView id, WStringView suffix);
+  const LMChar* FindLocked(Succession& file, WStringView id, WStringView suffix)
+      LM_REQUIRES(mutex_);
   const LMChar* LookUpLocked(WStringView id, const LMChar* module, const LMChar* file,
-                             WStringView language, WStringView suffix);
+                             WStringView language, WStringView suffix) LM_REQUIRES(mutex_);
+  // The tables as readers see them, without the lock: only what the writer published
+  // (StringTables::FindPublished), which it changes only through atomics.
+  const StringTables& Published() const LM_NO_THREAD_SAFETY_ANALYSIS { return stringTables; }
 
   const InstallPaths& paths_;
-  std::mutex mutex_;  // the writer's: every change of the tables
-  StringTables stringTables;
+  Mutex mutex_;  // the writer's: every change of the tables
+  StringTables stringTables LM_GUARDED_BY(mutex_);
 
   // Scratch buffers of the writer, reused so that its lookups allocate nothing.
-  WString keyBuffer;  // the file key
-  WString idBuffer;   // the id with the customisation suffix
+  WString keyBuffer LM_GUARDED_BY(mutex_);  // the file key
+  WString idBuffer LM_GUARDED_BY(mutex_);   // the id with the customisation suffix
 };
 
 }  // namespace lm

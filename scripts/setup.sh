@@ -29,10 +29,11 @@ PACKAGES=(cmake ninja-build make g++ pkg-config libgtest-dev libgmock-dev libpug
 if ! $native_only; then
   # chromium: headless, for the test that renders langcheck's HTML page (skipped without it).
   # gettext, libxml2-utils: msgfmt, msggrep and xmllint check what langconv writes (skipped
-  # without them); clang-14 and libclang-rt-14-dev: the fuzz targets; python3: its json module
-  # reads the tools' JSON in the tests (skipped without it); libicu-dev: ICU's plural rules, which
-  # the plural rules test holds the library's against; translate-toolkit: pocount and xliff2po
-  # read the exported XLIFF 1.2 files (skipped without it).
+  # without them); clang-14: the clang preset (its thread-safety analysis) and, with
+  # libclang-rt-14-dev, the fuzz targets; python3: its json module reads the tools' JSON in the
+  # tests (skipped without it); libicu-dev: ICU's plural rules, which the plural rules test holds
+  # the library's against; translate-toolkit: pocount and xliff2po read the exported XLIFF 1.2
+  # files (skipped without it).
   PACKAGES+=(libicu-dev clang-format g++-mingw-w64-i686 wine wine32:i386 tmux chromium gettext
     libxml2-utils clang-14 libclang-rt-14-dev python3 translate-toolkit)
 fi
@@ -116,7 +117,8 @@ if ((${#missing[@]} > 0)) || $need_source; then
 fi
 
 tools=(cmake ninja make g++)
-$native_only || tools+=(clang-format i686-w64-mingw32-g++-posix i686-w64-mingw32-objdump wine)
+$native_only ||
+  tools+=(clang-format clang++-14 i686-w64-mingw32-g++-posix i686-w64-mingw32-objdump wine)
 for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { log "$tool is still not on PATH" >&2; exit 1; }
 done

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures, builds and tests the Linux shared object, the
-# sanitizer build and the 32-bit Windows DLL (its tests under wine), runs the thread tests under
-# ThreadSanitizer, builds the project as a user
-# or a packager would (a plain Release build, GCC 12), then builds the fuzz targets and runs each
-# for a bounded time (FUZZ_SECONDS, default 60), stopping at the first failure or finding.
+# Installs what is missing, then configures, builds and tests the Linux shared object, the clang
+# build (its thread-safety analysis as errors), the sanitizer build and the 32-bit Windows DLL
+# (its tests under wine), runs the thread tests under ThreadSanitizer, builds the project as a
+# user or a packager would (a plain Release build, GCC 12), then builds the fuzz targets and runs
+# each for a bounded time (FUZZ_SECONDS, default 60), stopping at the first failure or finding.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -15,7 +15,7 @@ finish() {
   local status=$?
   local elapsed=$((SECONDS - started))
   if ((status == 0)); then
-    printf '\n== test.sh: PASSED: linux, asan and windows presets built and tested, thread tests clean under tsan, plain Release built, fuzz targets run (%ds)\n' "$elapsed"
+    printf '\n== test.sh: PASSED: linux, clang, asan and windows presets built and tested, thread tests clean under tsan, plain Release built, fuzz targets run (%ds)\n' "$elapsed"
   else
     printf '\n== test.sh: FAILED during %s (exit status %d, %ds)\n' "$stage" "$status" "$elapsed" >&2
   fi
@@ -30,7 +30,7 @@ step() {
 }
 
 step "setup" "$ROOT/scripts/setup.sh"
-for preset in linux asan windows; do
+for preset in linux clang asan windows; do
   step "configure ($preset)" cmake --preset "$preset"
   step "build ($preset)" cmake --build --preset "$preset"
   # The windows tests create their wine prefix first (fixture Wine.CreatePrefix).

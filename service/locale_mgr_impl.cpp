@@ -2,13 +2,10 @@
 // components.
 #include "service/locale_mgr_impl.h"
 
-#include <string>
 #include <utility>
 
-#include "config/language_config.h"
 #include "service/locale_service.h"
 #include "support/constants.h"
-#include "support/profile.h"
 
 namespace lm {
 
@@ -26,18 +23,10 @@ CLocaleMgrImpl::CLocaleMgrImpl(InstallPaths installPaths, IHostFramework* const&
     : paths(std::move(installPaths)),
       host(framework),
       strings(paths),
-      catalog(paths),
+      startup(paths, host, strings),
       languageSwitch(paths, host) {
-  // Settles currentLanguage (building the catalog on the way) and loads the "XFramePlugin"
-  // strings of that language. customizeSuffix is still empty here. Never throws; what a
-  // failure leaves unsettled is settled by the next call that needs it.
+  // Never throws; what a failure leaves unsettled is settled by the next call that needs it.
   CLocaleMgrImpl::GetLanguageName();
-  try {
-    customizeSuffix = host.ComputeCustomizeSuffix();
-  } catch (...) {
-    // The object counts as constructed with whatever state was reached.
-    customizeSuffixPending.store(true, std::memory_order_relaxed);
-  }
 }
 
 CLocaleMgrImpl::~CLocaleMgrImpl() = default;
@@ -48,8 +37,9 @@ int32_t CLocaleMgrImpl::GetErrorCode() { return 0; }
 
 const LMChar* CLocaleMgrImpl::GetLanguageName() {
   try {
-    SettleCurrentLanguage();
-    return LookUpString(kLanguageNameId.data(), kFrameModule.data(), nullptr);
+    startup.Settle(StartupState::kForLookups);
+    return strings.LookUpString(kLanguageNameId.data(), kFrameModule.data(), nullptr,
+                                startup.Language(), startup.Suffix());
   } catch (...) {
     return kEmptyText;
   }
@@ -57,8 +47,9 @@ const LMChar* CLocaleMgrImpl::GetLanguageName() {
 
 const LMChar* CLocaleMgrImpl::GetCurrentLanguage() {
   try {
-    SettleCurrentLanguage();
-    return languageSettled.load(std::memory_order_acquire) ? currentLanguage.c_str() : kEmptyText;
+    startup.Settle(StartupState::kForLookups);
+    const WStringView language = startup.Language();
+    return language.empty() ? kEmptyText : language.data();
   } catch (...) {
     return kEmptyText;
   }
@@ -66,8 +57,9 @@ const LMChar* CLocaleMgrImpl::GetCurrentLanguage() {
 
 ILanguageName* CLocaleMgrImpl::GetLanguageList() {
   try {
-    BuildLanguageCodes();
-    return catalog.GetLanguageList();
+    startup.Settle(StartupState::kForList);
+    const LanguageCatalog* catalog = startup.Catalog();
+    return catalog != nullptr ? catalog->GetLanguageList() : nullptr;
   } catch (...) {
     return nullptr;
   }
@@ -76,7 +68,10 @@ ILanguageName* CLocaleMgrImpl::GetLanguageList() {
 const LMChar* CLocaleMgrImpl::GetString(const LMChar* id, const LMChar* module,
                                         const LMChar* file) {
   try {
-    return LookUpString(id, module, file);
+    // Nothing to look up: nothing to settle either.
+    if (id == nullptr || (module == nullptr && file == nullptr)) return kEmptyText;
+    startup.Settle(StartupState::kForLookups);
+    return strings.LookUpString(id, module, file, startup.Language(), startup.Suffix());
   } catch (...) {
     return kEmptyText;
   }
@@ -94,9 +89,11 @@ bool CLocaleMgrImpl::IsRightToLeft() {
 bool CLocaleMgrImpl::SetCurrentLanguage(const LMChar* displayName) {
   if (displayName == nullptr) return false;
   try {
-    // Settling the language (when not done yet) builds the catalog.
-    const WString previous(ViewOf(GetCurrentLanguage()));
-    const WString* found = catalog.CodeOf(WStringView(displayName));
+    startup.Settle(StartupState::kForLookups);
+    const WString previous(startup.Language());
+    // No catalog: no language is available, and every name is refused.
+    const LanguageCatalog* catalog = startup.Catalog();
+    const WString* found = catalog != nullptr ? catalog->CodeOf(WStringView(displayName)) : nullptr;
     // Refused before any question: answered OK, the question would store an empty code.
     if (found == nullptr) return false;
     const WString code = *found;
@@ -109,68 +106,13 @@ bool CLocaleMgrImpl::SetCurrentLanguage(const LMChar* displayName) {
         break;
     }
     // Immediate: every lookup from now on reads the new language's files.
-    currentLanguage = code;
-    languageSettled.store(true, std::memory_order_relaxed);
+    startup.SwitchLanguage(code);
     strings.Clear();
-    languageSwitch.Announce(currentLanguage, *this);
+    languageSwitch.Announce(code, *this);
     return true;
   } catch (...) {
     return false;
   }
-}
-
-void CLocaleMgrImpl::SettleCurrentLanguage() {
-  if (languageSettled.load(std::memory_order_acquire)) return;
-  const std::lock_guard<std::mutex> lock(settling);
-  SettleLocked();
-}
-
-void CLocaleMgrImpl::SettleLocked() {
-  if (languageSettled.load(std::memory_order_relaxed)) return;
-  WString code = ReadProfileString(kLanguageSection, kActiveKey, kRunInfoFile, paths);
-  if (code.empty()) code = kDefaultLanguage;
-  // Validated against the languages actually available.
-  BuildLocked();
-  WString chosen = catalog.ChooseLanguage(std::move(code));
-  currentLanguage.swap(chosen);
-  languageSettled.store(!currentLanguage.empty(), std::memory_order_release);
-}
-
-void CLocaleMgrImpl::BuildLanguageCodes() {
-  if (catalogBuilt.load(std::memory_order_acquire)) return;
-  const std::lock_guard<std::mutex> lock(settling);
-  BuildLocked();
-}
-
-void CLocaleMgrImpl::BuildLocked() {
-  if (!catalog.empty()) return;
-  std::string deviceName;
-  std::string customizeName;
-  host.QueryDeviceNames(deviceName, customizeName);
-  InstalledConfigSources sources(paths);
-  LanguageCodeSet allowedCodes;
-  ReadLanguageConfig(sources, deviceName, customizeName, allowedCodes);
-  catalog.BuildLanguageCodes(allowedCodes, [this](const WString& path) {
-    return WString(ViewOf(LookUpString(kLanguageNameId.data(), nullptr, path.c_str())));
-  });
-  catalogBuilt.store(!catalog.empty(), std::memory_order_release);
-}
-
-const LMChar* CLocaleMgrImpl::LookUpString(const LMChar* id, const LMChar* module,
-                                           const LMChar* file) {
-  if (customizeSuffixPending.load(std::memory_order_acquire)) {
-    // Nothing to look up: no suffix needed.
-    if (id == nullptr || (module == nullptr && file == nullptr)) {
-      return strings.LookUpString(id, module, file, WStringView(), WStringView());
-    }
-    // The constructor could not compute the suffix.
-    const std::lock_guard<std::mutex> lock(settling);
-    if (customizeSuffixPending.load(std::memory_order_relaxed)) {
-      customizeSuffix = host.ComputeCustomizeSuffix();
-      customizeSuffixPending.store(false, std::memory_order_release);
-    }
-  }
-  return strings.LookUpString(id, module, file, LookupLanguage(), customizeSuffix);
 }
 
 }  // namespace lm

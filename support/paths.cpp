@@ -1,22 +1,25 @@
 #include "support/paths.h"
 
-#include <mutex>
 #include <new>
 #include <utility>
 
 #include "platform/platform.h"
 #include "support/constants.h"
+#include "support/mutex.h"
+#include "support/thread_annotations.h"
 
 namespace lm {
 
 namespace {
 // Lookups on several threads may each be the first to need it (when start-up could not find
 // it): the cache is read and filled under its lock.
-std::mutex moduleDirectoryLock;
-WString moduleDirectoryCache;  // released when the library unloads
+Mutex moduleDirectoryLock;
+// Released when the library unloads.
+WString moduleDirectoryCache LM_GUARDED_BY(moduleDirectoryLock);
 
-// The cache, filled when it is empty and the directory can be found; the lock is held.
-const WString& CachedModuleDirectory() {
+// The cache, filled when it is empty and the directory can be found. The reference is good for
+// as long as the lock is held.
+const WString& CachedModuleDirectory() LM_REQUIRES(moduleDirectoryLock) {
   if (!moduleDirectoryCache.empty()) return moduleDirectoryCache;
   WString path;
   if (!platform::GetExecutablePath(path)) return moduleDirectoryCache;
@@ -30,7 +33,7 @@ const WString& CachedModuleDirectory() {
 
 WString GetModuleDirectory() {
   try {
-    const std::lock_guard<std::mutex> lock(moduleDirectoryLock);
+    const MutexLock lock(moduleDirectoryLock);
     return CachedModuleDirectory();
   } catch (const std::bad_alloc&) {
     throw;
@@ -53,7 +56,7 @@ void AppendPluginDirectoryOf(WString& out, const WString& moduleDirectory, WStri
 }  // namespace
 
 bool AppendPluginDirectory(WString& out, WStringView moduleName) {
-  const std::lock_guard<std::mutex> lock(moduleDirectoryLock);
+  const MutexLock lock(moduleDirectoryLock);
   const WString& directory = CachedModuleDirectory();
   if (directory.empty()) return false;
   AppendPluginDirectoryOf(out, directory, moduleName);
@@ -73,7 +76,7 @@ WString GetPluginDirectory(const LMChar* moduleName) {
 }
 
 void ResetModuleDirectoryCache() {
-  const std::lock_guard<std::mutex> lock(moduleDirectoryLock);
+  const MutexLock lock(moduleDirectoryLock);
   moduleDirectoryCache.clear();
 }
 

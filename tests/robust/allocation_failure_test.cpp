@@ -126,8 +126,7 @@ void ShutDown(Plugin& p, FakeHost& host) {
 
 class Sweeper {
  public:
-  Sweeper(const InstallTree& tree, FakeHost& host)
-      : tree_(tree), host_(host), library_(tree.InstallPlugin()) {}
+  Sweeper(const InstallTree& tree, FakeHost& host) : host_(host), library_(tree.InstallPlugin()) {}
 
   bool ok() const { return library_.ok(); }
   const PluginLibrary& library() const { return library_; }
@@ -185,7 +184,6 @@ class Sweeper {
     }
   }
 
-  const InstallTree& tree_;
   FakeHost& host_;
   PluginLibrary library_;
 };

@@ -11,11 +11,13 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "LocaleMgr/HostFrameworkBase.hpp"
 #include "LocaleMgr/LocaleMgrHost.hpp"
 #include "install_tree.h"
 #include "language_files.h"
@@ -82,6 +84,25 @@ struct Outcome {
   std::string firstWrong;
   std::vector<const LMChar*> seen;  // per lookup: where its text was first handed out
 };
+
+// How many threads a test runs at once.
+std::size_t ThreadCount() {
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 8, 16);
+}
+
+// Runs work(t) on `threads` threads, t = 0, 1, ..., let go together, and waits for them.
+void RunTogether(std::size_t threads, const std::function<void(std::size_t)>& work) {
+  std::atomic<std::size_t> ready{0};
+  std::vector<std::thread> running;
+  for (std::size_t t = 0; t < threads; ++t) {
+    running.emplace_back([&, t] {
+      ready.fetch_add(1);
+      while (ready.load() < threads) std::this_thread::yield();
+      work(t);
+    });
+  }
+  for (std::thread& thread : running) thread.join();
+}
 
 }  // namespace
 
@@ -245,20 +266,106 @@ TREE_TEST(Threads, HostLayerLookupsFromManyThreadsAnswerAsOneThreadDoes) {
     ASSERT_NE(text.find("3 von 9|Deutsch|_de-de"), std::string::npos) << text;
   }
 
-  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 8, 16);
+  const std::size_t threads = ThreadCount();
   std::vector<std::size_t> wrong(threads, 0);
-  std::atomic<std::size_t> ready{0};
-  std::vector<std::thread> running;
-  for (std::size_t t = 0; t < threads; ++t) {
-    running.emplace_back([&, t] {
-      ready.fetch_add(1);
-      while (ready.load() < threads) std::this_thread::yield();
-      for (int round = 0; round < 20; ++round) {
-        const int m = static_cast<int>((t + static_cast<std::size_t>(round)) % kModules);
-        if (answers(m) != expected[static_cast<std::size_t>(m)]) ++wrong[t];
-      }
-    });
-  }
-  for (std::thread& thread : running) thread.join();
+  RunTogether(threads, [&](std::size_t t) {
+    for (int round = 0; round < 20; ++round) {
+      const int m = static_cast<int>((t + static_cast<std::size_t>(round)) % kModules);
+      if (answers(m) != expected[static_cast<std::size_t>(m)]) ++wrong[t];
+    }
+  });
   for (std::size_t t = 0; t < threads; ++t) EXPECT_EQ(wrong[t], 0u) << "thread " << t;
 }
+
+#if !defined(_WIN32)
+// A C++ exception from the host reaches the plug-in only where the modules share one C++
+// runtime; the Windows builds link a runtime into each module.
+
+// A host whose first GetPluginService throws std::bad_alloc, so that the service's constructor
+// settles nothing; every later query goes to `inner`.
+class FirstQueryFails final : public localemgr::HostFrameworkBase {
+ public:
+  explicit FirstQueryFails(FakeHost& inner) : inner_(inner) {}
+  bool GetPluginService(const char* guid, int32_t id, IBaseInterface** out) override {
+    if (!failed_) {
+      failed_ = true;
+      throw std::bad_alloc();
+    }
+    return inner_.GetPluginService(guid, id, out);
+  }
+
+ private:
+  FakeHost& inner_;
+  bool failed_ = false;  // the queries are made under the service's lock
+};
+
+// What start-up left unsettled, settled by the first calls of many threads at once: every one
+// answers as a service that started cleanly, each with the language, the catalog and the
+// customisation settled once.
+TREE_TEST(Threads, WhatStartUpLeftIsSettledOnceWhileManyThreadsAsk) {
+  tree.Write(LangPath("XFramePlugin", "_en-us"),
+             LangFile(Item("IDS_LANGUAGE_NAME", "English") + Item("IDS_LAYOUT_STYLE", "LTR")));
+  tree.Write(LangPath("XFramePlugin", "_de-de"),
+             LangFile(Item("IDS_LANGUAGE_NAME", "Deutsch") + Item("IDS_LAYOUT_STYLE", "LTR")));
+  ChooseLanguage(tree, "_de-de");
+  tree.Write(LangPath("Demo", "_de-de"), FileOf("Demo"));
+  host.devices.customizeName = "kiosk";
+  FirstQueryFails failing(host);
+  PluginLibrary library(tree.InstallPlugin());
+  ASSERT_TRUE(library.ok()) << library.error();
+  IBasePlugin* plugin = library.CreatePlugin();
+  ASSERT_NE(plugin, nullptr);
+  plugin->SetFramework(&failing);
+  ASSERT_TRUE(plugin->Initialize());
+  IBaseInterface* base = nullptr;
+  ASSERT_TRUE(plugin->QueryService(16452, &base));
+  ILocaleMgrService* service = dynamic_cast<ILocaleMgrService*>(base);
+  ASSERT_NE(service, nullptr);
+
+  const WText demo = W("Demo");
+  const auto answers = [&](std::size_t t) {
+    std::string out;
+    // Each thread starts with another call: any of them may be the one that settles.
+    for (std::size_t k = 0; k < 4; ++k) {
+      switch ((t + k) % 4) {
+        case 0:
+          out += U8(service->GetCurrentLanguage());
+          break;
+        case 1:
+          out += U8(service->GetLanguageName());
+          break;
+        case 2:
+          if (ILanguageName* list = service->GetLanguageList()) {
+            for (bool more = list->MoveFirst(); more; more = list->MoveNext()) {
+              out += U8(list->GetName()) + ",";
+            }
+            list->Release();
+          }
+          break;
+        default:
+          for (int i = 0; i < 10; ++i) {
+            out += U8(service->GetString(W("IDS_" + std::to_string(i)).c_str(), demo.c_str(),
+                                         nullptr)) +
+                   ";";
+          }
+      }
+      out += "|";
+    }
+    return out;
+  };
+  const std::size_t threads = ThreadCount();
+  std::vector<std::string> got(threads);
+  RunTogether(threads, [&](std::size_t t) { got[t] = answers(t); });
+  for (std::size_t t = 0; t < threads; ++t) {
+    EXPECT_EQ(got[t], answers(t)) << "thread " << t;
+    EXPECT_NE(got[t].find("Deutsch,English,|"), std::string::npos) << got[t];
+    EXPECT_NE(got[t].find("kiosk Demo;" + Answer("Demo", 1) + ";"), std::string::npos) << got[t];
+  }
+  int devicesAsked = 0;
+  for (const auto& [guid, id] : host.requests) {
+    if (guid == published::kMultiDeviceMgrGuid) ++devicesAsked;
+  }
+  EXPECT_EQ(devicesAsked, 2) << "the suffix and the device names, each once";
+  plugin->Release();
+}
+#endif
