@@ -6,7 +6,8 @@
 // Run in a fresh install tree (the sample installation, the plug-in under test in
 // Plugins\LocaleMgrPlugin\, the scripted XMessageBox.dll beside it answering 1). Two sessions:
 //   1. the framework offers an object of an unrelated class where the library expects the
-//      multi-device manager: refused without a crash, given back, and no customisation;
+//      multi-device manager, and one without MSVC type information where it expects the
+//      notifier: each refused without a crash and given back; no customisation;
 //   2. the framework offers its multi-device manager (device "kiosk-small", customisation
 //      "kiosk"), its notification service and the plug-in's own service back: the narrowings,
 //      a customised lookup, the language list, a switch and its notifications, and the question
@@ -120,6 +121,21 @@ class Unrelated final : public IBaseInterface {
   int releases = 0;
   int misuses = 0;
 };
+
+// Turns `object` into one without MSVC type information, as a GCC-built object is to msvcrt: its
+// virtual table is a copy of its own whose type-information entry (the slot before the table)
+// points at zeros instead of an object locator. Its slots still work.
+void StripTypeInformation(Unrelated& object) {
+  static const void* zeros[8] = {};
+  static const void* table[1 + 6] = {};
+  const void* const* own = *reinterpret_cast<const void* const* const*>(&object);
+  table[0] = zeros;
+  for (int slot = 0; slot < 6; ++slot) table[1 + slot] = own[slot];
+  const void* const* stripped = table + 1;
+  char* to = reinterpret_cast<char*>(&object);
+  const char* from = reinterpret_cast<const char*>(&stripped);
+  for (unsigned i = 0; i < sizeof(stripped); ++i) to[i] = from[i];
+}
 
 class Notifier final : public INotifyService {
  public:
@@ -245,13 +261,17 @@ int CountLanguages(ILocaleMgrService* service, const LMChar* wanted, bool& found
   return count;
 }
 
-// Session 1: an unrelated object where the multi-device manager is expected.
+// Session 1: an unrelated object where the multi-device manager is expected, and one without
+// MSVC type information where the notifier is.
 void RefusesAnUnrelatedDeviceManager(CreatePluginEntry createPlugin) {
   IBasePlugin* plugin = createPlugin();
   Require(plugin != nullptr, "CreatePlugin (session 1)");
   Unrelated unrelated;
+  Unrelated untyped;
+  StripTypeInformation(untyped);
   Framework framework;
   framework.device = &unrelated;
+  framework.notifier = &untyped;
   ILocaleMgrService* service = Start(plugin, framework);
   Check(framework.deviceRequests > 0, "the library asked for the multi-device manager");
   Check(unrelated.misuses == 0, "the unrelated object was never called as a device manager");
@@ -263,6 +283,10 @@ void RefusesAnUnrelatedDeviceManager(CreatePluginEntry createPlugin) {
   bool japanese = false;
   Check(CountLanguages(service, LM_TEXT("\u65e5\u672c\u8a9e"), japanese) == 7 && japanese,
         "no device: all seven languages, Japanese among them");
+  Check(service->SetCurrentLanguage(LM_TEXT("English")), "switch to English (session 1)");
+  Check(untyped.misuses == 0 && untyped.releases == 1,
+        "an object without MSVC type information as the notifier: refused without a crash, "
+        "given back");
   plugin->Release();
 }
 
