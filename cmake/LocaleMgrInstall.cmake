@@ -22,11 +22,10 @@ install(TARGETS langcheck langconv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(LOCALEMGR_HOST_PLUGIN_TARGET STREQUAL "LocaleMgrPlugin")
   install(TARGETS localehost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-if(NOT WIN32)
-  # The terminal message box, where the host's message-box library is looked for. Named without
-  # a condition on the target: included before tools/xmessagebox, this stops the configuration.
-  install(TARGETS XMessageBox LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+# The message box (the terminal one, the Windows dialog), where the host's message-box library
+# is looked for. Named without a condition on the target: included before tools/xmessagebox,
+# this stops the configuration.
+install(TARGETS XMessageBox LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY include/LocaleMgr DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${LOCALEMGR_PLURAL_RULES_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/LocaleMgr)
 install(DIRECTORY samples/install/

@@ -34,10 +34,11 @@ if ! $native_only; then
   # the plural rules test holds the library's against; translate-toolkit: pocount and xliff2po
   # read the exported XLIFF 1.2 files (skipped without it); clang-tools-14 (clang-cl), lld-14
   # (lld-link) and llvm-14 (llvm-dlltool): the Windows DLL's MSVC-ABI boundary and the test host
-  # built with the MSVC ABI.
+  # built with the MSVC ABI; xvfb, xauth: a display for the Windows message box's dialog under
+  # wine.
   PACKAGES+=(libicu-dev clang-format g++-mingw-w64-i686 wine wine32:i386 tmux chromium gettext
     libxml2-utils clang-14 libclang-rt-14-dev python3 translate-toolkit clang-tools-14 lld-14
-    llvm-14)
+    llvm-14 xvfb xauth)
 fi
 
 log() { printf 'setup: %s\n' "$*"; }
