@@ -9,8 +9,10 @@
 //
 // Test hook: with XMESSAGEBOX_TEST_ANSWER set to a result code, the box describes what it shows
 // in the file XMESSAGEBOX_TEST_LOG names (UTF-8: caption, text, each button's result and label,
-// whether it is laid out right to left, the default button), read back from its windows, and
-// then presses that button itself (an answer that is not one of its buttons closes it).
+// whether it is laid out right to left, the default button), read back from its windows, saves
+// a picture of its client area as painted in the file XMESSAGEBOX_TEST_SCREENSHOT names (a
+// 24-bit BMP), when that is set, and then presses that button itself (an answer that is not one
+// of its buttons closes it).
 #include <windows.h>
 
 #include <cstddef>
@@ -31,6 +33,8 @@ constexpr int kButtonHeight = 24;
 constexpr int kMinButtonWidth = 80;
 constexpr int kMaxTextWidth = 440;
 constexpr uint32_t kRtlReadingStyle = 0x00100000;  // MB_RTLREADING
+constexpr UINT_PTR kTestHookTimer = 1;
+constexpr UINT kTestHookDelayMs = 300;  // long enough for the box to be on the screen
 
 struct Button {
   int32_t result;
@@ -45,6 +49,7 @@ struct Box {
   bool rightToLeft = false;
   int32_t testAnswer = 0;  // 0: no test hook
   std::wstring testLog;
+  std::wstring testScreenshot;
 };
 
 bool IsRightToLeftLetter(wchar_t c) {
@@ -98,6 +103,63 @@ void DescribeForTest(HWND dialog, const Box& box) {
   DWORD written = 0;
   ::WriteFile(file, log.data(), static_cast<DWORD>(log.size()), &written, nullptr);
   ::CloseHandle(file);
+}
+
+bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok =
+      ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != 0 &&
+      written == bytes.size();
+  ::CloseHandle(file);
+  return ok;
+}
+
+// The client area as the screen shows it, as a bottom-up 24-bit BMP.
+void SaveScreenshot(HWND dialog, const std::wstring& path) {
+  ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT client{};
+  ::GetClientRect(dialog, &client);
+  // On the screen; a window laid out right to left maps its client origin to the right edge.
+  RECT onScreen = client;
+  ::MapWindowPoints(dialog, HWND_DESKTOP, reinterpret_cast<POINT*>(&onScreen), 2);
+  const POINT origin{onScreen.left < onScreen.right ? onScreen.left : onScreen.right, onScreen.top};
+  const int width = client.right;
+  const int height = client.bottom;
+  if (width <= 0 || height <= 0) return;
+  HDC windowDc = ::GetDC(nullptr);
+  HDC memoryDc = ::CreateCompatibleDC(windowDc);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(windowDc, width, height);
+  const HGDIOBJ previous = ::SelectObject(memoryDc, bitmap);
+  ::BitBlt(memoryDc, 0, 0, width, height, windowDc, origin.x, origin.y, SRCCOPY);
+  ::SelectObject(memoryDc, previous);
+
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof(info);
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biCompression = BI_RGB;
+  const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+  std::string pixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), '\0');
+  const int rows = ::GetDIBits(memoryDc, bitmap, 0, static_cast<UINT>(height), pixels.data(),
+                               reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memoryDc);
+  ::ReleaseDC(nullptr, windowDc);
+  if (rows != height) return;
+
+  BITMAPFILEHEADER header{};
+  header.bfType = 0x4D42;  // "BM"
+  header.bfOffBits = sizeof(header) + sizeof(info);
+  header.bfSize = header.bfOffBits + static_cast<DWORD>(pixels.size());
+  std::string bytes(reinterpret_cast<const char*>(&header), sizeof(header));
+  bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
+  bytes += pixels;
+  WriteWholeFile(path, bytes);
 }
 
 SIZE TextExtent(HDC dc, const std::wstring& text, int maxWidth, UINT flags) {
@@ -174,14 +236,22 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       const auto* box = reinterpret_cast<const Box*>(lParam);
       ::SetWindowLongPtrW(dialog, DWLP_USER, lParam);
       Layout(dialog, *box);
-      if (box->testAnswer != 0) {
-        DescribeForTest(dialog, *box);
-        HWND button = ::GetDlgItem(dialog, box->testAnswer);
-        ::PostMessageW(dialog, WM_COMMAND,
-                       MAKEWPARAM(button != nullptr ? box->testAnswer : IDCANCEL, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(button));
-      }
+      // The hook runs once the box is shown.
+      if (box->testAnswer != 0) ::SetTimer(dialog, kTestHookTimer, kTestHookDelayMs, nullptr);
       return FALSE;  // the focus is set
+    }
+    case WM_TIMER: {
+      if (wParam != kTestHookTimer) return FALSE;
+      ::KillTimer(dialog, kTestHookTimer);
+      const auto* box = reinterpret_cast<const Box*>(::GetWindowLongPtrW(dialog, DWLP_USER));
+      if (box == nullptr || box->testAnswer == 0) return TRUE;
+      DescribeForTest(dialog, *box);
+      if (!box->testScreenshot.empty()) SaveScreenshot(dialog, box->testScreenshot);
+      HWND button = ::GetDlgItem(dialog, box->testAnswer);
+      ::PostMessageW(dialog, WM_COMMAND,
+                     MAKEWPARAM(button != nullptr ? box->testAnswer : IDCANCEL, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button));
+      return TRUE;
     }
     case WM_COMMAND: {
       const auto* box = reinterpret_cast<const Box*>(::GetWindowLongPtrW(dialog, DWLP_USER));
@@ -257,6 +327,7 @@ int32_t Show(void* owner, const LMChar* text, const LMChar* caption, uint32_t st
   if (!answer.empty()) {
     box.testAnswer = static_cast<int32_t>(std::wcstol(answer.c_str(), nullptr, 10));
     box.testLog = Environment(L"XMESSAGEBOX_TEST_LOG");
+    box.testScreenshot = Environment(L"XMESSAGEBOX_TEST_SCREENSHOT");
     if (box.testAnswer == 0) box.testAnswer = -1;  // not a button: closes the box
   }
 
