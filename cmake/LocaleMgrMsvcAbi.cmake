@@ -3,9 +3,12 @@
 # i686-pc-windows-msvc, without a C++ library (plugin/msvc/boundary.cpp). GNU ld links both into
 # one DLL; the boundary's objects carry the MSVC type information that the compiler emits.
 #
-#   localemgr_msvc_plugin(<target>)   defines the module <target> (LocaleMgrPlugin.dll)
+#   localemgr_msvc_plugin(<target>)          defines the module <target> (LocaleMgrPlugin.dll)
+#   localemgr_msvc_program(<name> <source>)  a console program built with the MSVC ABI (the
+#                                            tests' host, the start-up benchmark)
 #
-# Needs clang-cl (Debian's clang-14).
+# Needs clang-cl (Debian's clang-tools-14), and for the programs lld-link (lld-14) and
+# llvm-dlltool (llvm-14).
 find_program(LOCALEMGR_CLANG_CL NAMES clang-cl-14 clang-cl PATHS /usr/lib/llvm-14/bin REQUIRED)
 find_program(LOCALEMGR_MINGW_OBJCOPY NAMES i686-w64-mingw32-objcopy REQUIRED)
 
