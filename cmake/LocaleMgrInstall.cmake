@@ -18,13 +18,17 @@ install(TARGETS localemgr_headers LocaleMgrPlugin
   EXPORT LocaleMgrPluginTargets
   LIBRARY DESTINATION ${LOCALEMGR_PLUGIN_DESTINATION}
   RUNTIME DESTINATION ${LOCALEMGR_PLUGIN_DESTINATION})
-install(TARGETS localehost langcheck langconv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(NOT WIN32)
-  # The terminal message box, where the host's message-box library is looked for. Named without
-  # a condition on the target: included before tools/xmessagebox, this stops the configuration.
-  install(TARGETS XMessageBox EXPORT LocaleMgrPluginTargets
-    LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS langcheck langconv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# localehost is a host built by this build's compiler: on Windows it can load only the GNU-ABI
+# flavour of the DLL, so the package for MSVC-ABI hosts goes without it.
+if(LOCALEMGR_HOST_PLUGIN_TARGET STREQUAL "LocaleMgrPlugin")
+  install(TARGETS localehost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+# The message box (the terminal one, the Windows dialog), where the host's message-box library
+# is looked for. Named without a condition on the target: included before tools/xmessagebox,
+# this stops the configuration.
+install(TARGETS XMessageBox EXPORT LocaleMgrPluginTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY include/LocaleMgr DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${LOCALEMGR_PLURAL_RULES_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/LocaleMgr)
 install(DIRECTORY samples/install/ DESTINATION ${LOCALEMGR_SAMPLES_DESTINATION})

@@ -2,9 +2,9 @@
 #
 # Lays out the install tree the plug-in expects beside the executable <target>:
 #   Plugins/LocaleMgrPlugin/LocaleMgrPlugin.so | .dll   the plug-in, copied after each build
-#   XMessageBox.so                                      MESSAGE_BOX: the package's message box
-#                                                       (the terminal one; on Windows the host
-#                                                       brings its own XMessageBox.dll)
+#   XMessageBox.so | .dll                               MESSAGE_BOX: the package's message box
+#                                                       (the terminal one on POSIX, the dialog
+#                                                       on Windows)
 #   Plugins/..., LangAreaForShort.xml, SysConfig.dat    SAMPLES: the sample installation, to try
 # With DESTINATION, `cmake --install` puts the same files beside <target> installed in <dir>
 # (install(TARGETS <target> RUNTIME DESTINATION <dir>) is the caller's).
@@ -29,8 +29,8 @@ function(localemgr_deploy target)
 
   if(deploy_MESSAGE_BOX)
     if(NOT TARGET LocaleMgrPlugin::XMessageBox)
-      message(FATAL_ERROR "localemgr_deploy: this package has no message box (on Windows the "
-        "host brings its own XMessageBox.dll and puts it beside ${target})")
+      message(FATAL_ERROR "localemgr_deploy: this package has no message box; "
+        "put the host's own XMessageBox library beside ${target}")
     endif()
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy_if_different

@@ -10,6 +10,11 @@ namespace lm {
 CLocaleMgrPluginImpl* pluginInstance = nullptr;
 IHostFramework* hostFramework = nullptr;
 
+CLocaleMgrPluginImpl* ObtainPluginInstance() noexcept {
+  if (pluginInstance == nullptr) pluginInstance = new (std::nothrow) CLocaleMgrPluginImpl();
+  return pluginInstance;
+}
+
 CLocaleMgrPluginImpl::~CLocaleMgrPluginImpl() = default;
 
 void CLocaleMgrPluginImpl::Release() {

@@ -50,6 +50,10 @@ class CLocaleMgrPluginImpl final : public IBasePlugin, public IDestroyEvent {
 // The one plug-in object, null until CreatePlugin succeeds and again after its Release.
 extern CLocaleMgrPluginImpl* pluginInstance;
 
+// CreatePlugin's work: the one plug-in object, made on the first call after load or after its
+// Release; null when it could not be allocated.
+CLocaleMgrPluginImpl* ObtainPluginInstance() noexcept;
+
 // The host framework, set by SetFramework and never owned. The service's host link reads it at
 // every call; nothing else does.
 extern IHostFramework* hostFramework;

@@ -1,6 +1,5 @@
-// The library's only export.
-#include <new>
-
+// The library's only export, in the flavour for hosts built with the library's own C++ ABI
+// (the DLL for MSVC-ABI hosts exports plugin/msvc/boundary.cpp's instead).
 #include "LocaleMgr/IBasePlugin.h"
 #include "plugin/locale_mgr_plugin.h"
 
@@ -12,8 +11,5 @@
 #endif
 
 extern "C" LOCALEMGR_EXPORT IBasePlugin* LOCALEMGR_CALL CreatePlugin() {
-  if (lm::pluginInstance == nullptr) {
-    lm::pluginInstance = new (std::nothrow) lm::CLocaleMgrPluginImpl();
-  }
-  return lm::pluginInstance;
+  return lm::ObtainPluginInstance();
 }

@@ -33,9 +33,12 @@ if ! $native_only; then
   # libclang-rt-14-dev, the fuzz targets; python3: its json module reads the tools' JSON in the
   # tests (skipped without it); libicu-dev: ICU's plural rules, which the plural rules test holds
   # the library's against; translate-toolkit: pocount and xliff2po read the exported XLIFF 1.2
-  # files (skipped without it).
+  # files (skipped without it); clang-tools-14 (clang-cl), lld-14 (lld-link) and llvm-14
+  # (llvm-dlltool): the Windows DLL's MSVC-ABI boundary and the test host built with the MSVC
+  # ABI; xvfb, xauth: a display for the Windows message box's dialog under wine.
   PACKAGES+=(libicu-dev clang-format g++-mingw-w64-i686 wine wine32:i386 tmux chromium gettext
-    libxml2-utils clang-14 libclang-rt-14-dev python3 translate-toolkit)
+    libxml2-utils clang-14 libclang-rt-14-dev python3 translate-toolkit clang-tools-14 lld-14
+    llvm-14 xvfb xauth)
 fi
 
 log() { printf 'setup: %s\n' "$*"; }
@@ -117,8 +120,8 @@ if ((${#missing[@]} > 0)) || $need_source; then
 fi
 
 tools=(cmake ninja make g++)
-$native_only ||
-  tools+=(clang-format clang++-14 i686-w64-mingw32-g++-posix i686-w64-mingw32-objdump wine)
+$native_only || tools+=(clang-format clang++-14 i686-w64-mingw32-g++-posix i686-w64-mingw32-objdump
+  wine /usr/lib/llvm-14/bin/clang-cl /usr/lib/llvm-14/bin/lld-link /usr/lib/llvm-14/bin/llvm-dlltool)
 for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { log "$tool is still not on PATH" >&2; exit 1; }
 done

@@ -15,7 +15,7 @@ finish() {
   local status=$?
   local elapsed=$((SECONDS - started))
   if ((status == 0)); then
-    printf '\n== test.sh: PASSED: linux, clang, asan and windows presets built and tested, thread tests clean under tsan, plain Release built, fuzz targets run (%ds)\n' "$elapsed"
+    printf '\n== test.sh: PASSED: linux, clang, asan and windows presets built and tested (the windows one for both C++ ABIs), windows-gnu built, thread tests clean under tsan, plain Release built, fuzz targets run (%ds)\n' "$elapsed"
   else
     printf '\n== test.sh: FAILED during %s (exit status %d, %ds)\n' "$stage" "$status" "$elapsed" >&2
   fi
@@ -36,6 +36,11 @@ for preset in linux clang asan windows; do
   # The windows tests create their wine prefix first (fixture Wine.CreatePrefix).
   step "test ($preset)" ctest --preset "$preset" --output-on-failure
 done
+
+# The windows preset built and tested both flavours of the DLL; the preset that ships the GNU-ABI
+# one must build too.
+step "configure (windows-gnu)" cmake --preset windows-gnu
+step "build (windows-gnu: the DLL)" cmake --build --preset windows-gnu --target LocaleMgrPlugin
 
 # Lookups from many threads under ThreadSanitizer: the plug-in and the thread tests alone.
 step "configure (tsan)" cmake --preset tsan

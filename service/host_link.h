@@ -14,6 +14,7 @@
 
 #include "LocaleMgr/IHostFramework.h"
 #include "platform/wstring.h"
+#include "service/host_cast.h"
 
 namespace lm {
 
@@ -49,7 +50,7 @@ T* QueryHostService(const char* guid, int32_t id, IHostFramework* framework) {
   try {
     framework->GetPluginService(guid, id, &out);
     if (out == nullptr) return nullptr;
-    T* wanted = dynamic_cast<T*>(out);
+    T* wanted = NarrowHostObject<T>(out);
     if (wanted == nullptr) ReleaseHostObject(out);
     return wanted;
   } catch (const std::bad_alloc&) {

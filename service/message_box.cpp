@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "platform/unicode.h"
 #include "platform/wstring.h"
+#include "service/host_cast.h"
 #include "service/host_link.h"
 #include "support/constants.h"
 
@@ -61,7 +62,7 @@ void PrepareCaptions(IHostFramework* framework, MessageBoxParams& record) {
     return;
   }
   const ReleaseOnExit release(out);
-  auto* service = dynamic_cast<ILocaleMgrService*>(out);
+  auto* service = NarrowHostObject<ILocaleMgrService>(out);
   if (service == nullptr) return;
   for (const auto& source : kCaptionSources) {
     CopyCaption(record.captions[source.slot],

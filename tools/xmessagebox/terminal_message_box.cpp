@@ -23,47 +23,15 @@
 #include <string_view>
 #include <vector>
 
+#include "message_box_buttons.h"
 #include "message_box_text.h"
 #include "tools/common/tool_support.h"
 
 namespace {
 
-constexpr int32_t kIdCancel = 2;
-
-struct ButtonKind {
-  int32_t result;
-  int slot;  // caption slot of its label
-  const char* englishLabel;
-};
-
-constexpr ButtonKind kOk{1, localemgr::kCaptionOk, "OK"};
-constexpr ButtonKind kCancel{2, localemgr::kCaptionCancel, "Cancel"};
-constexpr ButtonKind kAbort{3, localemgr::kCaptionAbort, "Abort"};
-constexpr ButtonKind kRetry{4, localemgr::kCaptionRetry, "Retry"};
-constexpr ButtonKind kIgnore{5, localemgr::kCaptionIgnore, "Ignore"};
-constexpr ButtonKind kYes{6, localemgr::kCaptionYes, "Yes"};
-constexpr ButtonKind kNo{7, localemgr::kCaptionNo, "No"};
-constexpr ButtonKind kTryAgain{10, 16, "Try Again"};  // the free slot between Skip All and Yes
-constexpr ButtonKind kContinue{11, localemgr::kCaptionContinue, "Continue"};
-
-std::vector<ButtonKind> ButtonsOf(uint32_t style) {
-  switch (style & 0xFu) {
-    case 1:
-      return {kOk, kCancel};
-    case 2:
-      return {kAbort, kRetry, kIgnore};
-    case 3:
-      return {kYes, kNo, kCancel};
-    case 4:
-      return {kYes, kNo};
-    case 5:
-      return {kRetry, kCancel};
-    case 6:
-      return {kCancel, kTryAgain, kContinue};
-    default:
-      return {kOk};
-  }
-}
+using xmb::ButtonKind;
+using xmb::ButtonsOf;
+using xmb::kIdCancel;
 
 const char* IconOf(uint32_t style) {
   switch (style & 0xF0u) {
@@ -188,15 +156,14 @@ XMESSAGEBOX_EXPORT int32_t XMESSAGEBOX_CALL XMessageBox(void* /*owner*/, const L
 
     std::vector<Button> buttons;
     for (const ButtonKind& kind : ButtonsOf(style)) {
-      std::string label;
-      if (params != nullptr && params->captionFlag != 0) {
-        label = xmb::Utf8Of(params->captions[kind.slot], localemgr::kMessageBoxTextLength - 1);
-      }
-      label = label.empty() ? kind.englishLabel : toolsupport::Printable(label);
+      std::size_t length = 0;
+      const LMChar* recorded = xmb::RecordLabel(params, kind, &length);
+      const std::string label = recorded != nullptr
+                                    ? toolsupport::Printable(xmb::Utf8Of(recorded, length))
+                                    : std::string(kind.englishLabel);
       buttons.push_back({kind.result, label});
     }
-    std::size_t defaultButton = (style >> 8) & 0xFu;
-    if (defaultButton >= buttons.size()) defaultButton = 0;
+    const std::size_t defaultButton = xmb::DefaultButton(style, buttons.size());
 
     std::string box = "\n";
     box += IconOf(style);
