@@ -258,15 +258,26 @@ TEST(Langcheck, EachKindOfFinding) {
        5,
        "IDS_B",
        0},
-      {"placeholder dropped",
+      {"placeholder dropped, which msgfmt --check refuses",
        {{kDemoDe, Lang({{"IDS_A", "Öffnen"}, {"IDS_B", "Fertig"}})}},
+       {},
+       {"placeholders"},
+       "placeholders",
+       "error",
+       kDemoDe,
+       4,
+       "IDS_A",
+       1},
+      {"brace placeholder dropped, which msgfmt does not check",
+       {{kDemoEn, Lang({{"IDS_A", "Open %s"}, {"IDS_B", "Done {0}"}})},
+        {kDemoDe, Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig"}})}},
        {},
        {"placeholders"},
        "placeholders",
        "warning",
        kDemoDe,
-       4,
-       "IDS_A",
+       5,
+       "IDS_B",
        0},
       {"numbered and plain printf conversions in one text",
        {{kDemoDe, Lang({{"IDS_A", "%1$s: %s öffnen"}, {"IDS_B", "Fertig"}})}},
@@ -541,9 +552,11 @@ TEST(Langcheck, PlaceholdersAsPrintfReadsThem) {
   ASSERT_EQ(Kinds(report), (std::vector<std::string>{"placeholder-mix", "placeholders"}));
   const lmtest::Json& differ = *FindingOf(report, "placeholders");
   EXPECT_EQ(differ["id"].string, "IDS_COUNT");
+  EXPECT_EQ(differ["severity"].string, "error");
   EXPECT_EQ(differ["message"].string,
             "placeholders differ from the English text: argument 1: %d instead of %ld; "
-            "argument 2 (%s) missing");
+            "argument 2 (%s) missing (a printf would read arguments of the wrong type or none; "
+            "msgfmt --check refuses it)");
   const lmtest::Json& mixed = *FindingOf(report, "placeholder-mix");
   EXPECT_EQ(mixed["id"].string, "IDS_MIX");
   EXPECT_NE(mixed["message"].string.find("(%2$s and %s)"), std::string::npos)
@@ -1249,19 +1262,19 @@ TEST(Langcheck, PluralFormsByEachLanguagesRules) {
        ""},
       {"a Russian few that drops %d",
        {{"ru-ru", "IDS_FILES:few", "файла"}},
-       {"warning placeholders _ru-ru IDS_FILES:few"},
+       {"error placeholders _ru-ru IDS_FILES:few"},
        "the English form other \"%d files\": argument 1 (%d) missing"},
       {"a Russian one that drops %d: one is 1, 21, 31...",
        {{"ru-ru", "IDS_FILES:one", "один файл"}},
-       {"warning placeholders _ru-ru IDS_FILES:one"},
+       {"error placeholders _ru-ru IDS_FILES:one"},
        ""},
       {"an Arabic one with another placeholder",
        {{"ar-kw", "IDS_FILES:one", "%s ملف"}},
-       {"warning placeholders _ar-kw IDS_FILES:one"},
+       {"error placeholders _ar-kw IDS_FILES:one"},
        "argument 1: %s instead of %d"},
       {"an English one against English other",
        {{"en-us", "IDS_FILES:one", "One file (%s)"}},
-       {"warning placeholders _en-us IDS_FILES:one"},
+       {"error placeholders _en-us IDS_FILES:one"},
        "argument 1: %s instead of %d"},
       {"a German one with %d against English one without",
        {{"de-de", "IDS_FILES:one", "%d Datei"}},

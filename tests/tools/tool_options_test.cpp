@@ -136,6 +136,7 @@ TEST(ToolOptions, HelpExplainsEveryOptionTheToolTakes) {
       {{"import", "--dry-run", "x.po"}, "import needs --root"},
       {{"import", "--untranslated", "omit", "x.po"}, "import needs --root"},
       {{"import", "--language", "_it-it", "x.po"}, "import needs --root"},
+      {{"import", "--allow-placeholder-changes", "x.po"}, "import needs --root"},
       {{"add-language", "--name", "Italiano", "_it-it"}, "add-language needs --root"},
       {{"add-language", "--short-name", "Italian", "_it-it", "--name", "Italiano"},
        "add-language needs --root"},

@@ -15,6 +15,7 @@
 
 #include "checks.h"
 #include "tools/scan/model.h"
+#include "tools/scan/placeholders.h"
 
 namespace langcheck {
 
@@ -84,6 +85,11 @@ std::vector<std::string> PluralFamilies(const CheckContext& context, const Langu
 // Whether `file` has a translated text for each category of the family that its language's rules
 // use.
 bool HasEveryPluralForm(const LanguageFile& file, const std::string& family);
+
+// A `placeholders` finding for the item (`what` opens its message): an error when `found` has
+// what msgfmt --check refuses (check_translations.cpp), else a warning.
+void AddPlaceholderFinding(CheckContext& context, const LanguageFile& file, const Item& item,
+                           const PlaceholderComparison& found, const std::string& what);
 
 // The families, in the order they run.
 void CheckFiles(CheckContext& context, const Module& module);

@@ -50,11 +50,11 @@ void CheckTranslation(CheckContext& context, const LanguageFile& file, const Ite
                       const Item& item, bool placeholders) {
   // An English text standing in for a missing translation is reported as untranslated.
   if (item.untranslated) return;
-  const std::vector<std::string> differences =
-      placeholders ? PlaceholderDifferences(english.text, item.text) : std::vector<std::string>{};
-  if (!differences.empty()) {
-    context.AddForItem(Severity::kWarning, "placeholders", file, item,
-                       "placeholders differ from the English text: " + Joined(differences, "; "));
+  const PlaceholderComparison placeholdersFound =
+      placeholders ? ComparePlaceholders(english.text, item.text) : PlaceholderComparison{};
+  if (!placeholdersFound.differences.empty()) {
+    AddPlaceholderFinding(context, file, item, placeholdersFound,
+                          "placeholders differ from the English text");
   }
   // The layout style is a keyword, not words: the language list's own check reads it.
   if (file.module == kFrame && item.id == LM_TEXT("IDS_LAYOUT_STYLE")) return;
@@ -75,6 +75,20 @@ void CheckTranslation(CheckContext& context, const LanguageFile& file, const Ite
 }
 
 }  // namespace
+
+void AddPlaceholderFinding(CheckContext& context, const LanguageFile& file, const Item& item,
+                           const PlaceholderComparison& found, const std::string& what) {
+  // What msgfmt --check refuses would make a printf of the text read the wrong arguments.
+  if (!found.fatal.empty()) {
+    context.AddForItem(Severity::kError, "placeholders", file, item,
+                       what + ": " + Joined(found.differences, "; ") +
+                           " (a printf would read arguments of the wrong type or none; "
+                           "msgfmt --check refuses it)");
+  } else {
+    context.AddForItem(Severity::kWarning, "placeholders", file, item,
+                       what + ": " + Joined(found.differences, "; "));
+  }
+}
 
 bool LostAccelerator(lm::WStringView english, lm::WStringView translation) {
   const bool inEnglish =

@@ -1,6 +1,7 @@
 #include "import.h"
 
 #include "language_tag.h"
+#include "placeholder_check.h"
 
 #include <map>
 #include <set>
@@ -166,7 +167,8 @@ bool ReadCatalog(const fs::path& root, const langcheck::Tree& tree, const std::s
 
 ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
                            const std::string& name, std::string bytes, bool dryRun,
-                           Untranslated untranslated, const std::string& language) {
+                           Untranslated untranslated, const std::string& language,
+                           bool allowPlaceholderChanges) {
   ImportResult result;
   result.subject = name;
   Catalog catalog;
@@ -183,6 +185,10 @@ ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
     return result;
   }
   const langcheck::LanguageFile* english = module != nullptr ? module->Find(kEnglish) : nullptr;
+  if (!allowPlaceholderChanges) {
+    result.problems = RefusedPlaceholders(catalog, english);
+    if (!result.problems.empty()) return result;
+  }
   const ImportedItems imported = ImportItems(existing, english, catalog, untranslated);
   const Items& items = imported.items;
   result.target = "Plugins/" + catalog.module + "/" + catalog.module + catalog.code + ".lang";
@@ -226,7 +232,8 @@ ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
 
 ImportResult ImportCatalog(const fs::path& root, const lm::InstallPaths& paths,
                            const std::string& name, std::string bytes, bool dryRun,
-                           Untranslated untranslated, const std::string& language) {
+                           Untranslated untranslated, const std::string& language,
+                           bool allowPlaceholderChanges) {
   // A catalogue that is refused is refused the same way on an empty tree: a module the tree
   // lacks is looked for as a folder.
   const langcheck::Tree none;
@@ -238,7 +245,8 @@ ImportResult ImportCatalog(const fs::path& root, const lm::InstallPaths& paths,
     tree = langcheck::ScanTree(paths, root, {{catalog.module}, {catalog.code, kEnglish}});
   }
   catalog = Catalog();  // read again below, on the tree
-  return ImportCatalog(root, tree, name, std::move(bytes), dryRun, untranslated, language);
+  return ImportCatalog(root, tree, name, std::move(bytes), dryRun, untranslated, language,
+                       allowPlaceholderChanges);
 }
 
 }  // namespace langconv

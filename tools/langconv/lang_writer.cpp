@@ -134,17 +134,6 @@ std::optional<std::string> EditedFileText(std::string_view bytes, const FileLayo
   return out.append(bytes.substr(at));
 }
 
-namespace {
-
-// The English texts that stand in for missing translations, in the English file's order: none
-// with kOmit, none empty, and never a language's own name (the language list would show it).
-// A plural id of the English file with its customisation suffix ("IDS_FILES:one_kiosk" gives
-// "IDS_FILES", kOne and "_kiosk"), or nothing.
-struct PluralItem {
-  WString family;
-  PluralCategory category;
-  WString suffix;
-};
 std::optional<PluralItem> SplitPluralItem(const WString& id) {
   const std::size_t colon = id.rfind(static_cast<LMChar>(':'));
   if (colon == WString::npos) return std::nullopt;
@@ -155,6 +144,10 @@ std::optional<PluralItem> SplitPluralItem(const WString& id) {
   return PluralItem{WString(split->first), split->second, id.substr(end)};
 }
 
+namespace {
+
+// The English texts that stand in for missing translations, in the English file's order: none
+// with kOmit, none empty, and never a language's own name (the language list would show it).
 // A plural family stands in with the categories the language (`code`) uses, each with the
 // English text of its category, else of `other`, in the place of the family's first id.
 Items StandIns(const langcheck::LanguageFile* english, const std::string& code, Untranslated mode) {

@@ -40,6 +40,15 @@ std::optional<std::string> EditedFileText(std::string_view bytes, const FileLayo
                                           const Items& items, const IdSet& marked,
                                           std::vector<std::string>& problems);
 
+// A plural id with its customisation suffix ("IDS_FILES:one_kiosk" gives "IDS_FILES", kOne
+// and "_kiosk"), or nothing.
+struct PluralItem {
+  WString family;
+  PluralCategory category;
+  WString suffix;
+};
+std::optional<PluralItem> SplitPluralItem(const WString& id);
+
 // What the import does with an English id the translation leaves untranslated (missing, empty
 // or fuzzy) and the existing file has no text for: write the English text, marked (kMark), or
 // leave it out, so that it answers an empty text (kOmit).

@@ -42,7 +42,7 @@ int ImportCommand(Session& session) {
     }
     const ImportResult result =
         ImportCatalog(session.root(), session.paths(), name, std::move(bytes), options.dryRun,
-                      untranslated, options.language);
+                      untranslated, options.language, options.allowPlaceholderChanges);
     switch (result.outcome) {
       case Outcome::kRefused:
       case Outcome::kNotWritten:

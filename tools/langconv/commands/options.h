@@ -28,7 +28,8 @@ struct Options {
   bool xliff = false;
   XliffVersion xliffVersion = XliffVersion::k12;
   bool dryRun = false;
-  bool omitUntranslated = false;  // import --untranslated omit
+  bool omitUntranslated = false;         // import --untranslated omit
+  bool allowPlaceholderChanges = false;  // import --allow-placeholder-changes
   bool registerLanguages = false;
   bool help = false;
   bool version = false;
