@@ -1,5 +1,6 @@
 #include "po.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -308,6 +309,12 @@ Entry ToEntry(RawEntry& entry, const std::string& id, const std::string& transla
   return out;
 }
 
+// msgstr[n] in an entry without msgid_plural, in msgfmt's words.
+std::string NoPluralId(const std::string& id) {
+  return "missing 'msgid_plural' section: msgstr[n] in " + Shown(id) +
+         ", which has no msgid_plural";
+}
+
 // The msgstr[0], msgstr[1], ... of a plural entry (msgid_plural) as its family's forms; false,
 // with a message, when it has a plain msgstr or skips an index.
 bool ReadPluralStrings(const RawEntry& entry, Entry& out, std::vector<std::string>& errors) {
@@ -361,12 +368,16 @@ void ReadEntries(std::vector<RawEntry>& raw, Catalog& catalog, PoHeader& header,
       }
     } else if (const auto translation = entry.fields.find(plural ? "msgstr[0]" : "msgstr");
                translation == entry.fields.end()) {
-      error(entry.line,
-            plural ? "a plural entry (msgid_plural) without msgstr[0]" : "an entry without msgstr");
+      const bool indexed =
+          std::any_of(entry.fields.begin(), entry.fields.end(),
+                      [](const auto& field) { return field.first.starts_with("msgstr["); });
+      error(entry.line, plural    ? "a plural entry (msgid_plural) without msgstr[0]"
+                        : indexed ? NoPluralId(context->second.text)
+                                  : "an entry without msgstr");
     } else if (const std::string& id = context->second.text; StringsUsable(entry, id, errors)) {
       Entry out = ToEntry(entry, id, translation->second.text);
       if (plural ? !ReadPluralStrings(entry, out, errors) : entry.fields.size() != 3) {
-        if (!plural) error(entry.line, "msgstr[n] in " + Shown(id) + ", which has no msgid_plural");
+        if (!plural) error(entry.line, NoPluralId(id));
         continue;
       }
       // A family and a plain id may have the same name: msgid_plural tells them apart.
