@@ -67,6 +67,37 @@ void FinishFamily(Entry& entry, const langcheck::LanguageFile* translation,
   entry.translated = !family.targets.empty();
 }
 
+// After each family, an entry for each category of the language only fractions have.
+void AddFractionForms(Catalog& catalog) {
+  const localemgr::PluralRules rules = localemgr::PluralRules::ForLocale(catalog.code);
+  const std::vector<PluralCategory> fractions = FractionCategories(rules);
+  if (fractions.empty()) return;
+  std::vector<Entry> entries;
+  for (Entry& entry : catalog.entries) {
+    entries.push_back(std::move(entry));
+    const Entry& family = entries.back();
+    if (!family.plural) continue;
+    for (PluralCategory category : fractions) {
+      Entry form;
+      form.id = family.PluralItemId(category);
+      form.source = family.PluralSource(category);
+      form.customisation = family.customisation;
+      if (!family.customisation.empty()) {
+        form.variantOf =
+            langcheck::Utf8(localemgr::PluralId(lm::WStringView(Wide(family.variantOf)), category));
+      }
+      form.references = family.references;
+      form.extracted = family.extracted;
+      form.extracted.push_back(FractionNote(rules, category));
+      const auto target = family.plural->targets.find(category);
+      form.translated = target != family.plural->targets.end();
+      if (form.translated) form.target = target->second;
+      entries.push_back(std::move(form));
+    }
+  }
+  catalog.entries = std::move(entries);
+}
+
 }  // namespace
 
 Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
@@ -128,6 +159,7 @@ Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* e
     for (Entry& entry : catalog.entries) {
       if (entry.plural) FinishFamily(entry, translation, familyIds);
     }
+    if (!code.empty()) AddFractionForms(catalog);
   }
   if (translation != nullptr) {
     for (const auto& [id, text] : DistinctItems(*translation)) {

@@ -89,6 +89,7 @@ std::vector<std::pair<WString, WString>> DistinctItems(const langcheck::Language
 // The catalogue of `module` for `code` (empty code: a template with no translations). Each
 // entry of an English id has the English file's place as its reference ("<relative path>:
 // <line>") and, given `notes` (ReadSourceNotes of that file), its comments as extracted ones.
+// A family is followed by an entry for each of the language's FractionCategories.
 Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
                      const std::set<std::string>& customisations,
                      const SourceNotes* notes = nullptr);
@@ -118,10 +119,18 @@ MergeResult Merge(const Catalog& old, Catalog current);
 bool ResolvePlurals(Catalog& catalog, const std::string& pluralForms,
                     std::vector<std::string>& errors);
 
+// The categories `rules` use that no integer has (Polish and Russian `other`: 1.5): gettext's
+// forms cannot carry them, so BuildCatalog gives each its own entry, id `<id>:<category>`, after
+// its family, and the import takes it as any plain id.
+std::vector<PluralCategory> FractionCategories(const localemgr::PluralRules& rules);
+// The `#.` note of such an entry: "the form for fractions such as 1.5 (other: 0.0, 0.1, ...)".
+std::string FractionNote(const localemgr::PluralRules& rules, PluralCategory category);
+
 // The catalogue with each family as one entry per category of its language (the template: per
 // category of the English file), id `<id>:<category>`, source the English text of that category
 // (or `other`), translated when the family has a translation for it: the categories integers
-// have (kIntegers, gettext's forms) or every one the rules use (kAll). XLIFF files and the
+// have (kIntegers, gettext's forms) or every one the rules use (kAll); a form the catalogue
+// already has as an entry of its own (FractionCategories) stays that entry. XLIFF files and the
 // import work on this form.
 enum class PluralSet { kIntegers, kAll };
 Catalog ExpandedPlurals(const Catalog& catalog, PluralSet set = PluralSet::kIntegers);
