@@ -195,8 +195,8 @@ TEST_F(Plurals, AFormOnlyFractionsTakeIsTranslatable) {
     ASSERT_EQ(imported.status, 0) << imported.err;
     const std::string written = ReadAll(File("_pl-pl"));
     for (const auto& [category, translation] : polish) {
-      EXPECT_NE(written.find("<item name=\"IDS_FILES:" + category + "\">" + translation + "<"),
-                std::string::npos)
+      EXPECT_TRUE(std::regex_search(written, std::regex("<item name=\"IDS_FILES:" + category +
+                                                        "\"[^>]*>" + translation + "<")))
           << written;
     }
   }

@@ -71,6 +71,8 @@ struct Catalog {
   std::string module;
   std::string code;  // "_de-de"; empty for a template
   std::vector<Entry> entries;
+  // The language file's header fields (model.h's kHeaderAttributes), by name.
+  std::map<std::string, std::string> header;
 
   const Entry* Find(const WString& id) const;
 };
@@ -89,7 +91,11 @@ std::vector<std::pair<WString, WString>> DistinctItems(const langcheck::Language
 // The catalogue of `module` for `code` (empty code: a template with no translations). Each
 // entry of an English id has the English file's place as its reference ("<relative path>:
 // <line>") and, given `notes` (ReadSourceNotes of that file), its comments as extracted ones.
-// A family is followed by an entry for each of the language's FractionCategories.
+// A family is followed by an entry for each of the language's FractionCategories. An item's
+// record (model.h) makes its entry fuzzy: with its suggestion as the translation, or, when the
+// English text it was made from is not the English file's any more, with that text as the
+// previous one (a form of a family makes the family so); its comment gives the translator's
+// comments.
 Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
                      const std::set<std::string>& customisations,
                      const SourceNotes* notes = nullptr);

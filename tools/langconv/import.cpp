@@ -73,7 +73,8 @@ std::optional<std::string> EditedText(const langcheck::LanguageFile& existing,
   if (!lm::platform::ReadWholeFile(existing.path.c_str(), bytes)) return std::nullopt;
   const auto layout = ReadLayout(bytes);
   if (!layout || !Matches(*layout, existing)) return std::nullopt;
-  auto text = EditedFileText(bytes, *layout, existing, imported.items, imported.marked, problems);
+  auto text = EditedFileText(bytes, *layout, existing, imported.items, imported.marked, problems,
+                             imported.records, imported.header);
   if (!text || !ReadsBackAs(*text, imported.items, imported.marked)) return std::nullopt;
   return text;
 }
@@ -94,8 +95,9 @@ std::size_t OmittedIds(const langcheck::LanguageFile* english, const ImportedIte
 }  // namespace
 
 std::optional<std::string> CheckedFileText(const Items& items, std::vector<std::string>& problems,
-                                           const IdSet& marked) {
-  auto text = LanguageFileText(items, problems, marked);
+                                           const IdSet& marked, const Records& records,
+                                           const HeaderFields& header) {
+  auto text = LanguageFileText(items, problems, marked, records, header);
   if (!text) return std::nullopt;
   if (!ReadsBackAs(*text, items, marked)) {
     problems.push_back(kNotReadBack);
@@ -112,7 +114,8 @@ std::optional<std::string> ImportedFileText(const langcheck::LanguageFile* exist
     if (auto text = EditedText(*existing, imported, problems)) return text;
     if (problems.size() != before) return std::nullopt;
   }
-  return CheckedFileText(imported.items, problems, imported.marked);
+  return CheckedFileText(imported.items, problems, imported.marked, imported.records,
+                         imported.header);
 }
 
 bool ReadCatalog(const fs::path& root, const langcheck::Tree& tree, const std::string& name,
@@ -189,7 +192,8 @@ ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
     result.problems = RefusedPlaceholders(catalog, english);
     if (!result.problems.empty()) return result;
   }
-  const ImportedItems imported = ImportItems(existing, english, catalog, untranslated);
+  ImportedItems imported = ImportItems(existing, english, catalog, untranslated);
+  imported.header = HeaderFieldsOf(header);
   const Items& items = imported.items;
   result.target = "Plugins/" + catalog.module + "/" + catalog.module + catalog.code + ".lang";
   std::string outside;

@@ -82,9 +82,10 @@ ImportResult ImportCatalog(const std::filesystem::path& root, const lm::InstallP
 
 // The language file's text for the items, checked to read back, with the reader's walk and
 // escape expansion, as exactly these items; nothing, with the reasons in `problems`, otherwise.
-// Those of `marked` carry the untranslated mark.
+// Those of `marked` carry the untranslated mark, those of `records` their record.
 std::optional<std::string> CheckedFileText(const Items& items, std::vector<std::string>& problems,
-                                           const IdSet& marked = {});
+                                           const IdSet& marked = {}, const Records& records = {},
+                                           const HeaderFields& header = {});
 // The language file's text for the items on top of the existing file (null: none, or one
 // the service cannot use): that file edited in place (lang_writer.h's EditedFileText) when its
 // layout is understood and the edit reads back as the items; else CheckedFileText.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "lang_writer.h"
 #include "po.h"
 #include "session.h"
 #include "tools/common/tool_support.h"
@@ -58,7 +59,8 @@ void ExportLanguage(Session& session, const Source& source, const std::string& c
   }
   bool written = true;
   if (options.po) {
-    written = session.Write(folder / FromUtf8(name + code + ".po"), WritePo(catalog));
+    written = session.Write(folder / FromUtf8(name + code + ".po"),
+                            WritePo(catalog, PoHeaderOf(catalog.header)));
   }
   if (options.xliff) {
     std::string xliff;
