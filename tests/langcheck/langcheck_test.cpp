@@ -512,6 +512,29 @@ TEST(Langcheck, UnreadableFilesSayWhy) {
   }
 }
 
+// A translation that records the English text it was made from is outdated once the English
+// text is another (a warning naming both); one without the record, as every file written before
+// records were kept, is never.
+TEST(Langcheck, OutdatedTranslationsByTheirRecord) {
+  Tree tree("outdated");
+  tree.Write("Plugins/Demo/Demo_en-us.lang",
+             Lang({{"IDS_A", "Open %s"}, {"IDS_B", "Done now"}, {"IDS_C", "Close"}}));
+  tree.Write("Plugins/Demo/Demo_de-de.lang",
+             "<zeltdoc><module><item name=\"IDS_A\" source=\"Open %s\">%s öffnen</item>"
+             "<item name=\"IDS_B\" source=\"Done\">Fertig</item>"
+             "<item name=\"IDS_C\">Schließen</item></module></zeltdoc>");
+  int status = -1;
+  const lmtest::Json report = tree.CheckJson({}, &status);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(Kinds(report), std::vector<std::string>{"outdated"});
+  const lmtest::Json& outdated = *FindingOf(report, "outdated");
+  EXPECT_EQ(outdated["id"].string, "IDS_B");
+  EXPECT_EQ(outdated["severity"].string, "warning");
+  EXPECT_EQ(outdated["message"].string,
+            "translated from the English text \"Done\", which is now \"Done now\": the "
+            "translation is still answered; check it");
+}
+
 TEST(Langcheck, MessagesNameWhatWins) {
   Tree tree("wins");
   tree.Write("Plugins/Demo/Demo_de-de.lang",

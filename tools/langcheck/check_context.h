@@ -91,6 +91,11 @@ bool HasEveryPluralForm(const LanguageFile& file, const std::string& family);
 void AddPlaceholderFinding(CheckContext& context, const LanguageFile& file, const Item& item,
                            const PlaceholderComparison& found, const std::string& what);
 
+// An `outdated` finding when the item records that it was translated from another English text
+// than `english` (model.h's ItemRecord); nothing for an item without the record.
+void CheckOutdated(CheckContext& context, const LanguageFile& file, const Item& item,
+                   WStringView english);
+
 // The families, in the order they run.
 void CheckFiles(CheckContext& context, const Module& module);
 void CheckCoverage(CheckContext& context, const Module& module);

@@ -188,6 +188,11 @@ void CheckForms(CheckContext& context, const LanguageFile& file, const Language&
       }
       continue;
     }
+    if (file.code != kEnglish) {
+      const auto own = english.forms.find(category);
+      const Item* source = own != english.forms.end() ? own->second : englishOther;
+      if (source != nullptr) CheckOutdated(context, file, *item, source->text);
+    }
     // Each form against English's `other`, English's other forms included.
     if (englishOther == nullptr || item == englishOther) continue;
     const PlaceholderComparison found =

@@ -76,6 +76,17 @@ void CheckTranslation(CheckContext& context, const LanguageFile& file, const Ite
 
 }  // namespace
 
+void CheckOutdated(CheckContext& context, const LanguageFile& file, const Item& item,
+                   WStringView english) {
+  if (item.untranslated || item.text.empty()) return;
+  const ItemRecord& record = file.RecordOf(item);
+  if (!record.hasSource || record.source == english) return;
+  context.AddForItem(Severity::kWarning, "outdated", file, item,
+                     "translated from the English text " + Shortened(record.source) +
+                         ", which is now " + Shortened(english) +
+                         ": the translation is still answered; check it");
+}
+
 void AddPlaceholderFinding(CheckContext& context, const LanguageFile& file, const Item& item,
                            const PlaceholderComparison& found, const std::string& what) {
   // What msgfmt --check refuses would make a printf of the text read the wrong arguments.
@@ -146,7 +157,9 @@ void CheckTranslations(CheckContext& context, const Module& module) {
     for (const Item* english : plain) {
       const Item* item = file->Find(english->id);
       if (item == nullptr || item->text.empty()) continue;
-      CheckTranslation(context, *file, *english, *item, !IsPluralForm(context, Utf8(english->id)));
+      const bool form = IsPluralForm(context, Utf8(english->id));
+      if (!form) CheckOutdated(context, *file, *item, english->text);
+      CheckTranslation(context, *file, *english, *item, !form);
     }
   }
 }
