@@ -1351,8 +1351,10 @@ TEST(Langcheck, PluralFormsByEachLanguagesRules) {
   }
 }
 
-// A family counts as one id in the coverage, translated when each form the language uses is;
-// a form whose English text stands in (untranslated="yes") is not.
+// A family counts as one message in the coverage, translated when each of gettext's forms (the
+// categories integers have) is, fuzzy when only some are; a form whose English text stands in
+// (untranslated="yes") is not translated; Russian `other`, for fractions only, is a message of
+// its own.
 TEST(Langcheck, PluralFamiliesInTheCoverage) {
   PluralTree tree;
   tree.Change("ru-ru", "IDS_FILES:many", nullptr);
@@ -1380,8 +1382,15 @@ TEST(Langcheck, PluralFamiliesInTheCoverage) {
                                                     {"_de-de", "complete 100"},
                                                     {"_en-us", "complete 100"},
                                                     {"_ja-jp", "complete 100"},
-                                                    {"_ru-ru", "partial 66"}};
+                                                    {"_ru-ru", "partial 75"}};
   EXPECT_EQ(cells, expected);
+  for (const auto& module : report["coverage"].array) {
+    for (const auto& cell : module["languages"].array) {
+      if (module["module"].string != "Demo" || cell["language"].string != "_ru-ru") continue;
+      EXPECT_EQ(cell["ids"].Int(), 4);
+      EXPECT_EQ(cell["fuzzy"].Int(), 1);
+    }
+  }
 }
 
 TEST(Langcheck, ExplainReplaysTheConfiguration) {
@@ -1546,12 +1555,12 @@ TEST(Langcheck, HtmlPageRendersTheSummaryAndCollapsedGroups) {
   EXPECT_EQ(TableCells(dom, "kinds"), kinds) << dom;
   const std::vector<std::vector<std::string>> coverage{
       {":language", ":Demo", ":R&amp;D", ":XFramePlugin", ":missing ids"},
-      {":_de-de", "partial:5%", "missing:missing", "complete:100%", ":58"},
-      {":_fr-fr", "partial:66%", "missing:missing", "complete:100%", ":21"},
+      {":_de-de", "partial:4%", "missing:missing", "complete:100%", ":59"},
+      {":_fr-fr", "partial:65%", "missing:missing", "complete:100%", ":22"},
       {":_en-us", "complete:100%", "complete:100%", "complete:100%", ":0"}};
   EXPECT_EQ(TableCells(dom, "coverage"), coverage) << dom;
-  EXPECT_NE(dom.find("style=\"background: hsl(6, "), std::string::npos) << "5% shaded red";
-  EXPECT_NE(dom.find("style=\"background: hsl(79, "), std::string::npos) << "66% shaded yellow";
+  EXPECT_NE(dom.find("style=\"background: hsl(4, "), std::string::npos) << "4% shaded red";
+  EXPECT_NE(dom.find("style=\"background: hsl(78, "), std::string::npos) << "65% shaded yellow";
   EXPECT_NE(dom.find("style=\"background: hsl(120, "), std::string::npos) << "100% shaded green";
   const std::vector<std::vector<std::string>> customised{
       {":customisation", ":module", ":language", ":hides", ":without plain id", ":empty"},

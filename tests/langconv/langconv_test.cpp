@@ -156,9 +156,12 @@ TEST_F(Trees, RoundTripsGiveTheSameAnswerForEveryId) {
     SCOPED_TRACE(folder + " " + extension);
     const fs::path copy = Path("copy-" + folder + extension);
     fs::copy(Root(), copy, fs::copy_options::recursive);
-    for (const auto& [module, name] : LanguageFiles(copy))
-      fs::remove(copy / "Plugins" / module / name);
-    std::vector<std::string> args = {"import", "--root", copy.string()};
+    // The English files are the source: the export makes no catalogue of them.
+    for (const auto& [module, name] : LanguageFiles(copy)) {
+      if (name != module + "_en-us.lang") fs::remove(copy / "Plugins" / module / name);
+    }
+    // Left out, an untranslated id answers an empty text, as in the original files.
+    std::vector<std::string> args = {"import", "--root", copy.string(), "--untranslated", "omit"};
     for (const auto& file : fs::recursive_directory_iterator(Path(folder))) {
       if (file.path().extension() == extension) args.push_back(file.path().string());
     }
@@ -238,11 +241,14 @@ TEST_F(Trees, AnUnchangedImportLeavesEveryFileAsItWas) {
   }
 }
 
+// One count: for every file, langcheck's coverage, langconv's export summary and msgfmt
+// --statistics on the exported PO file give the same translated, fuzzy and untranslated
+// messages (a plural family one message, customised ids messages, English no translation).
 TEST_F(Trees, GettextAcceptsThePoFilesAndCountsAsLangcheckDoes) {
-  if (!HasTool("msgfmt") || !HasTool("msggrep")) GTEST_SKIP() << "gettext is not installed";
-  ASSERT_EQ(
-      Langconv({"export", "--po", "--root", Root().string(), "--out", Path("out").string()}).status,
-      0);
+  if (!HasTool("msgfmt")) GTEST_SKIP() << "gettext is not installed";
+  const Outcome exported =
+      Langconv({"export", "--po", "--root", Root().string(), "--out", Path("out").string()});
+  ASSERT_EQ(exported.status, 0) << exported.err;
   const Outcome report =
       Shell(Quote(LANGCHECK_EXE) + " --warn-only --json --root " + Quote(Root().string()));
   ASSERT_EQ(report.status, 0) << report.err;
@@ -251,35 +257,41 @@ TEST_F(Trees, GettextAcceptsThePoFilesAndCountsAsLangcheckDoes) {
   for (const lmtest::Json& module : json["coverage"].array) {
     for (const lmtest::Json& cell : module["languages"].array) {
       const std::string name = module["module"].string;
-      const fs::path po = Path("out") / name / (name + cell["language"].string + ".po");
+      const std::string code = cell["language"].string;
+      const fs::path po = Path("out") / name / (name + code + ".po");
+      if (code == "_en-us") {
+        EXPECT_FALSE(fs::exists(po)) << "the English file is no translation: " << po;
+        continue;
+      }
       ASSERT_TRUE(fs::exists(po)) << po;
-      const Outcome check = Shell("msgfmt --check -o /dev/null " + Quote(po.string()));
+      const Outcome check = Shell("msgfmt --check --statistics -o /dev/null " + Quote(po.string()));
       EXPECT_EQ(check.status, 0) << po << "\n" << check.err;
       // gettext's only remark is its advice against carriage returns and vertical tabs in
       // messages, which the stress module holds on purpose.
       const std::string remarks = std::regex_replace(
           check.err, std::regex(".*should not contain the '\\\\[rv]' escape sequence\n"), "");
-      EXPECT_EQ(remarks, "") << po;
-      // The checker's coverage counts the plain ids: leave the customised ones out.
-      const Outcome stats = Shell("msggrep -v -X -e 'customisation ' " + Quote(po.string()) +
-                                  " | msgfmt --statistics -o /dev/null -");
+      const auto count = [&remarks](const char* what) {
+        std::smatch numbers;
+        return std::regex_search(remarks, numbers, std::regex(std::string("(\\d+) ") + what))
+                   ? std::stoi(numbers[1])
+                   : 0;
+      };
       const int translated = cell["translated"].Int();
-      const int untranslated = cell["ids"].Int() - translated;
-      std::smatch numbers;
-      const std::string counts = stats.err;
-      const int gotTranslated = std::regex_search(counts, numbers, std::regex("(\\d+) translated"))
-                                    ? std::stoi(numbers[1])
-                                    : 0;
-      const int gotUntranslated =
-          std::regex_search(counts, numbers, std::regex("(\\d+) untranslated"))
-              ? std::stoi(numbers[1])
-              : 0;
-      EXPECT_EQ(gotTranslated, translated) << po << ": " << counts;
-      EXPECT_EQ(gotUntranslated, untranslated) << po << ": " << counts;
+      const int fuzzy = cell["fuzzy"].Int();
+      const int untranslated = cell["untranslated"].Int();
+      EXPECT_EQ(translated + fuzzy + untranslated, cell["ids"].Int()) << po;
+      EXPECT_EQ(count("translated"), translated) << po << ": " << remarks;
+      EXPECT_EQ(count("fuzzy"), fuzzy) << po << ": " << remarks;
+      EXPECT_EQ(count("untranslated"), untranslated) << po << ": " << remarks;
+      const std::string summary = name + " " + code + ": " + std::to_string(translated) +
+                                  " translated, " + std::to_string(fuzzy) + " fuzzy, " +
+                                  std::to_string(untranslated) + " untranslated of " +
+                                  std::to_string(cell["ids"].Int()) + " messages\n";
+      EXPECT_NE(exported.out.find(summary), std::string::npos) << summary << exported.out;
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 4u * 7u);  // modules by languages
+  EXPECT_EQ(checked, 4u * 6u);  // modules by languages but English
 }
 
 TEST_F(Trees, XliffFilesAreValid) {
@@ -1192,7 +1204,7 @@ TEST_F(Trees, TranslateToolkitReadsTheXliff12Files) {
               std::string::npos)
         << stats.err;
   }
-  EXPECT_EQ(files, 4u * 7u);  // modules by languages
+  EXPECT_EQ(files, 4u * 6u);  // modules by languages but English  // modules by languages
 }
 
 }  // namespace

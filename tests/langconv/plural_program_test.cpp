@@ -119,6 +119,7 @@ TEST_F(Plurals, RoundTripsLeaveEveryLanguageFileAsItWas) {
     ASSERT_EQ(exported.status, 0) << exported.err;
     for (const auto& [code, items] : kFiles) {
       SCOPED_TRACE(code);
+      if (code == "_en-us") continue;  // the source, exported as no translation
       const std::string before = ReadAll(File(code));
       const Outcome imported = Import(Out("Counts" + code + format.extension));
       EXPECT_EQ(imported.status, 0) << imported.err;
@@ -143,8 +144,8 @@ TEST_F(Plurals, RoundTripsLeaveEveryLanguageFileAsItWas) {
   EXPECT_NE(russian.find("msgctxt \"IDS_FILES:other_kiosk\"\n"), std::string::npos);
   EXPECT_NE(ReadAll(Out("Counts.pot")).find("Plural-Forms: nplurals=2; plural=(n != 1);"),
             std::string::npos);
-  for (const std::string name : {"Counts.pot", "Counts_en-us.po", "Counts_ru-ru.po",
-                                 "Counts_ar-kw.po", "Counts_ja-jp.po", "Counts_fr-fr.po"}) {
+  for (const std::string name :
+       {"Counts.pot", "Counts_ru-ru.po", "Counts_ar-kw.po", "Counts_ja-jp.po", "Counts_fr-fr.po"}) {
     const Outcome check = Shell("msgfmt --check -o /dev/null " + Quote(Out(name).string()));
     EXPECT_EQ(check.status, 0) << name << ": " << check.err;
   }

@@ -48,6 +48,7 @@ class CheckContext {
   bool IsFrameCode(const std::string& code) const { return frameCodes_.contains(code); }
   // The customisation whose variant `id` is, with its plain id; both empty when it is plain.
   std::pair<std::string, std::string> VariantOf(const std::string& id) const;
+  const std::set<std::string>& Customisations() const { return customisations_; }
 
   // The module's English file when the service can use it; null otherwise.
   static const LanguageFile* UsableEnglish(const Module& module);

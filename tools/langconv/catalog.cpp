@@ -1,10 +1,12 @@
 #include "catalog.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
 #include "lang_layout.h"
 #include "platform/platform.h"
+#include "tools/scan/plural_numbers.h"
 #include "tools/scan/text_util.h"
 #include "tools/scan/variants.h"
 
@@ -78,9 +80,12 @@ void ApplyRecord(Entry& entry, const langcheck::LanguageFile& translation,
 }
 
 // A family read from the English file: its English texts in place, its translations from
-// `translation` (every category, so that none is lost), the ids of those in `familyIds`.
+// `translation` (every category, so that none is lost), the ids of those in `familyIds`. The
+// records of the forms of `forms` (gettext's: the language's integer categories) give the
+// family's state, as message_counts.h counts it: fuzzy too when only some of them are
+// translated.
 void FinishFamily(Entry& entry, const langcheck::LanguageFile* translation,
-                  std::set<WString>& familyIds) {
+                  const std::vector<PluralCategory>& forms, std::set<WString>& familyIds) {
   PluralFamily& family = *entry.plural;
   const auto& english = family.english;
   const auto other = english.find(PluralCategory::kOther);
@@ -88,15 +93,18 @@ void FinishFamily(Entry& entry, const langcheck::LanguageFile* translation,
   const auto one = english.find(PluralCategory::kOne);
   entry.source = one != english.end() ? one->second : english.begin()->second;
   bool recorded = false;
+  std::size_t translatedForms = 0;
   for (PluralCategory category : localemgr::kPluralCategories) {
     const WString id = entry.PluralItemId(category);
     familyIds.insert(id);
     if (translation == nullptr) continue;
     const langcheck::Item* item = translation->Find(id);
+    const bool form = std::find(forms.begin(), forms.end(), category) != forms.end();
     if (item && !item->text.empty() && !item->untranslated) {
       family.targets.emplace(category, item->text);
+      translatedForms += form ? 1 : 0;
     }
-    if (item != nullptr) {
+    if (item != nullptr && form) {
       WString suggestion;
       Entry state;
       state.id = entry.id;
@@ -112,6 +120,9 @@ void FinishFamily(Entry& entry, const langcheck::LanguageFile* translation,
     }
   }
   entry.translated = !family.targets.empty();
+  if (entry.translated && translatedForms != 0 && translatedForms < forms.size()) {
+    entry.fuzzy = true;
+  }
 }
 
 // After each family, an entry for each category of the language only fractions have.
@@ -210,8 +221,10 @@ Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* e
       }
       catalog.entries.push_back(std::move(entry));
     }
+    const std::vector<PluralCategory> forms =
+        langcheck::IntegerCategories(localemgr::PluralRules::ForLocale(code));
     for (Entry& entry : catalog.entries) {
-      if (entry.plural) FinishFamily(entry, translation, familyIds);
+      if (entry.plural) FinishFamily(entry, translation, forms, familyIds);
     }
     if (!code.empty()) AddFractionForms(catalog, translation);
   }

@@ -217,9 +217,12 @@ struct Explanation {
 struct Coverage {
   enum class State { kComplete, kPartial, kMissingFile, kUnusable, kNoEnglish };
   State state = State::kComplete;
-  std::size_t englishIds = 0;  // plain ids of the English file
-  std::size_t translated = 0;  // of those, present with a text
-  int percent = 0;             // translated share, rounded down
+  // The English file's messages (message_counts.h) and their states in this file.
+  std::size_t englishIds = 0;
+  std::size_t translated = 0;
+  std::size_t fuzzy = 0;
+  std::size_t untranslated = 0;
+  int percent = 0;  // translated share, rounded down
 };
 
 // What one customisation's variants do in one file.
