@@ -231,7 +231,7 @@ TEST_F(Layouts, TheExportCarriesTheEnglishCommentsAndPlaces) {
   EXPECT_EQ(catalog.entries[2].references,
             std::vector<std::string>{"Plugins/Editor/Editor_en-us.lang:10"});
   const std::string po = langconv::WritePo(catalog);
-  EXPECT_NE(po.find("#. two lines\n#. of comment\n#: Plugins/Editor/Editor_en-us.lang:9\n"),
+  EXPECT_NE(po.find("#. two lines\n#. of comment\n#: IDS_B Plugins/Editor/Editor_en-us.lang:9\n"),
             std::string::npos)
       << po;
 }

@@ -503,7 +503,7 @@ TEST_F(Trees, MergeBringsNewIdsMarksChangedFuzzyAndRemovedObsolete) {
   const std::string stress = (Path("out") / "Stress/Stress_de-de.po").string();
   ASSERT_EQ(Langconv({"merge", "--root", Root().string(), stress}).status, 0);
   const std::string stressText = ReadAll(stress);
-  EXPECT_NE(stressText.find("\n\n#: Plugins/Stress/Stress_en-us.lang:4\n#, fuzzy\nmsgctxt "
+  EXPECT_NE(stressText.find("\n\n#: ONLY_DE Plugins/Stress/Stress_en-us.lang:4\n#, fuzzy\nmsgctxt "
                             "\"ONLY_DE\"\nmsgid \"only German\"\n"),
             std::string::npos)
       << stressText;
@@ -598,7 +598,8 @@ msgid "Insert picture"
 msgstr ""
 )";
   // msgmerge takes places, extracted comments and format flags from the template. langconv's
-  // template gives each id its place in the English file, and extracted comments only where
+  // template gives each id itself as a place and its place in the English file, and extracted
+  // comments only where
   // the English file has XML comments (here none: the PO file's are kept). The template
   // msgmerge is given carries the same.
   std::string pot = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
@@ -613,7 +614,8 @@ msgstr ""
            {"IDS_UNTRANSLATED", "Replace everything", ""},
            {"IDS_REVIVED", "Go to line", ""},
            {"IDS_NEW", "Zebra crossing", ""}}) {
-    const std::string place = "#: Plugins/Demo/Demo_en-us.lang:" + std::to_string(line++) + "\n";
+    const std::string place =
+        "#: " + id + " Plugins/Demo/Demo_en-us.lang:" + std::to_string(line++) + "\n";
     const std::string flags = id == "IDS_SAME" ? "#, c-format\n" : "";
     pot += "\n" + extra + place + flags + "msgctxt \"" + id + "\"\nmsgid \"" + english +
            "\"\nmsgstr \"\"\n";
@@ -1164,7 +1166,9 @@ TEST_F(Trees, TranslateToolkitReadsTheXliff12Files) {
         ++empty;
       }
     }
-    std::size_t units = count(xliff, "<trans-unit ") - empty;
+    // The gettext header a file with a plural group carries is no message.
+    std::size_t units =
+        count(xliff, "<trans-unit ") - empty - count(xliff, "restype=\"x-gettext-domain-header\"");
     std::size_t targets =
         count(xliff, "<target ") - count(xliff, "<target state=\"new\"></target>");
     // A plural group is one message to translate-toolkit and gettext: translated when each of

@@ -152,7 +152,7 @@ TEST(Po, CommentsFlagsAndPreviousTextsComeBackAsTheyWere) {
       "#. customisation \"kiosk\" of IDS_TITLE: shown instead of it while the host runs that "
       "customisation\n"
       "#. an extracted comment\n"
-      "#: src/editor.c:10 src/menu.c:20\n"
+      "#: IDS_TITLE_kiosk src/editor.c:10 src/menu.c:20\n"
       "#, fuzzy, c-format, no-wrap\n"
       "#| msgctxt \"IDS_TITLE_kiosk\"\n"
       "#| msgid \"Viewer\"\n"

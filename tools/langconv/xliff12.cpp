@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "escapes.h"
+#include "plural_forms.h"
 #include "po.h"
 #include "tools/scan/text_util.h"
 #include "xliff.h"
@@ -26,15 +27,19 @@ using langcheck::Wide;
 constexpr char kTranslated[] = "translated";
 constexpr char kFuzzy[] = "needs-review-translation";
 constexpr char kPluralGroup[] = "x-gettext-plurals";
+constexpr char kHeader[] = "x-gettext-domain-header";
 
 // A reference "FILE:LINE" as a location context group; one without a line number names the
 // file only.
+// Named as translate-toolkit names the places of a PO file's entry, so that its xliff2po writes
+// them as `#:`.
 std::string Location(const std::string& reference) {
   const std::size_t colon = reference.rfind(':');
   const bool numbered = colon != std::string::npos && colon + 1 < reference.size() &&
                         reference.find_first_not_of("0123456789", colon + 1) == std::string::npos;
   std::string out =
-      "        <context-group purpose=\"location\"><context context-type=\"sourcefile\">" +
+      "        <context-group name=\"po-reference\" purpose=\"location\"><context "
+      "context-type=\"sourcefile\">" +
       xliff::NoteContent(numbered ? reference.substr(0, colon) : reference) + "</context>";
   if (numbered) {
     out += "<context context-type=\"linenumber\">" + reference.substr(colon + 1) + "</context>";
@@ -51,8 +56,9 @@ void WriteNotes(const Entry& entry, std::string& out) {
   for (const std::string& reference : entry.references) out += Location(reference);
 }
 
-// The references of a unit's location context groups.
-void ReadLocations(const pugi::xml_node& unit, Entry& entry) {
+// The references of a unit's location context groups, but the one that names its string id
+// `id` (IdLocation).
+void ReadLocations(const pugi::xml_node& unit, const std::string& id, Entry& entry) {
   for (pugi::xml_node group : unit.children("context-group")) {
     if (std::strcmp(group.attribute("purpose").value(), "location") != 0) continue;
     std::optional<std::string> file;
@@ -62,8 +68,32 @@ void ReadLocations(const pugi::xml_node& unit, Entry& entry) {
       if (type == "sourcefile") file = context.child_value();
       if (type == "linenumber") line = context.child_value();
     }
+    if (file && line.empty() && *file == id) continue;
     if (file) entry.references.push_back(line.empty() ? *file : *file + ":" + line);
   }
+}
+
+// In a file translate-toolkit takes for a PO one (a plural group makes it so), the string id
+// as a place of its own: xliff2po keeps the places of an entry as `#:`, and nothing else that
+// names it, and the PO reader takes a place that is no file's as the id (po.h).
+std::string IdLocation(const WString& id) {
+  return "        <context-group name=\"po-reference\" purpose=\"location\"><context "
+         "context-type=\"sourcefile\">" +
+         XmlEscape(id, false) + "</context></context-group>\n";
+}
+
+// The gettext header as translate-toolkit keeps it in such a file, so that the PO file xliff2po
+// writes names the module, the language and its plural forms.
+std::string HeaderUnit(const Catalog& catalog) {
+  std::vector<localemgr::PluralCategory> categories;
+  const std::string header =
+      "Language: " + LanguageTag(catalog.code, '_') + "\nPlural-Forms: " +
+      PluralFormsFor(localemgr::PluralRules::ForLocale(catalog.code), categories) +
+      "\nX-Module: " + catalog.module + "\nX-Language-Code: " + catalog.code + "\n";
+  const std::string text = XmlEscape(Wide(header), false);
+  return std::string("      <trans-unit id=\"gettext-header\" restype=\"") + kHeader +
+         "\" approved=\"no\" xml:space=\"preserve\">\n        <source>" + text +
+         "</source>\n        <target>" + text + "</target>\n      </trans-unit>\n";
 }
 
 void Unit(const pugi::xml_node& node, Catalog& catalog, std::vector<std::string>& errors,
@@ -77,7 +107,7 @@ void Unit(const pugi::xml_node& node, Catalog& catalog, std::vector<std::string>
   for (pugi::xml_node note : node.children("note")) {
     xliff::ReadNote(note.attribute("from").value(), note.child_value(), entry);
   }
-  ReadLocations(node, entry);
+  ReadLocations(node, id, entry);
   const auto children = [&node](const char* child) {
     const auto all = node.children(child);
     return std::distance(all.begin(), all.end());
@@ -105,7 +135,8 @@ void Units(const pugi::xml_node& body, Catalog& catalog, std::vector<std::string
            std::set<WString>& ids, const xliff::Places& places) {
   for (pugi::xml_node node = body.first_child(); node;) {
     const bool group = node.type() == pugi::node_element && std::strcmp(node.name(), "group") == 0;
-    if (node.type() == pugi::node_element && std::strcmp(node.name(), "trans-unit") == 0) {
+    if (node.type() == pugi::node_element && std::strcmp(node.name(), "trans-unit") == 0 &&
+        std::strcmp(node.attribute("restype").value(), kHeader) != 0) {
       Unit(node, catalog, errors, ids, places);
     }
     node = xliff::Next(node, body, group);
@@ -132,6 +163,7 @@ bool WriteXliff12(const Catalog& catalog, std::string& out, std::string& error) 
          ".lang\" source-language=\"" + LanguageTag(kEnglish, '-') + "\" target-language=\"" +
          LanguageTag(catalog.code, '-') + "\" datatype=\"" + (plural ? "po" : "plaintext") +
          "\" product-name=\"" + XmlEscape(Wide(catalog.module), true) + "\">\n    <body>\n";
+  if (plural) out += HeaderUnit(catalog);
   // The forms of a plural family make the group gettext's converters make of a plural entry,
   // one unit per msgstr[n].
   // Its units are named "<group id>[n]" as there, their string ids are the resname.
@@ -147,6 +179,7 @@ bool WriteXliff12(const Catalog& catalog, std::string& out, std::string& error) 
       out += "      <group id=\"plural-" + std::to_string(++groups) + "\" resname=\"" +
              XmlEscape(*family, true) + "\" restype=\"" + kPluralGroup + "\"" +
              (approvedGroup[*family] ? " approved=\"yes\"" : "") + ">\n";
+      out += IdLocation(*family);
       form = 0;
     }
     group = family;
@@ -161,6 +194,7 @@ bool WriteXliff12(const Catalog& catalog, std::string& out, std::string& error) 
            " xml:space=\"preserve\">\n";
     xliff::InlineWriter texts(XliffVersion::k12, entry.source);
     out += "        <source>" + texts.Source() + "</source>\n";
+    const bool own = plural && family == nullptr;  // a unit xliff2po makes an entry of
     if (entry.translated) {
       out += std::string("        <target state=\"") + (entry.fuzzy ? kFuzzy : kTranslated) +
              "\">" + texts.Target(entry.target) + "</target>\n";
@@ -169,6 +203,7 @@ bool WriteXliff12(const Catalog& catalog, std::string& out, std::string& error) 
       out += "        <target state=\"new\"></target>\n";
     }
     WriteNotes(entry, out);
+    if (own) out += IdLocation(entry.id);
     out += "      </trans-unit>\n";
   }
   if (group != nullptr) out += "      </group>\n";
