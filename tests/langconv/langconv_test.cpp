@@ -1131,6 +1131,61 @@ TEST_F(Trees, MsginitFilesImport) {
       << other.err;
 }
 
+// translate-toolkit both ways: the PO file xliff2po makes of an exported XLIFF 1.2 file (one with
+// a plural group, which it takes for a PO one) keeps every id and imports as it was, and the
+// XLIFF 1.1 file po2xliff makes of an exported PO file imports with its states: a changed text
+// written, a fuzzy one kept as the item's suggestion.
+TEST_F(Trees, TranslateToolkitRoundTripsImport) {
+  if (!HasTool("xliff2po") || !HasTool("po2xliff")) {
+    GTEST_SKIP() << "translate-toolkit is not installed";
+  }
+  const auto run = [&](const std::vector<std::string>& format) {
+    std::vector<std::string> args = {
+        "export", "--root", Root().string(), "--out", Path("out").string(), "--module", "Editor"};
+    args.insert(args.end(), format.begin(), format.end());
+    return Langconv(args);
+  };
+  ASSERT_EQ(run({"--xliff"}).status, 0);
+  const fs::path converted = Path("Editor_de-de.po");
+  ASSERT_EQ(Shell("xliff2po " + Quote(Path("out/Editor/Editor_de-de.xlf").string()) + " " +
+                  Quote(converted.string()))
+                .status,
+            0);
+  const std::string po = ReadAll(converted);
+  EXPECT_EQ(po.find("msgctxt"), std::string::npos) << "xliff2po writes no msgctxt:\n" << po;
+  EXPECT_NE(po.find("#: IDS_FILES_SELECTED"), std::string::npos) << po;
+  const fs::path german = Root() / "Plugins/Editor/Editor_de-de.lang";
+  const std::string before = ReadAll(german);
+  Outcome imported = Langconv({"import", "--root", Root().string(), converted.string()});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.out.find("(unchanged, not written)"), std::string::npos) << imported.out;
+
+  ASSERT_EQ(run({"--po"}).status, 0);
+  std::string edited = ReadAll(Path("out/Editor/Editor_de-de.po"));
+  const auto replace = [&edited](const std::string& from, const std::string& to) {
+    const std::size_t at = edited.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    edited.replace(at, from.size(), to);
+  };
+  replace("msgctxt \"IDS_MENU_EXIT\"\nmsgid \"E&xit\"\nmsgstr \"&Beenden\"",
+          "msgctxt \"IDS_MENU_EXIT\"\nmsgid \"E&xit\"\nmsgstr \"B&eenden\"");
+  replace("msgctxt \"IDS_MENU_SAVE\"\nmsgid \"&Save\"\nmsgstr \"&Speichern\"",
+          "msgctxt \"IDS_MENU_SAVE\"\nmsgid \"&Save\"\nmsgstr \"&Sichern\"");
+  replace("#: IDS_MENU_SAVE ", "#, fuzzy\n#: IDS_MENU_SAVE ");
+  WriteAll(Path("edited.po"), edited);
+  const fs::path xliff = Path("Editor_de-de.xlf");
+  ASSERT_EQ(
+      Shell("po2xliff " + Quote(Path("edited.po").string()) + " " + Quote(xliff.string())).status,
+      0);
+  EXPECT_NE(ReadAll(xliff).find("version=\"1.1\""), std::string::npos);
+  imported = Langconv({"import", "--root", Root().string(), xliff.string()});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const std::string after = ReadAll(german);
+  EXPECT_NE(after.find(">B&amp;eenden<"), std::string::npos) << after;
+  EXPECT_NE(after.find("suggestion=\"&amp;Sichern\">&amp;Speichern<"), std::string::npos) << after;
+  EXPECT_NE(before, after);
+}
+
 // translate-toolkit reads the exported XLIFF 1.2 files: pocount counts every unit, the translated
 // ones as translated (not fuzzy), and xliff2po converts each to a PO file gettext takes, with the
 // same count.

@@ -73,6 +73,9 @@ struct Catalog {
   std::vector<Entry> entries;
   // The language file's header fields (model.h's kHeaderAttributes), by name.
   std::map<std::string, std::string> header;
+  // The Plural-Forms of the gettext header an XLIFF file made from a PO file carries, for
+  // its plural groups (ResolvePlurals); a PO file's is its PoHeader's.
+  std::string pluralForms;
 
   const Entry* Find(const WString& id) const;
 };

@@ -157,7 +157,9 @@ bool ReadCatalog(const fs::path& root, const langcheck::Tree& tree, const std::s
                        "_de-de); nothing written");
     }
   }
-  if (ok && errors.empty() && !xliff) ResolvePlurals(catalog, header.pluralForms, errors);
+  if (ok && errors.empty()) {
+    ResolvePlurals(catalog, xliff ? catalog.pluralForms : header.pluralForms, errors);
+  }
   // A folder the system cannot look at (a name longer than it holds, say) is no module either.
   std::error_code error;
   if (ok && errors.empty() && tree.Find(catalog.module) == nullptr &&

@@ -178,11 +178,15 @@ bool ReadXliff(std::string bytes, Catalog& catalog, std::vector<std::string>& er
   }
   const pugi::xml_node root = document.document_element();
   const std::string version = root.attribute("version").value();
-  if (std::strcmp(root.name(), "xliff") != 0 || (version != "1.2" && version != "2.0")) {
-    errors.push_back("the root element is not <xliff version=\"1.2\"> or <xliff version=\"2.0\">");
+  // 1.1, as translate-toolkit's po2xliff writes it, is read as 1.2: what langconv reads of a
+  // file is alike in both.
+  if (std::strcmp(root.name(), "xliff") != 0 ||
+      (version != "1.1" && version != "1.2" && version != "2.0")) {
+    errors.push_back(
+        "the root element is not <xliff version=\"1.2\"> (or 1.1) or <xliff version=\"2.0\">");
     return false;
   }
-  if (version == "1.2") {
+  if (version == "1.1" || version == "1.2") {
     ReadXliff12(root, places, catalog, errors);
   } else {
     ReadXliff20(root, places, catalog, errors);

@@ -1,4 +1,5 @@
 // XLIFF 1.2 (xliff.h): the writer and the reader of one file.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -10,6 +11,7 @@
 #include "escapes.h"
 #include "plural_forms.h"
 #include "po.h"
+#include "po_parts.h"
 #include "tools/scan/text_util.h"
 #include "xliff.h"
 #include "xliff_parts.h"
@@ -96,18 +98,37 @@ std::string HeaderUnit(const Catalog& catalog) {
          "</source>\n        <target>" + text + "</target>\n      </trans-unit>\n";
 }
 
+// The one place of `references` that names a string id, taken out of them; nothing when there
+// is none or more than one.
+std::optional<std::string> TakeIdPlace(std::vector<std::string>& references) {
+  const auto found = std::find_if(references.begin(), references.end(), po_parts::IsIdPlace);
+  if (found == references.end() ||
+      std::find_if(found + 1, references.end(), po_parts::IsIdPlace) != references.end()) {
+    return std::nullopt;
+  }
+  std::string id = *found;
+  references.erase(found);
+  return id;
+}
+
+// `fromPo`: the file is one translate-toolkit's po2xliff made of a PO file (its original).
 void Unit(const pugi::xml_node& node, Catalog& catalog, std::vector<std::string>& errors,
-          std::set<WString>& ids, const xliff::Places& places) {
+          std::set<WString>& ids, const xliff::Places& places, bool fromPo) {
   Entry entry;
   const pugi::xml_attribute name = node.attribute("resname");
-  const std::string id = name ? name.value() : node.attribute("id").value();
+  std::string id = name ? name.value() : node.attribute("id").value();
+  ReadLocations(node, id, entry);
+  // A file translate-toolkit's po2xliff made of a PO file numbers its units: the string id is
+  // the place the PO entry gave it (po_parts.h).
+  if (!name && fromPo) {
+    if (const auto place = TakeIdPlace(entry.references)) id = *place;
+  }
   entry.id = Wide(id);
   entry.line = places.Line(node);
   const std::string where = std::to_string(entry.line) + ": unit " + PoQuoted(id);
   for (pugi::xml_node note : node.children("note")) {
     xliff::ReadNote(note.attribute("from").value(), note.child_value(), entry);
   }
-  ReadLocations(node, id, entry);
   const auto children = [&node](const char* child) {
     const auto all = node.children(child);
     return std::distance(all.begin(), all.end());
@@ -130,14 +151,91 @@ void Unit(const pugi::xml_node& node, Catalog& catalog, std::vector<std::string>
   catalog.entries.push_back(std::move(entry));
 }
 
+// A plural group as translate-toolkit's po2xliff makes it of a PO plural entry: its units,
+// without a resname, are msgstr[0], msgstr[1], ... (the header's Plural-Forms says which
+// categories they serve: ResolvePlurals), its string id the group's place (po_parts.h).
+bool GettextGroup(const pugi::xml_node& group, Catalog& catalog, std::vector<std::string>& errors,
+                  std::set<WString>& ids, const xliff::Places& places) {
+  if (std::strcmp(group.attribute("restype").value(), kPluralGroup) != 0) return false;
+  std::vector<pugi::xml_node> units;
+  for (pugi::xml_node unit : group.children("trans-unit")) {
+    if (unit.attribute("resname")) return false;  // langconv's own: a unit per category
+    units.push_back(unit);
+  }
+  if (units.empty()) return false;
+  Entry entry;
+  entry.line = places.Line(group);
+  ReadLocations(group, "", entry);
+  for (const pugi::xml_node& unit : units) ReadLocations(unit, "", entry);
+  const auto id = TakeIdPlace(entry.references);
+  if (!id) {
+    errors.push_back(std::to_string(entry.line) +
+                     ": a plural group that names no string id (as a po-reference place)");
+    return true;
+  }
+  entry.id = Wide(*id);
+  entry.plural.emplace();
+  const std::string name = "unit " + PoQuoted(*id);
+  xliff::InlineReader texts(XliffVersion::k12, places, *id, errors);
+  for (std::size_t k = 0; k < units.size(); ++k) {
+    WString source;
+    WString target;
+    texts.Source(units[k].child("source"), source);
+    texts.Target(units[k].child("target"), target);
+    if (k == 0) entry.source = source;
+    if (k == 1) entry.plural->sourcePlural = source;
+    const std::string state = units[k].child("target").attribute("state").value();
+    entry.fuzzy = entry.fuzzy || (!target.empty() && state.starts_with("needs-"));
+    entry.plural->indexed.push_back(target.empty() ? std::nullopt : std::optional<WString>(target));
+  }
+  for (pugi::xml_node note : group.children("note")) {
+    xliff::ReadNote(note.attribute("from").value(), note.child_value(), entry);
+  }
+  if (!ids.insert(entry.id + WString(1, static_cast<LMChar>(':'))).second) {
+    errors.push_back(std::to_string(entry.line) + ": " + name + ": the string id is given twice");
+    return true;
+  }
+  catalog.entries.push_back(std::move(entry));
+  return true;
+}
+
+// The gettext header a file translate-toolkit made of a PO file carries: the module, the
+// language and the plural forms, when the file's attributes do not name them.
+void ReadHeaderUnit(const pugi::xml_node& unit, Catalog& catalog) {
+  const pugi::xml_node target = unit.child("target");
+  std::string text = (target ? target : unit.child("source")).child_value();
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string::npos) continue;
+    const std::string key = line.substr(0, colon);
+    const std::string value = line.substr(colon + 2);
+    if (key == "X-Module" && catalog.module.empty()) catalog.module = value;
+    if (key == "X-Language-Code" && catalog.code.empty()) catalog.code = value;
+    if (key == "Plural-Forms") catalog.pluralForms = value;
+  }
+}
+
 // The units of a <file>'s body, in groups at any depth.
 void Units(const pugi::xml_node& body, Catalog& catalog, std::vector<std::string>& errors,
-           std::set<WString>& ids, const xliff::Places& places) {
+           std::set<WString>& ids, const xliff::Places& places, bool fromPo) {
   for (pugi::xml_node node = body.first_child(); node;) {
+    if (node.type() == pugi::node_element && std::strcmp(node.name(), "group") == 0 &&
+        GettextGroup(node, catalog, errors, ids, places)) {
+      node = xliff::Next(node, body, false);
+      continue;
+    }
+    if (node.type() == pugi::node_element && std::strcmp(node.name(), "trans-unit") == 0 &&
+        std::strcmp(node.attribute("restype").value(), kHeader) == 0) {
+      ReadHeaderUnit(node, catalog);
+    }
     const bool group = node.type() == pugi::node_element && std::strcmp(node.name(), "group") == 0;
     if (node.type() == pugi::node_element && std::strcmp(node.name(), "trans-unit") == 0 &&
         std::strcmp(node.attribute("restype").value(), kHeader) != 0) {
-      Unit(node, catalog, errors, ids, places);
+      Unit(node, catalog, errors, ids, places, fromPo);
     }
     node = xliff::Next(node, body, group);
   }
@@ -238,7 +336,8 @@ void ReadXliff12(const pugi::xml_node& root, const xliff::Places& places, Catalo
       for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       catalog.code = "_" + tag;
     }
-    Units(file.child("body"), catalog, errors, ids, places);
+    const bool fromPo = original.ends_with(".po") || original.ends_with(".pot");
+    Units(file.child("body"), catalog, errors, ids, places, fromPo);
   }
   if (files == 0) errors.push_back("no <file>");
 }
