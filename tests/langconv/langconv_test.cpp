@@ -1131,6 +1131,26 @@ TEST_F(Trees, MsginitFilesImport) {
       << other.err;
 }
 
+// A catalogue for a language the tree does not have is written, with a warning that says so and
+// how to make it one; one for a language of the tree gets none.
+TEST_F(Trees, ImportIntoAnUnregisteredLanguageSaysSo) {
+  for (const std::string code : {"_it-it", "_de-de"}) {
+    const fs::path po = Path("Editor" + code + ".po");
+    WriteAll(po, "msgid \"\"\nmsgstr \"X-Module: Editor\\nX-Language-Code: " + code +
+                     "\\n\"\n\nmsgctxt \"IDS_MENU_EXIT\"\nmsgid \"E&xit\"\nmsgstr \"&Esci\"\n");
+    const Outcome imported = Langconv({"import", "--root", Root().string(), po.string()});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err.find("is no language of the tree") != std::string::npos,
+              code == "_it-it")
+        << imported.err;
+    if (code == "_it-it") {
+      EXPECT_NE(imported.err.find("'langconv add-language --root DIR _it-it --name NATIVE_NAME'"),
+                std::string::npos)
+          << imported.err;
+    }
+  }
+}
+
 // translate-toolkit both ways: the PO file xliff2po makes of an exported XLIFF 1.2 file (one with
 // a plural group, which it takes for a PO one) keeps every id and imports as it was, and the
 // XLIFF 1.1 file po2xliff makes of an exported PO file imports with its states: a changed text

@@ -1,10 +1,14 @@
 // langconv import: translators' catalogues written into the tree as language files (import.h).
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "import.h"
 #include "session.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_support.h"
+
+namespace fs = std::filesystem;
 
 namespace langconv {
 
@@ -24,6 +28,26 @@ void Summary(const std::string& name, const ImportResult& result, bool dryRun) {
               << " untranslated ids left out of " << toolsupport::Printable(result.target)
               << " (--untranslated omit): the service answers an empty text for them\n";
   }
+}
+
+// A warning when the file is for a language the tree does not have: no XFramePlugin file of
+// its code, so that the language list never offers it and the service never reads the file.
+void WarnUnregistered(Session& session, const std::string& name, const ImportResult& result) {
+  const std::string& target = result.target;  // "Plugins/<module>/<module><code>.lang"
+  const std::size_t slash = target.find('/', 8);
+  if (!target.starts_with("Plugins/") || slash == std::string::npos) return;
+  const std::string module = target.substr(8, slash - 8);
+  const std::size_t from = slash + 1 + module.size();
+  if (module == "XFramePlugin" || !target.ends_with(".lang") || from + 5 > target.size()) return;
+  const std::string code = target.substr(from, target.size() - 5 - from);
+  std::error_code error;
+  if (fs::exists(session.LanguageFilePath("XFramePlugin", code), error)) return;
+  std::cerr << toolsupport::Printable(name) << ": warning: " << toolsupport::Printable(code)
+            << " is no language of the tree (Plugins/XFramePlugin/XFramePlugin"
+            << toolsupport::Printable(code)
+            << ".lang is missing): the service never reads this file until it is; 'langconv "
+               "add-language --root DIR "
+            << toolsupport::Printable(code) << " --name NATIVE_NAME' makes it one\n";
 }
 
 }  // namespace
@@ -55,6 +79,7 @@ int ImportCommand(Session& session) {
       case Outcome::kWritten:
       case Outcome::kUnchanged:
         Summary(name, result, options.dryRun);
+        WarnUnregistered(session, name, result);
         break;
     }
   }
