@@ -154,6 +154,36 @@ TEST_F(Import, PlaceholdersMsgfmtRefusesAreRefused) {
       << form.problems[0];
 }
 
+// The layout style is a keyword the language list reads, not a text: the export says so and the
+// import takes only LTR or RTL.
+TEST_F(Import, TheLayoutStyleIsLtrOrRtl) {
+  const std::string frame =
+      "<zeltdoc><module><item name=\"IDS_LAYOUT_STYLE\">LTR</item>"
+      "</module></zeltdoc>";
+  WriteAll(root_ / "Plugins/XFramePlugin/XFramePlugin_en-us.lang", frame);
+  WriteAll(root_ / "Plugins/XFramePlugin/XFramePlugin_de-de.lang", frame);
+  lm::WString directory = langcheck::WidePath(root_);
+  directory += lm::platform::kPathSeparator;
+  tree_ = langcheck::ScanTree(lm::InstallPaths(directory), root_);
+  const langconv::Catalog exported =
+      langconv::BuildCatalog(*tree_.Find("XFramePlugin"), "_de-de", {});
+  ASSERT_EQ(exported.entries.size(), 1u);
+  EXPECT_EQ(exported.entries[0].extracted,
+            std::vector<std::string>{"the layout direction, not a text: LTR (left to right) or "
+                                     "RTL (right to left), exactly"});
+  const auto po = [](const std::string& value) {
+    return "msgid \"\"\nmsgstr \"X-Module: XFramePlugin\\nX-Language-Code: _de-de\\n\"\n\n"
+           "msgctxt \"IDS_LAYOUT_STYLE\"\nmsgid \"LTR\"\nmsgstr \"" +
+           value + "\"\n";
+  };
+  const langconv::ImportResult refused = Run(po("Links nach rechts"), true);
+  EXPECT_EQ(refused.outcome, Outcome::kRefused);
+  ASSERT_EQ(refused.problems.size(), 1u);
+  EXPECT_NE(refused.problems[0].find("is no layout: it is LTR or RTL, exactly"), std::string::npos)
+      << refused.problems[0];
+  EXPECT_EQ(Run(po("RTL"), true).outcome, Outcome::kWritten);
+}
+
 #if !defined(_WIN32)  // the path of a 255-byte name in the temporary folder is beyond MAX_PATH
 // The longest name a file system holds is written as any other.
 TEST_F(Import, ANameOf255BytesIsWritten) {

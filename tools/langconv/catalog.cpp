@@ -5,6 +5,7 @@
 #include <map>
 
 #include "lang_layout.h"
+#include "placeholder_check.h"
 #include "platform/platform.h"
 #include "tools/scan/plural_numbers.h"
 #include "tools/scan/text_util.h"
@@ -209,6 +210,9 @@ Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* e
         if (const auto found = notes->comments.find(id); found != notes->comments.end()) {
           entry.extracted = found->second;
         }
+      }
+      if (const std::string note = KeywordNote(module, id); !note.empty()) {
+        entry.extracted.push_back(note);
       }
       if (translation != nullptr && !split) {
         if (const langcheck::Item* item = translation->Find(id)) {

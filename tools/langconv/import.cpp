@@ -190,10 +190,12 @@ ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
     return result;
   }
   const langcheck::LanguageFile* english = module != nullptr ? module->Find(kEnglish) : nullptr;
+  result.problems = RefusedKeywords(catalog);
   if (!allowPlaceholderChanges) {
-    result.problems = RefusedPlaceholders(catalog, english);
-    if (!result.problems.empty()) return result;
+    const std::vector<std::string> placeholders = RefusedPlaceholders(catalog, english);
+    result.problems.insert(result.problems.end(), placeholders.begin(), placeholders.end());
   }
+  if (!result.problems.empty()) return result;
   ImportedItems imported = ImportItems(existing, english, catalog, untranslated);
   imported.header = HeaderFieldsOf(header);
   const Items& items = imported.items;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "LocaleMgr/LocaleMgrIds.h"
 #include "lang_writer.h"
 #include "po.h"
 #include "tools/scan/placeholders.h"
@@ -73,6 +74,34 @@ std::vector<std::string> RefusedPlaceholders(const Catalog& catalog,
     }
   }
   return out;
+}
+
+namespace {
+
+bool IsLayoutStyle(const std::string& module, const WString& id) {
+  return module == localemgr::kFrameworkModule && id == langcheck::Wide(localemgr::kLayoutStyleId);
+}
+
+}  // namespace
+
+std::vector<std::string> RefusedKeywords(const Catalog& catalog) {
+  std::vector<std::string> out;
+  for (const Entry& entry : catalog.entries) {
+    if (!entry.translated || entry.fuzzy || !IsLayoutStyle(catalog.module, entry.id)) continue;
+    if (entry.target == langcheck::Wide("LTR") || entry.target == langcheck::Wide("RTL")) continue;
+    out.push_back(std::to_string(entry.line) + ": " + PoQuoted(localemgr::kLayoutStyleId) + ": " +
+                  PoQuoted(langcheck::Utf8(entry.target)) +
+                  " is no layout: it is LTR or RTL, exactly (the language list reads RTL for "
+                  "right to left); nothing written");
+  }
+  return out;
+}
+
+std::string KeywordNote(const std::string& module, const WString& id) {
+  return IsLayoutStyle(module, id)
+             ? "the layout direction, not a text: LTR (left to right) or RTL (right to left), "
+               "exactly"
+             : std::string();
 }
 
 }  // namespace langconv

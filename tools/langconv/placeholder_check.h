@@ -24,6 +24,13 @@ namespace langconv {
 std::vector<std::string> RefusedPlaceholders(const Catalog& catalog,
                                              const langcheck::LanguageFile* english);
 
+// One message per translated, not fuzzy text of `catalog` that the library reads as a keyword
+// and the catalogue gives another value: XFramePlugin's IDS_LAYOUT_STYLE, "LTR" or "RTL".
+std::vector<std::string> RefusedKeywords(const Catalog& catalog);
+
+// The note the export gives such an id (`#.`, an XLIFF developer note); empty for another.
+std::string KeywordNote(const std::string& module, const WString& id);
+
 }  // namespace langconv
 
 #endif  // LOCALEMGR_TOOLS_LANGCONV_PLACEHOLDER_CHECK_H
