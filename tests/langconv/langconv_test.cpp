@@ -353,7 +353,7 @@ TEST_F(Trees, ImportKeepsTheFileOrderAndWhatTheCatalogueLeavesUntranslated) {
   } cases[] = {
       {{},
        ": 6 texts to Plugins/Demo/Demo_de-de.lang, 1 of them untranslated (the English text, "
-       "marked)\n",
+       "marked)\nDEMO: 2 translated, 2 fuzzy, 0 untranslated of 4 messages\n",
        "",
        {{"C", "c-alt", false},
         {"B", "b-alt", false},
@@ -362,7 +362,8 @@ TEST_F(Trees, ImportKeepsTheFileOrderAndWhatTheCatalogueLeavesUntranslated) {
         {"D", "d", true},
         {"E", "&<>\\", false}}},
       {{"--untranslated", "omit"},
-       ": 5 texts to Plugins/Demo/Demo_de-de.lang\n",
+       ": 5 texts to Plugins/Demo/Demo_de-de.lang\nDEMO: 2 translated, 1 fuzzy, 1 untranslated of "
+       "4 messages\n",
        ": warning: 1 untranslated ids left out of Plugins/Demo/Demo_de-de.lang (--untranslated "
        "omit): the service answers an empty text for them\n",
        {{"C", "c-alt", false},
@@ -378,7 +379,11 @@ TEST_F(Trees, ImportKeepsTheFileOrderAndWhatTheCatalogueLeavesUntranslated) {
     args.push_back(Path("demo.po").string());
     const Outcome imported = Langconv(args);
     ASSERT_EQ(imported.status, 0) << imported.err;
-    EXPECT_EQ(imported.out, Path("demo.po").string() + c.summary);
+    // The texts written, then the messages as export and langcheck count them (the fuzzy
+    // translations kept as suggestions).
+    EXPECT_EQ(imported.out,
+              Path("demo.po").string() +
+                  std::regex_replace(c.summary, std::regex("DEMO"), Path("demo.po").string()));
     EXPECT_EQ(imported.err, c.warning.empty() ? "" : Path("demo.po").string() + c.warning);
     const lm::InstallPaths paths(langcheck::WidePath(Root()) + LM_TEXT("/"));
     const auto file = langcheck::ReadLanguageFile(paths, "Demo", LM_TEXT("Demo_de-de.lang"));

@@ -104,7 +104,10 @@ TREE_TEST(LangconvProgram, ExportedFilesEditedOnWindowsComeBackThroughTheService
   ASSERT_EQ(imported.status, 0) << imported.output;
   EXPECT_EQ(imported.output,
             Arg(tree, editedPo) + ": 11 texts to Plugins/Editor/Editor_de-de.lang\n" +
-                Arg(tree, editedXliff) + ": 12 texts to Plugins/Editor/Editor_fr-fr.lang\n");
+                Arg(tree, editedPo) + ": 10 translated, 0 fuzzy, 0 untranslated of 10 messages\n" +
+                Arg(tree, editedXliff) + ": 12 texts to Plugins/Editor/Editor_fr-fr.lang\n" +
+                Arg(tree, editedXliff) +
+                ": 10 translated, 0 fuzzy, 0 untranslated of 10 messages\n");
   ExpectNoCarriageReturn(tree, kSample + "/Plugins/Editor/Editor_de-de.lang");
   ExpectNoCarriageReturn(tree, kSample + "/Plugins/Editor/Editor_fr-fr.lang");
 
