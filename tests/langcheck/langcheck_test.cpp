@@ -514,19 +514,32 @@ TEST(Langcheck, UnreadableFilesSayWhy) {
 
 // A translation that records the English text it was made from is outdated once the English
 // text is another (a warning naming both); one without the record, as every file written before
-// records were kept, is never.
+// records were kept, is never. Both outdated translations and suggestions count as fuzzy.
 TEST(Langcheck, OutdatedTranslationsByTheirRecord) {
   Tree tree("outdated");
-  tree.Write("Plugins/Demo/Demo_en-us.lang",
-             Lang({{"IDS_A", "Open %s"}, {"IDS_B", "Done now"}, {"IDS_C", "Close"}}));
   tree.Write("Plugins/Demo/Demo_de-de.lang",
              "<zeltdoc><module><item name=\"IDS_A\" source=\"Open %s\">%s öffnen</item>"
              "<item name=\"IDS_B\" source=\"Done\">Fertig</item>"
-             "<item name=\"IDS_C\">Schließen</item></module></zeltdoc>");
+             "<item name=\"IDS_C\">Schließen</item>"
+             "<item name=\"IDS_D\" untranslated=\"yes\" suggestion=\"Neu\">New</item>"
+             "</module></zeltdoc>");
+  tree.Write(
+      "Plugins/Demo/Demo_en-us.lang",
+      Lang({{"IDS_A", "Open %s"}, {"IDS_B", "Done now"}, {"IDS_C", "Close"}, {"IDS_D", "New"}}));
   int status = -1;
   const lmtest::Json report = tree.CheckJson({}, &status);
   EXPECT_EQ(status, 0);
-  ASSERT_EQ(Kinds(report), std::vector<std::string>{"outdated"});
+  ASSERT_EQ(Kinds(report), (std::vector<std::string>{"outdated", "untranslated"}));
+  EXPECT_NE((*FindingOf(report, "untranslated"))["message"].string.find(
+                "a fuzzy translation waits for review: \"Neu\""),
+            std::string::npos);
+  for (const auto& module : report["coverage"].array) {
+    for (const auto& cell : module["languages"].array) {
+      if (module["module"].string != "Demo" || cell["language"].string != "_de-de") continue;
+      EXPECT_EQ(cell["translated"].Int(), 2);  // IDS_A, IDS_C
+      EXPECT_EQ(cell["fuzzy"].Int(), 2);       // IDS_B outdated, IDS_D's suggestion
+    }
+  }
   const lmtest::Json& outdated = *FindingOf(report, "outdated");
   EXPECT_EQ(outdated["id"].string, "IDS_B");
   EXPECT_EQ(outdated["severity"].string, "warning");

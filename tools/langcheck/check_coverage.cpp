@@ -48,9 +48,13 @@ void CompareIds(CheckContext& context, const Module& module, const LanguageFile&
                    ")")
           .id = id;
     } else if (item->untranslated && file.code != kEnglish) {
+      const ItemRecord& record = file.RecordOf(*item);
       context.AddForItem(
           Severity::kWarning, "untranslated", file, *item,
-          "untranslated: the English text stands in (English: " + Shortened(source->text) + ")");
+          "untranslated: the English text stands in (English: " + Shortened(source->text) + ")" +
+              (record.hasSuggestion
+                   ? "; a fuzzy translation waits for review: " + Shortened(record.suggestion)
+                   : std::string()));
     } else if (item->text.empty()) {
       if (!source->text.empty()) {
         context.AddForItem(Severity::kWarning, "empty-text", file, *item,
