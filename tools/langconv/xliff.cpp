@@ -9,8 +9,8 @@
 #include "escapes.h"
 #include "po.h"
 #include "tools/scan/text_util.h"
+#include "tools/scan/xml_check.h"
 #include "xliff_parts.h"
-#include "xml_check.h"
 
 namespace langconv {
 
@@ -156,7 +156,7 @@ bool WriteXliff(const Catalog& catalog, std::string& out, std::string& error,
 
 bool ReadXliff(std::string bytes, Catalog& catalog, std::vector<std::string>& errors) {
   // pugixml takes much that is not XML; what it is given here is.
-  if (const auto problem = CheckWellFormed(bytes, "unit|trans-unit")) {
+  if (const auto problem = langcheck::CheckWellFormed(bytes, "unit|trans-unit")) {
     errors.push_back(std::to_string(problem->line) + ": " +
                      (problem->record.empty() ? "" : "unit " + PoQuoted(problem->record) + ": ") +
                      "not well-formed XML: " + problem->reason);

@@ -138,7 +138,11 @@ struct LanguageFile {
   // Id to the index of the item that wins, ordered by id.
   std::vector<std::pair<WStringView, std::size_t>> table;
   std::vector<Position> outsideItems;  // item elements the service passes over
-  std::string declaredEncoding;        // from the XML declaration; empty when none
+  // Why a usable file is no well-formed XML all the same (a lone '&', say: the service's reader
+  // takes it as text, every XML tool refuses the file), and where; empty when it is.
+  std::string malformed;
+  Position malformedAt;
+  std::string declaredEncoding;  // from the XML declaration; empty when none
   // The backslash sequences kept as written (LiteralEscapes) of the items that have any, by
   // the item's index.
   std::map<std::size_t, std::vector<std::string>> literalEscapes;

@@ -13,6 +13,7 @@
 #include "support/xml_reader.h"
 #include "tools/common/tool_support.h"
 #include "tools/scan/text_util.h"
+#include "tools/scan/xml_check.h"
 
 namespace langcheck {
 
@@ -158,6 +159,15 @@ LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& 
   if (!file.usable) {
     ExplainUnusable(file, readError, bytes, xml, loaded, lines);
     return file;
+  }
+  // What XML itself says of the bytes the service takes (bytes that are not UTF-8 are reported
+  // item by item, a declared encoding on its own).
+  if (IsValidUtf8(bytes)) {
+    if (const auto problem = CheckWellFormed(bytes, "item", XmlRules::kLanguageFile)) {
+      file.malformed = problem->reason +
+                       (problem->record.empty() ? "" : " (in the item " + problem->record + ")");
+      file.malformedAt = lines.At(static_cast<std::ptrdiff_t>(problem->offset));
+    }
   }
   // The service's own walk, with positions. The ids and texts go into the file's buffer; the
   // items view them once it is complete.
