@@ -9,12 +9,12 @@
 
 #include "fuzz_support.h"
 #include "tools/scan/text_util.h"
+#include "tools/scan/xml_check.h"
 #include "xliff.h"
-#include "xml_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const auto fault = langconv::CheckWellFormed(bytes, "unit");
+  const auto fault = langcheck::CheckWellFormed(bytes, "unit");
   if (fault) {
     lmfuzz::Check(langcheck::IsValidUtf8(fault->reason + fault->record),
                   "the check's messages are UTF-8");

@@ -229,7 +229,7 @@ TEST(Langcheck, EachKindOfFinding) {
        "IDS_B",
        0},
       {"accelerator lost",
-       {{kDemoEn, Lang({{"IDS_A", "&Open %s"}, {"IDS_B", "Done"}})}},
+       {{kDemoEn, Lang({{"IDS_A", "&amp;Open %s"}, {"IDS_B", "Done"}})}},
        {},
        {"lost-accelerator"},
        "lost-accelerator",
@@ -238,6 +238,18 @@ TEST(Langcheck, EachKindOfFinding) {
        4,
        "IDS_A",
        0},
+      {"a lone '&', which the service takes and every XML tool refuses",
+       {{kDemoDe,
+         "<zeltdoc><module><item name=\"IDS_A\">%s &amp; öffnen</item>\n"
+         "<item name=\"IDS_B\">A & B</item></module></zeltdoc>"}},
+       {},
+       {"malformed-xml"},
+       "malformed-xml",
+       "error",
+       kDemoDe,
+       2,
+       "",
+       1},
       {"trailing blank dropped",
        {{kDemoEn, Lang({{"IDS_A", "Open %s"}, {"IDS_B", "Done: "}})}},
        {},
@@ -258,15 +270,26 @@ TEST(Langcheck, EachKindOfFinding) {
        5,
        "IDS_B",
        0},
-      {"placeholder dropped",
+      {"placeholder dropped, which msgfmt --check refuses",
        {{kDemoDe, Lang({{"IDS_A", "Öffnen"}, {"IDS_B", "Fertig"}})}},
+       {},
+       {"placeholders"},
+       "placeholders",
+       "error",
+       kDemoDe,
+       4,
+       "IDS_A",
+       1},
+      {"brace placeholder dropped, which msgfmt does not check",
+       {{kDemoEn, Lang({{"IDS_A", "Open %s"}, {"IDS_B", "Done {0}"}})},
+        {kDemoDe, Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig"}})}},
        {},
        {"placeholders"},
        "placeholders",
        "warning",
        kDemoDe,
-       4,
-       "IDS_A",
+       5,
+       "IDS_B",
        0},
       {"numbered and plain printf conversions in one text",
        {{kDemoDe, Lang({{"IDS_A", "%1$s: %s öffnen"}, {"IDS_B", "Fertig"}})}},
@@ -501,6 +524,42 @@ TEST(Langcheck, UnreadableFilesSayWhy) {
   }
 }
 
+// A translation that records the English text it was made from is outdated once the English
+// text is another (a warning naming both); one without the record, as every file written before
+// records were kept, is never. Both outdated translations and suggestions count as fuzzy.
+TEST(Langcheck, OutdatedTranslationsByTheirRecord) {
+  Tree tree("outdated");
+  tree.Write("Plugins/Demo/Demo_de-de.lang",
+             "<zeltdoc><module><item name=\"IDS_A\" source=\"Open %s\">%s öffnen</item>"
+             "<item name=\"IDS_B\" source=\"Done\">Fertig</item>"
+             "<item name=\"IDS_C\">Schließen</item>"
+             "<item name=\"IDS_D\" untranslated=\"yes\" suggestion=\"Neu\">New</item>"
+             "</module></zeltdoc>");
+  tree.Write(
+      "Plugins/Demo/Demo_en-us.lang",
+      Lang({{"IDS_A", "Open %s"}, {"IDS_B", "Done now"}, {"IDS_C", "Close"}, {"IDS_D", "New"}}));
+  int status = -1;
+  const lmtest::Json report = tree.CheckJson({}, &status);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(Kinds(report), (std::vector<std::string>{"outdated", "untranslated"}));
+  EXPECT_NE((*FindingOf(report, "untranslated"))["message"].string.find(
+                "a fuzzy translation waits for review: \"Neu\""),
+            std::string::npos);
+  for (const auto& module : report["coverage"].array) {
+    for (const auto& cell : module["languages"].array) {
+      if (module["module"].string != "Demo" || cell["language"].string != "_de-de") continue;
+      EXPECT_EQ(cell["translated"].Int(), 2);  // IDS_A, IDS_C
+      EXPECT_EQ(cell["fuzzy"].Int(), 2);       // IDS_B outdated, IDS_D's suggestion
+    }
+  }
+  const lmtest::Json& outdated = *FindingOf(report, "outdated");
+  EXPECT_EQ(outdated["id"].string, "IDS_B");
+  EXPECT_EQ(outdated["severity"].string, "warning");
+  EXPECT_EQ(outdated["message"].string,
+            "translated from the English text \"Done\", which is now \"Done now\": the "
+            "translation is still answered; check it");
+}
+
 TEST(Langcheck, MessagesNameWhatWins) {
   Tree tree("wins");
   tree.Write("Plugins/Demo/Demo_de-de.lang",
@@ -541,9 +600,11 @@ TEST(Langcheck, PlaceholdersAsPrintfReadsThem) {
   ASSERT_EQ(Kinds(report), (std::vector<std::string>{"placeholder-mix", "placeholders"}));
   const lmtest::Json& differ = *FindingOf(report, "placeholders");
   EXPECT_EQ(differ["id"].string, "IDS_COUNT");
+  EXPECT_EQ(differ["severity"].string, "error");
   EXPECT_EQ(differ["message"].string,
             "placeholders differ from the English text: argument 1: %d instead of %ld; "
-            "argument 2 (%s) missing");
+            "argument 2 (%s) missing (a printf would read arguments of the wrong type or none; "
+            "msgfmt --check refuses it)");
   const lmtest::Json& mixed = *FindingOf(report, "placeholder-mix");
   EXPECT_EQ(mixed["id"].string, "IDS_MIX");
   EXPECT_NE(mixed["message"].string.find("(%2$s and %s)"), std::string::npos)
@@ -1249,19 +1310,19 @@ TEST(Langcheck, PluralFormsByEachLanguagesRules) {
        ""},
       {"a Russian few that drops %d",
        {{"ru-ru", "IDS_FILES:few", "файла"}},
-       {"warning placeholders _ru-ru IDS_FILES:few"},
+       {"error placeholders _ru-ru IDS_FILES:few"},
        "the English form other \"%d files\": argument 1 (%d) missing"},
       {"a Russian one that drops %d: one is 1, 21, 31...",
        {{"ru-ru", "IDS_FILES:one", "один файл"}},
-       {"warning placeholders _ru-ru IDS_FILES:one"},
+       {"error placeholders _ru-ru IDS_FILES:one"},
        ""},
       {"an Arabic one with another placeholder",
        {{"ar-kw", "IDS_FILES:one", "%s ملف"}},
-       {"warning placeholders _ar-kw IDS_FILES:one"},
+       {"error placeholders _ar-kw IDS_FILES:one"},
        "argument 1: %s instead of %d"},
       {"an English one against English other",
        {{"en-us", "IDS_FILES:one", "One file (%s)"}},
-       {"warning placeholders _en-us IDS_FILES:one"},
+       {"error placeholders _en-us IDS_FILES:one"},
        "argument 1: %s instead of %d"},
       {"a German one with %d against English one without",
        {{"de-de", "IDS_FILES:one", "%d Datei"}},
@@ -1315,8 +1376,10 @@ TEST(Langcheck, PluralFormsByEachLanguagesRules) {
   }
 }
 
-// A family counts as one id in the coverage, translated when each form the language uses is;
-// a form whose English text stands in (untranslated="yes") is not.
+// A family counts as one message in the coverage, translated when each of gettext's forms (the
+// categories integers have) is, fuzzy when only some are; a form whose English text stands in
+// (untranslated="yes") is not translated; Russian `other`, for fractions only, is a message of
+// its own.
 TEST(Langcheck, PluralFamiliesInTheCoverage) {
   PluralTree tree;
   tree.Change("ru-ru", "IDS_FILES:many", nullptr);
@@ -1344,8 +1407,15 @@ TEST(Langcheck, PluralFamiliesInTheCoverage) {
                                                     {"_de-de", "complete 100"},
                                                     {"_en-us", "complete 100"},
                                                     {"_ja-jp", "complete 100"},
-                                                    {"_ru-ru", "partial 66"}};
+                                                    {"_ru-ru", "partial 75"}};
   EXPECT_EQ(cells, expected);
+  for (const auto& module : report["coverage"].array) {
+    for (const auto& cell : module["languages"].array) {
+      if (module["module"].string != "Demo" || cell["language"].string != "_ru-ru") continue;
+      EXPECT_EQ(cell["ids"].Int(), 4);
+      EXPECT_EQ(cell["fuzzy"].Int(), 1);
+    }
+  }
 }
 
 TEST(Langcheck, ExplainReplaysTheConfiguration) {
@@ -1510,12 +1580,12 @@ TEST(Langcheck, HtmlPageRendersTheSummaryAndCollapsedGroups) {
   EXPECT_EQ(TableCells(dom, "kinds"), kinds) << dom;
   const std::vector<std::vector<std::string>> coverage{
       {":language", ":Demo", ":R&amp;D", ":XFramePlugin", ":missing ids"},
-      {":_de-de", "partial:5%", "missing:missing", "complete:100%", ":58"},
-      {":_fr-fr", "partial:66%", "missing:missing", "complete:100%", ":21"},
+      {":_de-de", "partial:4%", "missing:missing", "complete:100%", ":59"},
+      {":_fr-fr", "partial:65%", "missing:missing", "complete:100%", ":22"},
       {":_en-us", "complete:100%", "complete:100%", "complete:100%", ":0"}};
   EXPECT_EQ(TableCells(dom, "coverage"), coverage) << dom;
-  EXPECT_NE(dom.find("style=\"background: hsl(6, "), std::string::npos) << "5% shaded red";
-  EXPECT_NE(dom.find("style=\"background: hsl(79, "), std::string::npos) << "66% shaded yellow";
+  EXPECT_NE(dom.find("style=\"background: hsl(4, "), std::string::npos) << "4% shaded red";
+  EXPECT_NE(dom.find("style=\"background: hsl(78, "), std::string::npos) << "65% shaded yellow";
   EXPECT_NE(dom.find("style=\"background: hsl(120, "), std::string::npos) << "100% shaded green";
   const std::vector<std::vector<std::string>> customised{
       {":customisation", ":module", ":language", ":hides", ":without plain id", ":empty"},

@@ -152,6 +152,62 @@ TEST(Placeholders, AFormOfOneNumberMayLeaveItOut) {
   }
 }
 
+// Of the differences, those msgfmt --check refuses in an entry marked c-format (the English
+// text a printf format): a conversion added or of another type, and one missing unless the form
+// is one that few numbers take (not strict; a form of one number leaves the number out anyway).
+// Braces it does not check.
+TEST(Placeholders, WhatMsgfmtRefuses) {
+  const struct {
+    const char* english;
+    const char* translation;
+    bool oneNumber;
+    bool strict;
+    Strings fatal;
+  } cases[] = {
+      {"Open %s", "%d öffnen", false, true, {"argument 1: %d instead of %s"}},
+      {"%s has %d items", "%s hat Dinge", false, true, {"argument 2 (%d) missing"}},
+      {"%s", "%s %s", false, true, {"argument 2 (%s) extra"}},
+      {"%ld files", "%d Dateien", false, true, {"argument 1: %d instead of %ld"}},
+      {"%s of %s", "%2$s von %1$s", false, true, {}},
+      {"%d files", "files", false, true, {"argument 1 (%d) missing"}},
+      {"%d files", "files", false, false, {}},
+      {"%s: %d files", "%s: one file", true, false, {}},
+      {"%d files", "One file (%s)", true, false, {"argument 1: %s instead of %d"}},
+      {"%d files", "One file of %d %d", true, false, {"argument 2 (%d) extra"}},
+      {"50% Complete", "%d fertig", false, true, {}},  // no printf format: not checked
+      {"{0} and {1}", "{0}", false, true, {}},
+      {"%s: 50% Complete", "%s: halb fertig", false, true, {"argument 2 (% C) missing"}},
+  };
+  for (const auto& c : cases) {
+    const auto found =
+        langcheck::ComparePlaceholders(Wide(c.english), Wide(c.translation), c.oneNumber, c.strict);
+    EXPECT_EQ(found.fatal, c.fatal) << c.english << " / " << c.translation;
+  }
+}
+
+// msgfmt is strict with a plural form five or more of the integers 0 to 1000 take.
+TEST(Placeholders, StrictPluralFormsAsMsgfmtCounts) {
+  using localemgr::PluralCategory;
+  using localemgr::PluralRules;
+  const struct {
+    const char* locale;
+    PluralCategory category;
+    bool strict;
+    bool oneNumber;
+  } cases[] = {
+      {"en", PluralCategory::kOne, false, true},   {"en", PluralCategory::kOther, true, false},
+      {"fr", PluralCategory::kOne, false, false},   // 0 and 1
+      {"fr", PluralCategory::kMany, false, false},  // no integer to 1000
+      {"ru", PluralCategory::kOne, true, false},    // 1, 21, 31...
+      {"ar", PluralCategory::kTwo, false, true},
+  };
+  for (const auto& c : cases) {
+    const PluralRules rules = PluralRules::ForLocale(c.locale);
+    EXPECT_EQ(langcheck::PluralFormIsStrict(rules, c.category), c.strict) << c.locale;
+    EXPECT_EQ(langcheck::HoldsOneNumber(rules, c.category), c.oneNumber) << c.locale;
+  }
+}
+
 TEST(Placeholders, MixedForms) {
   const struct {
     const char* text;

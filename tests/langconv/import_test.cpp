@@ -107,6 +107,83 @@ TEST_F(Import, NamesLongerThanAFileSystemHoldsAreRefused) {
   }
 }
 
+// A conversion of another type (%s read as %d) is refused with the catalogue's line, the id and
+// both texts, as msgfmt --check refuses it; the flag no-c-format or the caller's leave to change
+// placeholders imports it. A form for few numbers may leave the number out, as msgfmt allows.
+TEST_F(Import, PlaceholdersMsgfmtRefusesAreRefused) {
+  WriteAll(root_ / "Plugins/Editor/Editor_en-us.lang",
+           "<zeltdoc><module><item name=\"IDS_OPEN\">Open %s</item>"
+           "<item name=\"IDS_N:one\">%d file</item><item name=\"IDS_N:other\">%d files</item>"
+           "</module></zeltdoc>");
+  lm::WString directory = langcheck::WidePath(root_);
+  directory += lm::platform::kPathSeparator;
+  tree_ = langcheck::ScanTree(lm::InstallPaths(directory), root_);
+  const std::string header =
+      "msgid \"\"\nmsgstr \"X-Module: Editor\\nX-Language-Code: _de-de\\n"
+      "Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n";
+  const std::string open = "msgctxt \"IDS_OPEN\"\nmsgid \"Open %s\"\nmsgstr \"%d öffnen\"\n";
+  const std::string plural =
+      "\nmsgctxt \"IDS_N\"\nmsgid \"%d file\"\nmsgid_plural \"%d files\"\n"
+      "msgstr[0] \"Eine Datei\"\nmsgstr[1] \"%d Dateien\"\n";
+  const auto before = Files(root_);
+  const langconv::ImportResult refused = Run(header + open + plural, false);
+  EXPECT_EQ(refused.outcome, Outcome::kRefused);
+  ASSERT_EQ(refused.problems.size(), 1u);
+  EXPECT_EQ(refused.problems[0].rfind("4: \"IDS_OPEN\": placeholders differ from the English "
+                                      "text: argument 1: %d instead of %s (English \"Open %s\", "
+                                      "translation \"%d öffnen\")",
+                                      0),
+            0u)
+      << refused.problems[0];
+  EXPECT_EQ(Files(root_), before);
+
+  const langconv::ImportResult flagged = Run(header + "#, no-c-format\n" + open + plural, false);
+  EXPECT_EQ(flagged.outcome, Outcome::kWritten) << ::testing::PrintToString(flagged.problems);
+  const langconv::ImportResult allowed = langconv::ImportCatalog(
+      root_, tree_, "in.po", header + open + plural, true, langconv::Untranslated::kMark, {}, true);
+  EXPECT_EQ(allowed.outcome, Outcome::kWritten) << ::testing::PrintToString(allowed.problems);
+
+  // The plural form for many numbers may not leave the number out.
+  const std::string lost =
+      "\nmsgctxt \"IDS_N\"\nmsgid \"%d file\"\nmsgid_plural \"%d files\"\n"
+      "msgstr[0] \"Eine Datei\"\nmsgstr[1] \"Dateien\"\n";
+  const langconv::ImportResult form = Run(header + lost, true);
+  EXPECT_EQ(form.outcome, Outcome::kRefused);
+  ASSERT_EQ(form.problems.size(), 1u);
+  EXPECT_NE(form.problems[0].find("\"IDS_N:other\": placeholders differ"), std::string::npos)
+      << form.problems[0];
+}
+
+// The layout style is a keyword the language list reads, not a text: the export says so and the
+// import takes only LTR or RTL.
+TEST_F(Import, TheLayoutStyleIsLtrOrRtl) {
+  const std::string frame =
+      "<zeltdoc><module><item name=\"IDS_LAYOUT_STYLE\">LTR</item>"
+      "</module></zeltdoc>";
+  WriteAll(root_ / "Plugins/XFramePlugin/XFramePlugin_en-us.lang", frame);
+  WriteAll(root_ / "Plugins/XFramePlugin/XFramePlugin_de-de.lang", frame);
+  lm::WString directory = langcheck::WidePath(root_);
+  directory += lm::platform::kPathSeparator;
+  tree_ = langcheck::ScanTree(lm::InstallPaths(directory), root_);
+  const langconv::Catalog exported =
+      langconv::BuildCatalog(*tree_.Find("XFramePlugin"), "_de-de", {});
+  ASSERT_EQ(exported.entries.size(), 1u);
+  EXPECT_EQ(exported.entries[0].extracted,
+            std::vector<std::string>{"the layout direction, not a text: LTR (left to right) or "
+                                     "RTL (right to left), exactly"});
+  const auto po = [](const std::string& value) {
+    return "msgid \"\"\nmsgstr \"X-Module: XFramePlugin\\nX-Language-Code: _de-de\\n\"\n\n"
+           "msgctxt \"IDS_LAYOUT_STYLE\"\nmsgid \"LTR\"\nmsgstr \"" +
+           value + "\"\n";
+  };
+  const langconv::ImportResult refused = Run(po("Links nach rechts"), true);
+  EXPECT_EQ(refused.outcome, Outcome::kRefused);
+  ASSERT_EQ(refused.problems.size(), 1u);
+  EXPECT_NE(refused.problems[0].find("is no layout: it is LTR or RTL, exactly"), std::string::npos)
+      << refused.problems[0];
+  EXPECT_EQ(Run(po("RTL"), true).outcome, Outcome::kWritten);
+}
+
 #if !defined(_WIN32)  // the path of a 255-byte name in the temporary folder is beyond MAX_PATH
 // The longest name a file system holds is written as any other.
 TEST_F(Import, ANameOf255BytesIsWritten) {

@@ -99,6 +99,16 @@ std::vector<Case> Cases() {
   };
 }
 
+// The file's text without the record of the English text `english` that an import gives an
+// item whose text it changes, once, at the end of its start tag's attributes; "NO RECORD" when
+// it has no such record.
+std::string Unrecorded(std::string text, const std::string& english) {
+  const std::string record = " source=\"" + english + "\"";
+  const std::size_t at = text.find(record);
+  if (at == std::string::npos || text.find(record, at + 1) != std::string::npos) return "NO RECORD";
+  return text.erase(at, record.size());
+}
+
 class Layouts : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -161,13 +171,14 @@ TEST_F(Layouts, AnImportChangesOnlyWhatChanged) {
     EXPECT_EQ(ReadAll(File("Editor", "_de-de")), c.german) << c.name;
     EXPECT_EQ(fs::last_write_time(File("Editor", "_de-de")), old) << c.name;
 
-    // One text changed: those bytes only, in the item that wins the id.
+    // One text changed: those bytes only, in the item that wins the id, and the record of the
+    // English text it was made from in its start tag.
     catalog.entries[0].target = Wide("Neu & <x>");
     result = Import(catalog);
     EXPECT_EQ(result.outcome, Outcome::kWritten) << c.name;
     std::string expected = c.german;
     expected.replace(expected.rfind(c.aText), c.aText.size(), kNewA);
-    EXPECT_EQ(ReadAll(File("Editor", "_de-de")), expected) << c.name;
+    EXPECT_EQ(Unrecorded(ReadAll(File("Editor", "_de-de")), "Alpha"), expected) << c.name;
 
     // A new id: a line of its own after the last item, as the file indents and ends lines.
     WriteAll(File("Editor", "_de-de"), c.german);
@@ -177,7 +188,7 @@ TEST_F(Layouts, AnImportChangesOnlyWhatChanged) {
     catalog.entries[2].translated = true;
     result = Import(catalog);
     EXPECT_EQ(result.outcome, Outcome::kWritten) << c.name;
-    EXPECT_EQ(ReadAll(File("Editor", "_de-de")), c.withC) << c.name;
+    EXPECT_EQ(Unrecorded(ReadAll(File("Editor", "_de-de")), "Gamma"), c.withC) << c.name;
   }
 }
 
@@ -203,7 +214,7 @@ TEST_F(Layouts, TextsGoIntoEmptyModulesAndSelfClosingItems) {
     catalog.entries[2].target = Wide("C");
     catalog.entries[2].translated = true;
     EXPECT_EQ(Import(catalog).outcome, Outcome::kWritten) << c.german;
-    EXPECT_EQ(ReadAll(File("Editor", "_de-de")), c.after) << c.german;
+    EXPECT_EQ(Unrecorded(ReadAll(File("Editor", "_de-de")), "Gamma"), c.after) << c.german;
   }
 }
 
@@ -220,7 +231,7 @@ TEST_F(Layouts, TheExportCarriesTheEnglishCommentsAndPlaces) {
   EXPECT_EQ(catalog.entries[2].references,
             std::vector<std::string>{"Plugins/Editor/Editor_en-us.lang:10"});
   const std::string po = langconv::WritePo(catalog);
-  EXPECT_NE(po.find("#. two lines\n#. of comment\n#: Plugins/Editor/Editor_en-us.lang:9\n"),
+  EXPECT_NE(po.find("#. two lines\n#. of comment\n#: IDS_B Plugins/Editor/Editor_en-us.lang:9\n"),
             std::string::npos)
       << po;
 }

@@ -156,9 +156,12 @@ TEST_F(Trees, RoundTripsGiveTheSameAnswerForEveryId) {
     SCOPED_TRACE(folder + " " + extension);
     const fs::path copy = Path("copy-" + folder + extension);
     fs::copy(Root(), copy, fs::copy_options::recursive);
-    for (const auto& [module, name] : LanguageFiles(copy))
-      fs::remove(copy / "Plugins" / module / name);
-    std::vector<std::string> args = {"import", "--root", copy.string()};
+    // The English files are the source: the export makes no catalogue of them.
+    for (const auto& [module, name] : LanguageFiles(copy)) {
+      if (name != module + "_en-us.lang") fs::remove(copy / "Plugins" / module / name);
+    }
+    // Left out, an untranslated id answers an empty text, as in the original files.
+    std::vector<std::string> args = {"import", "--root", copy.string(), "--untranslated", "omit"};
     for (const auto& file : fs::recursive_directory_iterator(Path(folder))) {
       if (file.path().extension() == extension) args.push_back(file.path().string());
     }
@@ -238,11 +241,14 @@ TEST_F(Trees, AnUnchangedImportLeavesEveryFileAsItWas) {
   }
 }
 
+// One count: for every file, langcheck's coverage, langconv's export summary and msgfmt
+// --statistics on the exported PO file give the same translated, fuzzy and untranslated
+// messages (a plural family one message, customised ids messages, English no translation).
 TEST_F(Trees, GettextAcceptsThePoFilesAndCountsAsLangcheckDoes) {
-  if (!HasTool("msgfmt") || !HasTool("msggrep")) GTEST_SKIP() << "gettext is not installed";
-  ASSERT_EQ(
-      Langconv({"export", "--po", "--root", Root().string(), "--out", Path("out").string()}).status,
-      0);
+  if (!HasTool("msgfmt")) GTEST_SKIP() << "gettext is not installed";
+  const Outcome exported =
+      Langconv({"export", "--po", "--root", Root().string(), "--out", Path("out").string()});
+  ASSERT_EQ(exported.status, 0) << exported.err;
   const Outcome report =
       Shell(Quote(LANGCHECK_EXE) + " --warn-only --json --root " + Quote(Root().string()));
   ASSERT_EQ(report.status, 0) << report.err;
@@ -251,35 +257,41 @@ TEST_F(Trees, GettextAcceptsThePoFilesAndCountsAsLangcheckDoes) {
   for (const lmtest::Json& module : json["coverage"].array) {
     for (const lmtest::Json& cell : module["languages"].array) {
       const std::string name = module["module"].string;
-      const fs::path po = Path("out") / name / (name + cell["language"].string + ".po");
+      const std::string code = cell["language"].string;
+      const fs::path po = Path("out") / name / (name + code + ".po");
+      if (code == "_en-us") {
+        EXPECT_FALSE(fs::exists(po)) << "the English file is no translation: " << po;
+        continue;
+      }
       ASSERT_TRUE(fs::exists(po)) << po;
-      const Outcome check = Shell("msgfmt --check -o /dev/null " + Quote(po.string()));
+      const Outcome check = Shell("msgfmt --check --statistics -o /dev/null " + Quote(po.string()));
       EXPECT_EQ(check.status, 0) << po << "\n" << check.err;
       // gettext's only remark is its advice against carriage returns and vertical tabs in
       // messages, which the stress module holds on purpose.
       const std::string remarks = std::regex_replace(
           check.err, std::regex(".*should not contain the '\\\\[rv]' escape sequence\n"), "");
-      EXPECT_EQ(remarks, "") << po;
-      // The checker's coverage counts the plain ids: leave the customised ones out.
-      const Outcome stats = Shell("msggrep -v -X -e 'customisation ' " + Quote(po.string()) +
-                                  " | msgfmt --statistics -o /dev/null -");
+      const auto count = [&remarks](const char* what) {
+        std::smatch numbers;
+        return std::regex_search(remarks, numbers, std::regex(std::string("(\\d+) ") + what))
+                   ? std::stoi(numbers[1])
+                   : 0;
+      };
       const int translated = cell["translated"].Int();
-      const int untranslated = cell["ids"].Int() - translated;
-      std::smatch numbers;
-      const std::string counts = stats.err;
-      const int gotTranslated = std::regex_search(counts, numbers, std::regex("(\\d+) translated"))
-                                    ? std::stoi(numbers[1])
-                                    : 0;
-      const int gotUntranslated =
-          std::regex_search(counts, numbers, std::regex("(\\d+) untranslated"))
-              ? std::stoi(numbers[1])
-              : 0;
-      EXPECT_EQ(gotTranslated, translated) << po << ": " << counts;
-      EXPECT_EQ(gotUntranslated, untranslated) << po << ": " << counts;
+      const int fuzzy = cell["fuzzy"].Int();
+      const int untranslated = cell["untranslated"].Int();
+      EXPECT_EQ(translated + fuzzy + untranslated, cell["ids"].Int()) << po;
+      EXPECT_EQ(count("translated"), translated) << po << ": " << remarks;
+      EXPECT_EQ(count("fuzzy"), fuzzy) << po << ": " << remarks;
+      EXPECT_EQ(count("untranslated"), untranslated) << po << ": " << remarks;
+      const std::string summary = name + " " + code + ": " + std::to_string(translated) +
+                                  " translated, " + std::to_string(fuzzy) + " fuzzy, " +
+                                  std::to_string(untranslated) + " untranslated of " +
+                                  std::to_string(cell["ids"].Int()) + " messages\n";
+      EXPECT_NE(exported.out.find(summary), std::string::npos) << summary << exported.out;
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 4u * 7u);  // modules by languages
+  EXPECT_EQ(checked, 4u * 6u);  // modules by languages but English
 }
 
 TEST_F(Trees, XliffFilesAreValid) {
@@ -341,7 +353,7 @@ TEST_F(Trees, ImportKeepsTheFileOrderAndWhatTheCatalogueLeavesUntranslated) {
   } cases[] = {
       {{},
        ": 6 texts to Plugins/Demo/Demo_de-de.lang, 1 of them untranslated (the English text, "
-       "marked)\n",
+       "marked)\nDEMO: 2 translated, 2 fuzzy, 0 untranslated of 4 messages\n",
        "",
        {{"C", "c-alt", false},
         {"B", "b-alt", false},
@@ -350,7 +362,8 @@ TEST_F(Trees, ImportKeepsTheFileOrderAndWhatTheCatalogueLeavesUntranslated) {
         {"D", "d", true},
         {"E", "&<>\\", false}}},
       {{"--untranslated", "omit"},
-       ": 5 texts to Plugins/Demo/Demo_de-de.lang\n",
+       ": 5 texts to Plugins/Demo/Demo_de-de.lang\nDEMO: 2 translated, 1 fuzzy, 1 untranslated of "
+       "4 messages\n",
        ": warning: 1 untranslated ids left out of Plugins/Demo/Demo_de-de.lang (--untranslated "
        "omit): the service answers an empty text for them\n",
        {{"C", "c-alt", false},
@@ -366,7 +379,11 @@ TEST_F(Trees, ImportKeepsTheFileOrderAndWhatTheCatalogueLeavesUntranslated) {
     args.push_back(Path("demo.po").string());
     const Outcome imported = Langconv(args);
     ASSERT_EQ(imported.status, 0) << imported.err;
-    EXPECT_EQ(imported.out, Path("demo.po").string() + c.summary);
+    // The texts written, then the messages as export and langcheck count them (the fuzzy
+    // translations kept as suggestions).
+    EXPECT_EQ(imported.out,
+              Path("demo.po").string() +
+                  std::regex_replace(c.summary, std::regex("DEMO"), Path("demo.po").string()));
     EXPECT_EQ(imported.err, c.warning.empty() ? "" : Path("demo.po").string() + c.warning);
     const lm::InstallPaths paths(langcheck::WidePath(Root()) + LM_TEXT("/"));
     const auto file = langcheck::ReadLanguageFile(paths, "Demo", LM_TEXT("Demo_de-de.lang"));
@@ -491,7 +508,7 @@ TEST_F(Trees, MergeBringsNewIdsMarksChangedFuzzyAndRemovedObsolete) {
   const std::string stress = (Path("out") / "Stress/Stress_de-de.po").string();
   ASSERT_EQ(Langconv({"merge", "--root", Root().string(), stress}).status, 0);
   const std::string stressText = ReadAll(stress);
-  EXPECT_NE(stressText.find("\n\n#: Plugins/Stress/Stress_en-us.lang:4\n#, fuzzy\nmsgctxt "
+  EXPECT_NE(stressText.find("\n\n#: ONLY_DE Plugins/Stress/Stress_en-us.lang:4\n#, fuzzy\nmsgctxt "
                             "\"ONLY_DE\"\nmsgid \"only German\"\n"),
             std::string::npos)
       << stressText;
@@ -586,7 +603,8 @@ msgid "Insert picture"
 msgstr ""
 )";
   // msgmerge takes places, extracted comments and format flags from the template. langconv's
-  // template gives each id its place in the English file, and extracted comments only where
+  // template gives each id itself as a place and its place in the English file, and extracted
+  // comments only where
   // the English file has XML comments (here none: the PO file's are kept). The template
   // msgmerge is given carries the same.
   std::string pot = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
@@ -601,7 +619,8 @@ msgstr ""
            {"IDS_UNTRANSLATED", "Replace everything", ""},
            {"IDS_REVIVED", "Go to line", ""},
            {"IDS_NEW", "Zebra crossing", ""}}) {
-    const std::string place = "#: Plugins/Demo/Demo_en-us.lang:" + std::to_string(line++) + "\n";
+    const std::string place =
+        "#: " + id + " Plugins/Demo/Demo_en-us.lang:" + std::to_string(line++) + "\n";
     const std::string flags = id == "IDS_SAME" ? "#, c-format\n" : "";
     pot += "\n" + extra + place + flags + "msgctxt \"" + id + "\"\nmsgid \"" + english +
            "\"\nmsgstr \"\"\n";
@@ -1117,6 +1136,81 @@ TEST_F(Trees, MsginitFilesImport) {
       << other.err;
 }
 
+// A catalogue for a language the tree does not have is written, with a warning that says so and
+// how to make it one; one for a language of the tree gets none.
+TEST_F(Trees, ImportIntoAnUnregisteredLanguageSaysSo) {
+  for (const std::string code : {"_it-it", "_de-de"}) {
+    const fs::path po = Path("Editor" + code + ".po");
+    WriteAll(po, "msgid \"\"\nmsgstr \"X-Module: Editor\\nX-Language-Code: " + code +
+                     "\\n\"\n\nmsgctxt \"IDS_MENU_EXIT\"\nmsgid \"E&xit\"\nmsgstr \"&Esci\"\n");
+    const Outcome imported = Langconv({"import", "--root", Root().string(), po.string()});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err.find("is no language of the tree") != std::string::npos,
+              code == "_it-it")
+        << imported.err;
+    if (code == "_it-it") {
+      EXPECT_NE(imported.err.find("'langconv add-language --root DIR _it-it --name NATIVE_NAME'"),
+                std::string::npos)
+          << imported.err;
+    }
+  }
+}
+
+// translate-toolkit both ways: the PO file xliff2po makes of an exported XLIFF 1.2 file (one with
+// a plural group, which it takes for a PO one) keeps every id and imports as it was, and the
+// XLIFF 1.1 file po2xliff makes of an exported PO file imports with its states: a changed text
+// written, a fuzzy one kept as the item's suggestion.
+TEST_F(Trees, TranslateToolkitRoundTripsImport) {
+  if (!HasTool("xliff2po") || !HasTool("po2xliff")) {
+    GTEST_SKIP() << "translate-toolkit is not installed";
+  }
+  const auto run = [&](const std::vector<std::string>& format) {
+    std::vector<std::string> args = {
+        "export", "--root", Root().string(), "--out", Path("out").string(), "--module", "Editor"};
+    args.insert(args.end(), format.begin(), format.end());
+    return Langconv(args);
+  };
+  ASSERT_EQ(run({"--xliff"}).status, 0);
+  const fs::path converted = Path("Editor_de-de.po");
+  ASSERT_EQ(Shell("xliff2po " + Quote(Path("out/Editor/Editor_de-de.xlf").string()) + " " +
+                  Quote(converted.string()))
+                .status,
+            0);
+  const std::string po = ReadAll(converted);
+  EXPECT_EQ(po.find("msgctxt"), std::string::npos) << "xliff2po writes no msgctxt:\n" << po;
+  EXPECT_NE(po.find("#: IDS_FILES_SELECTED"), std::string::npos) << po;
+  const fs::path german = Root() / "Plugins/Editor/Editor_de-de.lang";
+  const std::string before = ReadAll(german);
+  Outcome imported = Langconv({"import", "--root", Root().string(), converted.string()});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.out.find("(unchanged, not written)"), std::string::npos) << imported.out;
+
+  ASSERT_EQ(run({"--po"}).status, 0);
+  std::string edited = ReadAll(Path("out/Editor/Editor_de-de.po"));
+  const auto replace = [&edited](const std::string& from, const std::string& to) {
+    const std::size_t at = edited.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    edited.replace(at, from.size(), to);
+  };
+  replace("msgctxt \"IDS_MENU_EXIT\"\nmsgid \"E&xit\"\nmsgstr \"&Beenden\"",
+          "msgctxt \"IDS_MENU_EXIT\"\nmsgid \"E&xit\"\nmsgstr \"B&eenden\"");
+  replace("msgctxt \"IDS_MENU_SAVE\"\nmsgid \"&Save\"\nmsgstr \"&Speichern\"",
+          "msgctxt \"IDS_MENU_SAVE\"\nmsgid \"&Save\"\nmsgstr \"&Sichern\"");
+  replace("#: IDS_MENU_SAVE ", "#, fuzzy\n#: IDS_MENU_SAVE ");
+  WriteAll(Path("edited.po"), edited);
+  const fs::path xliff = Path("Editor_de-de.xlf");
+  ASSERT_EQ(
+      Shell("po2xliff " + Quote(Path("edited.po").string()) + " " + Quote(xliff.string())).status,
+      0);
+  EXPECT_NE(ReadAll(xliff).find("version=\"1.1\""), std::string::npos);
+  imported = Langconv({"import", "--root", Root().string(), xliff.string()});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const std::string after = ReadAll(german);
+  EXPECT_NE(after.find(">B&amp;eenden<"), std::string::npos) << after;
+  EXPECT_NE(after.find("suggestion=\"&amp;Sichern\">&amp;Speichern<"), std::string::npos) << after;
+  EXPECT_NE(before, after);
+}
+
 // translate-toolkit reads the exported XLIFF 1.2 files: pocount counts every unit, the translated
 // ones as translated (not fuzzy), and xliff2po converts each to a PO file gettext takes, with the
 // same count.
@@ -1152,7 +1246,9 @@ TEST_F(Trees, TranslateToolkitReadsTheXliff12Files) {
         ++empty;
       }
     }
-    std::size_t units = count(xliff, "<trans-unit ") - empty;
+    // The gettext header a file with a plural group carries is no message.
+    std::size_t units =
+        count(xliff, "<trans-unit ") - empty - count(xliff, "restype=\"x-gettext-domain-header\"");
     std::size_t targets =
         count(xliff, "<target ") - count(xliff, "<target state=\"new\"></target>");
     // A plural group is one message to translate-toolkit and gettext: translated when each of
@@ -1192,7 +1288,7 @@ TEST_F(Trees, TranslateToolkitReadsTheXliff12Files) {
               std::string::npos)
         << stats.err;
   }
-  EXPECT_EQ(files, 4u * 7u);  // modules by languages
+  EXPECT_EQ(files, 4u * 6u);  // modules by languages but English  // modules by languages
 }
 
 }  // namespace

@@ -119,29 +119,87 @@ TEST_F(Plurals, RoundTripsLeaveEveryLanguageFileAsItWas) {
     ASSERT_EQ(exported.status, 0) << exported.err;
     for (const auto& [code, items] : kFiles) {
       SCOPED_TRACE(code);
+      if (code == "_en-us") continue;  // the source, exported as no translation
       const std::string before = ReadAll(File(code));
       const Outcome imported = Import(Out("Counts" + code + format.extension));
       EXPECT_EQ(imported.status, 0) << imported.err;
       EXPECT_EQ(ReadAll(File(code)), before);
     }
   }
-  // One entry per family, with the forms the language has in integers: Russian `other` is only
-  // for fractions and has no msgstr; msgfmt takes every file.
+  // One entry per family, with the forms the language has in integers; Russian `other`, only
+  // for fractions, follows as an entry of its own; msgfmt takes every file.
   ASSERT_EQ(Export({"--po"}).status, 0);
   const std::string russian = ReadAll(Out("Counts_ru-ru.po"));
   EXPECT_NE(
       russian.find("msgctxt \"IDS_FILES\"\nmsgid \"%d file\"\nmsgid_plural \"%d files\"\n"
-                   "msgstr[0] \"%d файл\"\nmsgstr[1] \"%d файла\"\nmsgstr[2] \"%d файлов\"\n"),
+                   "msgstr[0] \"%d файл\"\nmsgstr[1] \"%d файла\"\nmsgstr[2] \"%d файлов\"\n\n"
+                   "#. the form for fractions such as 1.5 (other: 0.0, 0.1, 0.2, 0.3, ...)"),
       std::string::npos)
       << russian;
+  EXPECT_NE(russian.find("msgctxt \"IDS_FILES:other\"\nmsgid \"%d files\"\n"
+                         "msgstr \"%d файла (дробь)\"\n"),
+            std::string::npos)
+      << russian;
   EXPECT_NE(russian.find("msgctxt \"IDS_FILES_kiosk\"\n"), std::string::npos);
-  EXPECT_EQ(russian.find("дробь"), std::string::npos);
+  EXPECT_NE(russian.find("msgctxt \"IDS_FILES:other_kiosk\"\n"), std::string::npos);
   EXPECT_NE(ReadAll(Out("Counts.pot")).find("Plural-Forms: nplurals=2; plural=(n != 1);"),
             std::string::npos);
-  for (const std::string name : {"Counts.pot", "Counts_en-us.po", "Counts_ru-ru.po",
-                                 "Counts_ar-kw.po", "Counts_ja-jp.po", "Counts_fr-fr.po"}) {
+  for (const std::string name :
+       {"Counts.pot", "Counts_ru-ru.po", "Counts_ar-kw.po", "Counts_ja-jp.po", "Counts_fr-fr.po"}) {
     const Outcome check = Shell("msgfmt --check -o /dev/null " + Quote(Out(name).string()));
     EXPECT_EQ(check.status, 0) << name << ": " << check.err;
+  }
+}
+
+// A language whose `other` only fractions take (Polish: 1.5) gets every category translated
+// through the PO file alone, and through the XLIFF 1.2 file alone: the fraction form travels as
+// an entry (a unit) of its own and comes back as the family's item.
+TEST_F(Plurals, AFormOnlyFractionsTakeIsTranslatable) {
+  WriteAll(File("_pl-pl"), Lang({{"IDS_TITLE", "Pliki"}}));
+  const std::string polish[][2] = {
+      {"one", "%d plik"}, {"few", "%d pliki"}, {"many", "%d plików"}, {"other", "%d pliku"}};
+  for (const char* format : {"--po", "--xliff"}) {
+    SCOPED_TRACE(format);
+    WriteAll(File("_pl-pl"), Lang({{"IDS_TITLE", "Pliki"}}));
+    fs::remove_all(base_ / "out");
+    ASSERT_EQ(Export({format}).status, 0);
+    const fs::path file = Out(std::string("Counts_pl-pl") + (format[2] == 'p' ? ".po" : ".xlf"));
+    std::string text = ReadAll(file);
+    if (format[2] == 'p') {
+      const std::string empty = "msgstr[0] \"\"\nmsgstr[1] \"\"\nmsgstr[2] \"\"\n";
+      const std::size_t at = text.find(empty);
+      ASSERT_NE(at, std::string::npos) << text;
+      text.replace(at, empty.size(),
+                   "msgstr[0] \"%d plik\"\nmsgstr[1] \"%d pliki\"\nmsgstr[2] \"%d plików\"\n");
+      const std::string other = "msgctxt \"IDS_FILES:other\"\nmsgid \"%d files\"\nmsgstr \"\"";
+      const std::size_t fraction = text.find(other);
+      ASSERT_NE(fraction, std::string::npos) << text;
+      text.replace(fraction, other.size(),
+                   "msgctxt \"IDS_FILES:other\"\nmsgid \"%d files\"\nmsgstr \"%d pliku\"");
+    } else {
+      for (const auto& [category, translation] : polish) {
+        // A gettext form is a unit of the plural group (resname), the fraction form one of its
+        // own (id).
+        std::size_t at = text.find("resname=\"IDS_FILES:" + category + "\"");
+        if (at == std::string::npos) at = text.find("id=\"IDS_FILES:" + category + "\"");
+        ASSERT_NE(at, std::string::npos) << category << "\n" << text;
+        const std::string empty = "<target state=\"new\"></target>";
+        const std::size_t source = text.find("</source>", at) + 9;
+        if (text.compare(text.find('<', source), empty.size(), empty) == 0) {
+          text.erase(text.find('<', source), empty.size());
+        }
+        text.insert(source, "<target state=\"translated\">" + translation + "</target>");
+      }
+    }
+    WriteAll(file, text);
+    const Outcome imported = Import(file);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    const std::string written = ReadAll(File("_pl-pl"));
+    for (const auto& [category, translation] : polish) {
+      EXPECT_TRUE(std::regex_search(written, std::regex("<item name=\"IDS_FILES:" + category +
+                                                        "\"[^>]*>" + translation + "<")))
+          << written;
+    }
   }
 }
 
@@ -158,18 +216,18 @@ TEST_F(Plurals, MsginitFilesImportByTheirOwnPluralForms) {
   } cases[] = {
       {"fr_FR",
        "_fr-fr",
-       {"un", "plusieurs"},
+       {"un", "%d plusieurs"},
        {{"IDS_FILES:one", "un"},
-        {"IDS_FILES:many", "plusieurs"},
-        {"IDS_FILES:other", "plusieurs"}}},
+        {"IDS_FILES:many", "%d plusieurs"},
+        {"IDS_FILES:other", "%d plusieurs"}}},
       {"ru_RU",
        "_ru-ru",
-       {"1", "2-4", ""},
-       {{"IDS_FILES:one", "1"},
-        {"IDS_FILES:few", "2-4"},
+       {"%d (1)", "%d (2-4)", ""},
+       {{"IDS_FILES:one", "%d (1)"},
+        {"IDS_FILES:few", "%d (2-4)"},
         {"IDS_FILES:many", "%d файлов"},
         {"IDS_FILES:other", "%d файла (дробь)"}}},
-      {"ja_JP", "_ja-jp", {"ファイル"}, {{"IDS_FILES:other", "ファイル"}}},
+      {"ja_JP", "_ja-jp", {"%d ファイル"}, {{"IDS_FILES:other", "%d ファイル"}}},
       {"ga_IE",
        "_ga-ie",
        {"aon", "dhá", ""},
@@ -238,10 +296,10 @@ TEST_F(Plurals, TranslateToolkitReadsThePluralGroup) {
   const fs::path xliff = Out("Counts_ru-ru.xlf");
   const Outcome counted = Shell("pocount --csv " + Quote(xliff.string()));
   ASSERT_EQ(counted.status, 0) << counted.err;
-  // Filename, translated and its words, fuzzy, ..., then the total: the plain id and two
-  // families, all translated.
+  // Filename, translated and its words, fuzzy, ..., then the total: the plain id, two families
+  // and their fraction forms, all translated.
   EXPECT_TRUE(std::regex_search(counted.out,
-                                std::regex(R"(Counts_ru-ru\.xlf, +3, \d+, \d+, 0, 0, 0, 0, 3,)")))
+                                std::regex(R"(Counts_ru-ru\.xlf, +5, \d+, \d+, 0, 0, 0, 0, 5,)")))
       << counted.out;
   const fs::path po = base_ / "back.po";
   const Outcome converted = Shell("xliff2po " + Quote(xliff.string()) + " " + Quote(po.string()));

@@ -63,7 +63,9 @@ TEST(Po, ReadsWhatTranslationToolsWriteAndRejectsTheRest) {
       {"msgctxt \"A\"\nmsgid \"x\"\nmsgid_plural \"xs\"\nmsgstr \"y\"\n", "without msgstr[0]", ""},
       {"msgctxt \"A\"\nmsgid \"x\"\nmsgid_plural \"xs\"\nmsgstr[0] \"y\"\nmsgstr[2] \"z\"\n",
        "without a gap", ""},
-      {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"y\"\nmsgstr[1] \"z\"\n", "has no msgid_plural", ""},
+      {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"y\"\nmsgstr[1] \"z\"\n",
+       "missing 'msgid_plural' section", ""},
+      {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr[0] \"y\"\n", "missing 'msgid_plural' section", ""},
       {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"y\"\n\nmsgctxt \"A\"\nmsgid \"z\"\nmsgstr \"w\"\n",
        "given twice", ""},
       {"msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"\xC3\x28\"\n", "not valid UTF-8", ""},
@@ -150,7 +152,7 @@ TEST(Po, CommentsFlagsAndPreviousTextsComeBackAsTheyWere) {
       "#. customisation \"kiosk\" of IDS_TITLE: shown instead of it while the host runs that "
       "customisation\n"
       "#. an extracted comment\n"
-      "#: src/editor.c:10 src/menu.c:20\n"
+      "#: IDS_TITLE_kiosk src/editor.c:10 src/menu.c:20\n"
       "#, fuzzy, c-format, no-wrap\n"
       "#| msgctxt \"IDS_TITLE_kiosk\"\n"
       "#| msgid \"Viewer\"\n"

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "tools/scan/text_util.h"
+#include "tools/scan/xml_check.h"
 #include "xliff.h"
 #include "xml_cases.h"
-#include "xml_check.h"
 
 namespace {
 
 TEST(XmlCheck, RefusesWhatXmlDoesNotAllowWithTheLineAndTheUnit) {
   for (const lmtest::XmlCase& c : lmtest::XmlCases()) {
-    const auto problem = langconv::CheckWellFormed(c.document, "unit");
+    const auto problem = langcheck::CheckWellFormed(c.document, "unit");
     if (*c.reason == '\0') {
       EXPECT_FALSE(problem.has_value()) << c.name << ": " << problem->reason;
       continue;

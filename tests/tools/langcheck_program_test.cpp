@@ -60,7 +60,7 @@ TREE_TEST(LangcheckProgram, ReportsTheSampleInstallationHoweverItsFolderIsNamed)
            "this language [missing-file]\n",
            "\nSummary: 1 warning in 3 modules and 7 languages\n",
            "\n  language  Editor   LocaleMgrPlugin  XFramePlugin  missing ids\n"
-           "  _ja-jp    missing  100%             100%          9\n"
+           "  _ja-jp    missing  100%             100%          10\n"
            "  _en-us    100%     100%             100%          0\n"}) {
     EXPECT_TRUE(Contains(text.output, part)) << "no\n" << part << "\nin\n" << text.output;
   }

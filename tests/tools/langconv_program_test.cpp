@@ -15,7 +15,8 @@ using namespace lmtest;
 namespace {
 
 const std::vector<std::string> kModules = {"Editor", "LocaleMgrPlugin", "XFramePlugin"};
-const std::vector<std::string> kCodes = {"_ar-kw", "_de-de", "_en-us", "_fr-fr",
+// The sample's translations: English is the source, exported as none.
+const std::vector<std::string> kCodes = {"_ar-kw", "_de-de", "_fr-fr",
                                          "_he-il", "_ja-jp", "_pt-br"};
 
 // The bytes with every line ending in CR LF, as an editor on Windows saves them.
@@ -65,8 +66,12 @@ TREE_TEST(LangconvProgram, ExportedFilesEditedOnWindowsComeBackThroughTheService
   const ProgramResult exported =
       RunTool(tree, "langconv", {"export", "--root", root, "--out", Arg(tree, out)});
   ASSERT_EQ(exported.status, 0) << exported.output;
-  EXPECT_TRUE(Contains(exported.output, "Editor _de-de: 10 of 10 translated\n")) << exported.output;
-  EXPECT_TRUE(Contains(exported.output, "Editor _ja-jp: 0 of 10 translated\n")) << exported.output;
+  EXPECT_TRUE(Contains(exported.output,
+                       "Editor _de-de: 10 translated, 0 fuzzy, 0 untranslated of 10 messages\n"))
+      << exported.output;
+  EXPECT_TRUE(Contains(exported.output,
+                       "Editor _ja-jp: 0 translated, 0 fuzzy, 10 untranslated of 10 messages\n"))
+      << exported.output;
   for (const std::string& module : kModules) {
     ExpectNoCarriageReturn(tree, out + "/" + module + "/" + module + ".pot");
     for (const std::string& code : kCodes) {
@@ -99,7 +104,10 @@ TREE_TEST(LangconvProgram, ExportedFilesEditedOnWindowsComeBackThroughTheService
   ASSERT_EQ(imported.status, 0) << imported.output;
   EXPECT_EQ(imported.output,
             Arg(tree, editedPo) + ": 11 texts to Plugins/Editor/Editor_de-de.lang\n" +
-                Arg(tree, editedXliff) + ": 12 texts to Plugins/Editor/Editor_fr-fr.lang\n");
+                Arg(tree, editedPo) + ": 10 translated, 0 fuzzy, 0 untranslated of 10 messages\n" +
+                Arg(tree, editedXliff) + ": 12 texts to Plugins/Editor/Editor_fr-fr.lang\n" +
+                Arg(tree, editedXliff) +
+                ": 10 translated, 0 fuzzy, 0 untranslated of 10 messages\n");
   ExpectNoCarriageReturn(tree, kSample + "/Plugins/Editor/Editor_de-de.lang");
   ExpectNoCarriageReturn(tree, kSample + "/Plugins/Editor/Editor_fr-fr.lang");
 
@@ -121,7 +129,9 @@ TREE_TEST(LangconvProgram, ExportedFilesEditedOnWindowsComeBackThroughTheService
       RunTool(tree, "langconv",
               {"export", "--po", "--module", "Küche", "--root", root, "--out", Arg(tree, only)});
   EXPECT_EQ(kitchen.status, 0) << kitchen.output;
-  EXPECT_TRUE(Contains(kitchen.output, "Küche _de-de: 1 of 1 translated\n")) << kitchen.output;
+  EXPECT_TRUE(Contains(kitchen.output,
+                       "Küche _de-de: 1 translated, 0 fuzzy, 0 untranslated of 1 message\n"))
+      << kitchen.output;
   EXPECT_FALSE(Contains(kitchen.output, "Editor")) << kitchen.output;
   EXPECT_TRUE(Contains(tree.Read(only + "/Küche/Küche_de-de.po"),
                        "msgctxt \"IDS_A\"\nmsgid \"Oven\"\nmsgstr \"Ofen\"\n"));

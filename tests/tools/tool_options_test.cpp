@@ -136,6 +136,7 @@ TEST(ToolOptions, HelpExplainsEveryOptionTheToolTakes) {
       {{"import", "--dry-run", "x.po"}, "import needs --root"},
       {{"import", "--untranslated", "omit", "x.po"}, "import needs --root"},
       {{"import", "--language", "_it-it", "x.po"}, "import needs --root"},
+      {{"import", "--allow-placeholder-changes", "x.po"}, "import needs --root"},
       {{"add-language", "--name", "Italiano", "_it-it"}, "add-language needs --root"},
       {{"add-language", "--short-name", "Italian", "_it-it", "--name", "Italiano"},
        "add-language needs --root"},
@@ -166,7 +167,18 @@ TEST(ToolOptions, HelpExplainsEveryOptionTheToolTakes) {
         EXPECT_TRUE(Contains(run.err, option.stop)) << name << "\n" << run.err;
       }
     }
-    EXPECT_EQ(ExplainedOptions(RunTool(tool.exe, {"--help"}).out), taken);
+    const std::string help = RunTool(tool.exe, {"--help"}).out;
+    EXPECT_EQ(ExplainedOptions(help), taken);
+    // Each option is explained once, in the list of options, before the closing paragraphs.
+    const std::size_t listEnd = help.rfind("\n  -");
+    for (const std::string& option : taken) {
+      const std::string entry = "\n  " + option + " ";
+      const std::size_t first = help.find(entry);
+      EXPECT_EQ(help.find(entry, first + 1), std::string::npos) << option << " twice";
+    }
+    EXPECT_EQ(help.find("\n\n", help.find("\noptions:")), help.find("\n\n", listEnd))
+        << "an option after the paragraph that ends the list:\n"
+        << help;
   }
 }
 

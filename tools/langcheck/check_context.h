@@ -15,6 +15,7 @@
 
 #include "checks.h"
 #include "tools/scan/model.h"
+#include "tools/scan/placeholders.h"
 
 namespace langcheck {
 
@@ -47,6 +48,7 @@ class CheckContext {
   bool IsFrameCode(const std::string& code) const { return frameCodes_.contains(code); }
   // The customisation whose variant `id` is, with its plain id; both empty when it is plain.
   std::pair<std::string, std::string> VariantOf(const std::string& id) const;
+  const std::set<std::string>& Customisations() const { return customisations_; }
 
   // The module's English file when the service can use it; null otherwise.
   static const LanguageFile* UsableEnglish(const Module& module);
@@ -84,6 +86,16 @@ std::vector<std::string> PluralFamilies(const CheckContext& context, const Langu
 // Whether `file` has a translated text for each category of the family that its language's rules
 // use.
 bool HasEveryPluralForm(const LanguageFile& file, const std::string& family);
+
+// A `placeholders` finding for the item (`what` opens its message): an error when `found` has
+// what msgfmt --check refuses (check_translations.cpp), else a warning.
+void AddPlaceholderFinding(CheckContext& context, const LanguageFile& file, const Item& item,
+                           const PlaceholderComparison& found, const std::string& what);
+
+// An `outdated` finding when the item records that it was translated from another English text
+// than `english` (model.h's ItemRecord); nothing for an item without the record.
+void CheckOutdated(CheckContext& context, const LanguageFile& file, const Item& item,
+                   WStringView english);
 
 // The families, in the order they run.
 void CheckFiles(CheckContext& context, const Module& module);

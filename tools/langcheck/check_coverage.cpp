@@ -4,6 +4,7 @@
 
 #include "check_context.h"
 #include "support/constants.h"
+#include "tools/scan/message_counts.h"
 #include "tools/scan/text_util.h"
 
 namespace langcheck {
@@ -31,11 +32,9 @@ void ReportMissingFile(CheckContext& context, const Module& module, const std::s
   }
 }
 
-// The English ids `file` lacks or leaves empty; the count of those it has with a text. Plural
-// forms are left to the plural check.
-std::size_t CompareIds(CheckContext& context, const Module& module, const LanguageFile& file,
-                       const std::vector<const Item*>& plain) {
-  std::size_t translated = 0;
+// The English ids `file` lacks or leaves empty. Plural forms are left to the plural check.
+void CompareIds(CheckContext& context, const Module& module, const LanguageFile& file,
+                const std::vector<const Item*>& plain) {
   for (const Item* source : plain) {
     const Item* item = file.Find(source->id);
     if (item == nullptr) {
@@ -49,19 +48,20 @@ std::size_t CompareIds(CheckContext& context, const Module& module, const Langua
                    ")")
           .id = id;
     } else if (item->untranslated && file.code != kEnglish) {
+      const ItemRecord& record = file.RecordOf(*item);
       context.AddForItem(
           Severity::kWarning, "untranslated", file, *item,
-          "untranslated: the English text stands in (English: " + Shortened(source->text) + ")");
+          "untranslated: the English text stands in (English: " + Shortened(source->text) + ")" +
+              (record.hasSuggestion
+                   ? "; a fuzzy translation waits for review: " + Shortened(record.suggestion)
+                   : std::string()));
     } else if (item->text.empty()) {
       if (!source->text.empty()) {
         context.AddForItem(Severity::kWarning, "empty-text", file, *item,
                            "the text is empty (English: " + Shortened(source->text) + ")");
       }
-    } else {
-      ++translated;
     }
   }
-  return translated;
 }
 
 // Plural forms, and the plain id of a plural family of English's, are the plural check's.
@@ -86,7 +86,11 @@ void CheckLanguage(CheckContext& context, const Module& module, const std::strin
                    const std::vector<std::string>& families) {
   const LanguageFile* english = CheckContext::UsableEnglish(module);
   Coverage& cell = context.report().coverage[module.name][code];
-  cell.englishIds = plain.size() + families.size();
+  cell.englishIds = english != nullptr
+                        ? CountMessages(*english, nullptr, code, context.Customisations()).Total()
+                        : plain.size() + families.size();
+  // A file the service cannot use translates nothing.
+  cell.untranslated = code == kEnglish ? 0 : cell.englishIds;
   const LanguageFile* file = module.Find(code);
   if (file == nullptr) {
     cell.state = Coverage::State::kMissingFile;
@@ -105,8 +109,13 @@ void CheckLanguage(CheckContext& context, const Module& module, const std::strin
     context.Add(Severity::kWarning, "unknown-language", file,
                 "no XFramePlugin file has the code " + code + ": the service never uses this file");
   }
-  cell.translated = CompareIds(context, module, *file, plain);
-  for (const std::string& family : families) cell.translated += HasEveryPluralForm(*file, family);
+  CompareIds(context, module, *file, plain);
+  // The counts every tool gives: gettext's messages, customised ids and fraction forms too.
+  const MessageCounts counts = CountMessages(*english, file, code, context.Customisations());
+  cell.englishIds = counts.Total();
+  cell.translated = code == kEnglish ? counts.Total() : counts.translated;
+  cell.fuzzy = code == kEnglish ? 0 : counts.fuzzy;
+  cell.untranslated = code == kEnglish ? 0 : counts.untranslated;
   if (code != kEnglish) ReportExtraIds(context, *file, *english, families);
   cell.percent =
       cell.englishIds == 0 ? 100 : static_cast<int>(cell.translated * 100 / cell.englishIds);

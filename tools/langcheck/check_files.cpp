@@ -80,6 +80,13 @@ void CheckFile(CheckContext& context, const Module& module, const LanguageFile& 
     return;
   }
   CheckEncoding(context, file);
+  if (!file.malformed.empty()) {
+    context.Add(Severity::kError, "malformed-xml", &file,
+                "is no well-formed XML: " + file.malformed +
+                    "; the service reads it all the same, but translation tools and XML "
+                    "editors refuse the file",
+                file.malformedAt.line, file.malformedAt.column);
+  }
   for (const Position& at : file.outsideItems) {
     context.Add(Severity::kWarning, "outside-module", &file,
                 "this item is not a child of a <module> directly under <zeltdoc>: the service "

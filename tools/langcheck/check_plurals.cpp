@@ -70,8 +70,11 @@ class Language {
   // Whether exactly one integer has the category (English's `one`, Arabic's `zero`), so that
   // its form may leave the number out.
   bool HoldsOneNumber(PluralCategory category) const {
-    const auto found = integers_.find(category);
-    return found != integers_.end() && found->second.size() == 1;
+    return langcheck::HoldsOneNumber(rules_, category);
+  }
+  // Whether msgfmt --check wants every conversion in the category's form.
+  bool IsStrict(PluralCategory category) const {
+    return langcheck::PluralFormIsStrict(rules_, category);
   }
 
   // The category with its first numbers: "few (2, 3, 4, 22...)"; for a category no integer to
@@ -185,14 +188,20 @@ void CheckForms(CheckContext& context, const LanguageFile& file, const Language&
       }
       continue;
     }
+    if (file.code != kEnglish) {
+      const auto own = english.forms.find(category);
+      const Item* source = own != english.forms.end() ? own->second : englishOther;
+      if (source != nullptr) CheckOutdated(context, file, *item, source->text);
+    }
     // Each form against English's `other`, English's other forms included.
     if (englishOther == nullptr || item == englishOther) continue;
-    const std::vector<std::string> differences =
-        PlaceholderDifferences(englishOther->text, item->text, language.HoldsOneNumber(category));
-    if (!differences.empty()) {
-      context.AddForItem(Severity::kWarning, "placeholders", file, *item,
-                         "placeholders differ from the English form other " +
-                             Shortened(englishOther->text) + ": " + Joined(differences, "; "));
+    const PlaceholderComparison found =
+        ComparePlaceholders(englishOther->text, item->text, language.HoldsOneNumber(category),
+                            language.IsStrict(category));
+    if (!found.differences.empty()) {
+      AddPlaceholderFinding(
+          context, file, *item, found,
+          "placeholders differ from the English form other " + Shortened(englishOther->text));
     }
   }
   for (const auto& [category, item] : family->customised) unused(category, *item);

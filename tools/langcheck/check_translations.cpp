@@ -50,11 +50,11 @@ void CheckTranslation(CheckContext& context, const LanguageFile& file, const Ite
                       const Item& item, bool placeholders) {
   // An English text standing in for a missing translation is reported as untranslated.
   if (item.untranslated) return;
-  const std::vector<std::string> differences =
-      placeholders ? PlaceholderDifferences(english.text, item.text) : std::vector<std::string>{};
-  if (!differences.empty()) {
-    context.AddForItem(Severity::kWarning, "placeholders", file, item,
-                       "placeholders differ from the English text: " + Joined(differences, "; "));
+  const PlaceholderComparison placeholdersFound =
+      placeholders ? ComparePlaceholders(english.text, item.text) : PlaceholderComparison{};
+  if (!placeholdersFound.differences.empty()) {
+    AddPlaceholderFinding(context, file, item, placeholdersFound,
+                          "placeholders differ from the English text");
   }
   // The layout style is a keyword, not words: the language list's own check reads it.
   if (file.module == kFrame && item.id == LM_TEXT("IDS_LAYOUT_STYLE")) return;
@@ -75,6 +75,31 @@ void CheckTranslation(CheckContext& context, const LanguageFile& file, const Ite
 }
 
 }  // namespace
+
+void CheckOutdated(CheckContext& context, const LanguageFile& file, const Item& item,
+                   WStringView english) {
+  if (item.untranslated || item.text.empty()) return;
+  const ItemRecord& record = file.RecordOf(item);
+  if (!record.hasSource || record.source == english) return;
+  context.AddForItem(Severity::kWarning, "outdated", file, item,
+                     "translated from the English text " + Shortened(record.source) +
+                         ", which is now " + Shortened(english) +
+                         ": the translation is still answered; check it");
+}
+
+void AddPlaceholderFinding(CheckContext& context, const LanguageFile& file, const Item& item,
+                           const PlaceholderComparison& found, const std::string& what) {
+  // What msgfmt --check refuses would make a printf of the text read the wrong arguments.
+  if (!found.fatal.empty()) {
+    context.AddForItem(Severity::kError, "placeholders", file, item,
+                       what + ": " + Joined(found.differences, "; ") +
+                           " (a printf would read arguments of the wrong type or none; "
+                           "msgfmt --check refuses it)");
+  } else {
+    context.AddForItem(Severity::kWarning, "placeholders", file, item,
+                       what + ": " + Joined(found.differences, "; "));
+  }
+}
 
 bool LostAccelerator(lm::WStringView english, lm::WStringView translation) {
   const bool inEnglish =
@@ -132,7 +157,9 @@ void CheckTranslations(CheckContext& context, const Module& module) {
     for (const Item* english : plain) {
       const Item* item = file->Find(english->id);
       if (item == nullptr || item->text.empty()) continue;
-      CheckTranslation(context, *file, *english, *item, !IsPluralForm(context, Utf8(english->id)));
+      const bool form = IsPluralForm(context, Utf8(english->id));
+      if (!form) CheckOutdated(context, *file, *item, english->text);
+      CheckTranslation(context, *file, *english, *item, !form);
     }
   }
 }

@@ -71,6 +71,7 @@ void WriteJson(std::ostream& out, const Report& report, const Selection& selecti
       out << (firstCell ? "" : ", ") << "{\"language\": " << JsonQuoted(code)
           << ", \"state\": " << JsonQuoted(StateName(cell.state))
           << ", \"ids\": " << cell.englishIds << ", \"translated\": " << cell.translated
+          << ", \"fuzzy\": " << cell.fuzzy << ", \"untranslated\": " << cell.untranslated
           << ", \"percent\": " << cell.percent << "}";
       firstCell = false;
     }

@@ -1,10 +1,13 @@
 #include "catalog.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
 #include "lang_layout.h"
+#include "placeholder_check.h"
 #include "platform/platform.h"
+#include "tools/scan/plural_numbers.h"
 #include "tools/scan/text_util.h"
 #include "tools/scan/variants.h"
 
@@ -45,26 +48,117 @@ SourceNotes ReadSourceNotes(const langcheck::LanguageFile& english) {
 
 namespace {
 
+std::vector<std::string> CommentLines(lm::WStringView comment) {
+  std::vector<std::string> lines;
+  if (comment.empty()) return lines;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t end = comment.find(static_cast<LMChar>('\n'), at);
+    lines.push_back(langcheck::Utf8(comment.substr(at, end - at)));
+    if (end == lm::WStringView::npos) break;
+    at = end + 1;
+  }
+  return lines;
+}
+
+// The entry's state from the record of its item in the translation: a suggestion (fuzzy), a
+// translation made from another English text than `english` (fuzzy, with that text), comments.
+// `target` receives the suggestion.
+void ApplyRecord(Entry& entry, const langcheck::LanguageFile& translation,
+                 const langcheck::Item& item, const WString& english, WString& target) {
+  const langcheck::ItemRecord& record = translation.RecordOf(item);
+  if (entry.comments.empty()) entry.comments = CommentLines(record.comment);
+  const bool translated = !item.text.empty() && !item.untranslated;
+  if (record.hasSuggestion) {
+    target = WString(record.suggestion);
+    entry.translated = true;
+    entry.fuzzy = true;
+  } else if (translated && record.hasSource && record.source != english && !entry.fuzzy) {
+    entry.fuzzy = true;
+    entry.previousId = entry.id;
+    entry.previousSource = WString(record.source);
+  }
+}
+
 // A family read from the English file: its English texts in place, its translations from
-// `translation` (every category, so that none is lost), the ids of those in `familyIds`.
+// `translation` (every category, so that none is lost), the ids of those in `familyIds`. The
+// records of the forms of `forms` (gettext's: the language's integer categories) give the
+// family's state, as message_counts.h counts it: fuzzy too when only some of them are
+// translated.
 void FinishFamily(Entry& entry, const langcheck::LanguageFile* translation,
-                  std::set<WString>& familyIds) {
+                  const std::vector<PluralCategory>& forms, std::set<WString>& familyIds) {
   PluralFamily& family = *entry.plural;
   const auto& english = family.english;
   const auto other = english.find(PluralCategory::kOther);
   family.sourcePlural = other != english.end() ? other->second : english.rbegin()->second;
   const auto one = english.find(PluralCategory::kOne);
   entry.source = one != english.end() ? one->second : english.begin()->second;
+  bool recorded = false;
+  std::size_t translatedForms = 0;
   for (PluralCategory category : localemgr::kPluralCategories) {
     const WString id = entry.PluralItemId(category);
     familyIds.insert(id);
     if (translation == nullptr) continue;
-    if (const langcheck::Item* item = translation->Find(id);
-        item && !item->text.empty() && !item->untranslated) {
+    const langcheck::Item* item = translation->Find(id);
+    const bool form = std::find(forms.begin(), forms.end(), category) != forms.end();
+    if (item && !item->text.empty() && !item->untranslated) {
       family.targets.emplace(category, item->text);
+      translatedForms += form ? 1 : 0;
+    }
+    if (item != nullptr && form) {
+      WString suggestion;
+      Entry state;
+      state.id = entry.id;
+      ApplyRecord(state, *translation, *item, entry.PluralSource(category), suggestion);
+      if (!suggestion.empty()) family.targets.insert_or_assign(category, suggestion);
+      if (entry.comments.empty()) entry.comments = state.comments;
+      if (state.fuzzy && !recorded) {
+        recorded = true;
+        entry.fuzzy = true;
+        entry.previousId = state.previousId;
+        entry.previousSource = state.previousSource;
+      }
     }
   }
   entry.translated = !family.targets.empty();
+  if (entry.translated && translatedForms != 0 && translatedForms < forms.size()) {
+    entry.fuzzy = true;
+  }
+}
+
+// After each family, an entry for each category of the language only fractions have.
+void AddFractionForms(Catalog& catalog, const langcheck::LanguageFile* translation) {
+  const localemgr::PluralRules rules = localemgr::PluralRules::ForLocale(catalog.code);
+  const std::vector<PluralCategory> fractions = FractionCategories(rules);
+  if (fractions.empty()) return;
+  std::vector<Entry> entries;
+  for (Entry& entry : catalog.entries) {
+    entries.push_back(std::move(entry));
+    const Entry& family = entries.back();
+    if (!family.plural) continue;
+    for (PluralCategory category : fractions) {
+      Entry form;
+      form.id = family.PluralItemId(category);
+      form.source = family.PluralSource(category);
+      form.customisation = family.customisation;
+      if (!family.customisation.empty()) {
+        form.variantOf =
+            langcheck::Utf8(localemgr::PluralId(lm::WStringView(Wide(family.variantOf)), category));
+      }
+      form.references = family.references;
+      form.extracted = family.extracted;
+      form.extracted.push_back(FractionNote(rules, category));
+      const auto target = family.plural->targets.find(category);
+      form.translated = target != family.plural->targets.end();
+      if (form.translated) form.target = target->second;
+      if (const langcheck::Item* item =
+              translation != nullptr ? translation->Find(form.id) : nullptr) {
+        ApplyRecord(form, *translation, *item, form.source, form.target);
+      }
+      entries.push_back(std::move(form));
+    }
+  }
+  catalog.entries = std::move(entries);
 }
 
 }  // namespace
@@ -83,6 +177,7 @@ Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* e
   catalog.code = code;
   if (english != nullptr && !english->usable) english = nullptr;
   if (translation != nullptr && !translation->usable) translation = nullptr;
+  if (translation != nullptr) catalog.header = translation->header;
   std::set<WString> familyIds;  // the ids of the translation that belong to a family
   if (english != nullptr) {
     std::map<WString, std::size_t> familyAt;  // family id -> its entry
@@ -116,18 +211,26 @@ Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* e
           entry.extracted = found->second;
         }
       }
+      if (const std::string note = KeywordNote(module, id); !note.empty()) {
+        entry.extracted.push_back(note);
+      }
       if (translation != nullptr && !split) {
-        if (const langcheck::Item* item = translation->Find(id);
-            item && !item->text.empty() && !item->untranslated) {
-          entry.target = item->text;
-          entry.translated = true;
+        if (const langcheck::Item* item = translation->Find(id)) {
+          if (!item->text.empty() && !item->untranslated) {
+            entry.target = item->text;
+            entry.translated = true;
+          }
+          ApplyRecord(entry, *translation, *item, entry.source, entry.target);
         }
       }
       catalog.entries.push_back(std::move(entry));
     }
+    const std::vector<PluralCategory> forms =
+        langcheck::IntegerCategories(localemgr::PluralRules::ForLocale(code));
     for (Entry& entry : catalog.entries) {
-      if (entry.plural) FinishFamily(entry, translation, familyIds);
+      if (entry.plural) FinishFamily(entry, translation, forms, familyIds);
     }
+    if (!code.empty()) AddFractionForms(catalog, translation);
   }
   if (translation != nullptr) {
     for (const auto& [id, text] : DistinctItems(*translation)) {

@@ -71,6 +71,11 @@ struct Catalog {
   std::string module;
   std::string code;  // "_de-de"; empty for a template
   std::vector<Entry> entries;
+  // The language file's header fields (model.h's kHeaderAttributes), by name.
+  std::map<std::string, std::string> header;
+  // The Plural-Forms of the gettext header an XLIFF file made from a PO file carries, for
+  // its plural groups (ResolvePlurals); a PO file's is its PoHeader's.
+  std::string pluralForms;
 
   const Entry* Find(const WString& id) const;
 };
@@ -89,6 +94,11 @@ std::vector<std::pair<WString, WString>> DistinctItems(const langcheck::Language
 // The catalogue of `module` for `code` (empty code: a template with no translations). Each
 // entry of an English id has the English file's place as its reference ("<relative path>:
 // <line>") and, given `notes` (ReadSourceNotes of that file), its comments as extracted ones.
+// A family is followed by an entry for each of the language's FractionCategories. An item's
+// record (model.h) makes its entry fuzzy: with its suggestion as the translation, or, when the
+// English text it was made from is not the English file's any more, with that text as the
+// previous one (a form of a family makes the family so); its comment gives the translator's
+// comments.
 Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
                      const std::set<std::string>& customisations,
                      const SourceNotes* notes = nullptr);
@@ -118,10 +128,18 @@ MergeResult Merge(const Catalog& old, Catalog current);
 bool ResolvePlurals(Catalog& catalog, const std::string& pluralForms,
                     std::vector<std::string>& errors);
 
+// The categories `rules` use that no integer has (Polish and Russian `other`: 1.5): gettext's
+// forms cannot carry them, so BuildCatalog gives each its own entry, id `<id>:<category>`, after
+// its family, and the import takes it as any plain id.
+std::vector<PluralCategory> FractionCategories(const localemgr::PluralRules& rules);
+// The `#.` note of such an entry: "the form for fractions such as 1.5 (other: 0.0, 0.1, ...)".
+std::string FractionNote(const localemgr::PluralRules& rules, PluralCategory category);
+
 // The catalogue with each family as one entry per category of its language (the template: per
 // category of the English file), id `<id>:<category>`, source the English text of that category
 // (or `other`), translated when the family has a translation for it: the categories integers
-// have (kIntegers, gettext's forms) or every one the rules use (kAll). XLIFF files and the
+// have (kIntegers, gettext's forms) or every one the rules use (kAll); a form the catalogue
+// already has as an entry of its own (FractionCategories) stays that entry. XLIFF files and the
 // import work on this form.
 enum class PluralSet { kIntegers, kAll };
 Catalog ExpandedPlurals(const Catalog& catalog, PluralSet set = PluralSet::kIntegers);

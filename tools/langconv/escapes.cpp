@@ -40,11 +40,6 @@ WString UndoPass(const WString& text, LMChar letter, LMChar control) {
 
 }  // namespace
 
-bool IsXmlChar(char32_t c) {
-  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
-         (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-}
-
 std::optional<EncodeProblem> EncodeEscapes(WStringView text, WString& out) {
   // Characters no file can hold, whatever the escapes.
   for (const lm::CodePoint cp : lm::CodePoints(text)) {

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/wstring.h"
+#include "tools/scan/xml_check.h"
 
 namespace langconv {
 
@@ -37,8 +38,8 @@ std::optional<EncodeProblem> EncodeEscapes(WStringView text, WString& out);
 // normalise them. The text must hold only characters XML can hold (EncodeEscapes checks it).
 std::string XmlEscape(WStringView fileText, bool attribute);
 
-// True when XML 1.0 can hold the UTF-16 unit (a surrogate counts when it is paired).
-bool IsXmlChar(char32_t c);
+// True when XML 1.0 can hold the character (xml_check.h).
+using langcheck::IsXmlChar;
 
 }  // namespace langconv
 

@@ -1,6 +1,7 @@
 #include "import.h"
 
 #include "language_tag.h"
+#include "placeholder_check.h"
 
 #include <map>
 #include <set>
@@ -58,7 +59,8 @@ std::optional<std::string> EditedText(const langcheck::LanguageFile& existing,
                                       std::vector<std::string>& problems) {
   const auto layout = ReadLayout(bytes);
   if (!layout || !Matches(*layout, existing)) return std::nullopt;
-  auto text = EditedFileText(bytes, *layout, existing, imported.items, imported.marked, problems);
+  auto text = EditedFileText(bytes, *layout, existing, imported.items, imported.marked, problems,
+                             imported.records, imported.header);
   if (!text || !ReadsBackAs(*text, imported.items, imported.marked)) return std::nullopt;
   return text;
 }
@@ -79,8 +81,9 @@ std::size_t OmittedIds(const langcheck::LanguageFile* english, const ImportedIte
 }  // namespace
 
 std::optional<std::string> CheckedFileText(const Items& items, std::vector<std::string>& problems,
-                                           const IdSet& marked) {
-  auto text = LanguageFileText(items, problems, marked);
+                                           const IdSet& marked, const Records& records,
+                                           const HeaderFields& header) {
+  auto text = LanguageFileText(items, problems, marked, records, header);
   if (!text) return std::nullopt;
   if (!ReadsBackAs(*text, items, marked)) {
     problems.push_back(kNotReadBack);
@@ -98,7 +101,8 @@ std::optional<std::string> ImportedFileText(const langcheck::LanguageFile* exist
     if (auto text = EditedText(*existing, *existingBytes, imported, problems)) return text;
     if (problems.size() != before) return std::nullopt;
   }
-  return CheckedFileText(imported.items, problems, imported.marked);
+  return CheckedFileText(imported.items, problems, imported.marked, imported.records,
+                         imported.header);
 }
 
 bool ReadCatalog(const fs::path& root, const langcheck::Tree& tree, const std::string& name,
@@ -140,7 +144,9 @@ bool ReadCatalog(const fs::path& root, const langcheck::Tree& tree, const std::s
                        "_de-de); nothing written");
     }
   }
-  if (ok && errors.empty() && !xliff) ResolvePlurals(catalog, header.pluralForms, errors);
+  if (ok && errors.empty()) {
+    ResolvePlurals(catalog, xliff ? catalog.pluralForms : header.pluralForms, errors);
+  }
   // A folder the system cannot look at (a name longer than it holds, say) is no module either.
   std::error_code error;
   if (ok && errors.empty() && tree.Find(catalog.module) == nullptr &&
@@ -162,14 +168,22 @@ struct TargetFiles {
 };
 
 // Imports the catalogue read into `catalog` (ReadCatalog) into its module's files.
-ImportResult Import(const fs::path& root, const Catalog& catalog, const TargetFiles& files,
-                    bool dryRun, Untranslated untranslated, ImportResult result) {
+ImportResult Import(const fs::path& root, const Catalog& catalog, const PoHeader& header,
+                    const TargetFiles& files, bool dryRun, Untranslated untranslated,
+                    bool allowPlaceholderChanges, ImportResult result) {
   const langcheck::LanguageFile* const existing = files.existing;
   if (existing != nullptr && !existing->usable) {
     result.problems.push_back(existing->relative + " " + existing->problem + "; not replaced");
     return result;
   }
-  const ImportedItems imported = ImportItems(existing, files.english, catalog, untranslated);
+  result.problems = RefusedKeywords(catalog);
+  if (!allowPlaceholderChanges) {
+    const std::vector<std::string> placeholders = RefusedPlaceholders(catalog, files.english);
+    result.problems.insert(result.problems.end(), placeholders.begin(), placeholders.end());
+  }
+  if (!result.problems.empty()) return result;
+  ImportedItems imported = ImportItems(existing, files.english, catalog, untranslated);
+  imported.header = HeaderFieldsOf(header);
   const Items& items = imported.items;
   result.target = "Plugins/" + catalog.module + "/" + catalog.module + catalog.code + ".lang";
   std::string outside;
@@ -221,7 +235,8 @@ ImportResult Import(const fs::path& root, const Catalog& catalog, const TargetFi
 
 ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
                            const std::string& name, std::string bytes, bool dryRun,
-                           Untranslated untranslated, const std::string& language) {
+                           Untranslated untranslated, const std::string& language,
+                           bool allowPlaceholderChanges) {
   ImportResult result;
   result.subject = name;
   Catalog catalog;
@@ -240,12 +255,14 @@ ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
       lm::platform::ReadWholeFile(files.existing->path.c_str(), existingBytes)) {
     files.existingBytes = &existingBytes;
   }
-  return Import(root, catalog, files, dryRun, untranslated, std::move(result));
+  return Import(root, catalog, header, files, dryRun, untranslated, allowPlaceholderChanges,
+                std::move(result));
 }
 
 ImportResult ImportCatalog(const fs::path& root, const lm::InstallPaths& paths,
                            const std::string& name, std::string bytes, bool dryRun,
-                           Untranslated untranslated, const std::string& language) {
+                           Untranslated untranslated, const std::string& language,
+                           bool allowPlaceholderChanges) {
   ImportResult result;
   result.subject = name;
   Catalog catalog;
@@ -274,7 +291,8 @@ ImportResult ImportCatalog(const fs::path& root, const lm::InstallPaths& paths,
   files.existing = module.Find(catalog.code);
   files.english = module.Find(kEnglish);
   if (files.existing != nullptr && files.existing->usable) files.existingBytes = &existingBytes;
-  return Import(root, catalog, files, dryRun, untranslated, std::move(result));
+  return Import(root, catalog, header, files, dryRun, untranslated, allowPlaceholderChanges,
+                std::move(result));
 }
 
 }  // namespace langconv

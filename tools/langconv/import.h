@@ -65,11 +65,12 @@ struct ImportResult {
 // place (ImportedFileText): what did not change keeps its bytes, and a file that would not
 // change is not written at all. With `dryRun` everything is checked and nothing written.
 // `untranslated` says what becomes of the English ids the translation leaves untranslated
-// (lang_writer.h's ImportItems).
+// (lang_writer.h's ImportItems). A translation whose printf conversions msgfmt --check refuses
+// is refused with the catalogue (placeholder_check.h) unless `allowPlaceholderChanges`.
 ImportResult ImportCatalog(const std::filesystem::path& root, const langcheck::Tree& tree,
                            const std::string& name, std::string bytes, bool dryRun,
                            Untranslated untranslated = Untranslated::kMark,
-                           const std::string& language = {});
+                           const std::string& language = {}, bool allowPlaceholderChanges = false);
 
 // The same, reading of the tree only what the catalogue works on: the module it names, that
 // module's files for its language and for English, each once (`paths` is the tree's, `root` its
@@ -77,13 +78,15 @@ ImportResult ImportCatalog(const std::filesystem::path& root, const langcheck::T
 // follows the files it works on.
 ImportResult ImportCatalog(const std::filesystem::path& root, const lm::InstallPaths& paths,
                            const std::string& name, std::string bytes, bool dryRun,
-                           Untranslated untranslated, const std::string& language = {});
+                           Untranslated untranslated, const std::string& language = {},
+                           bool allowPlaceholderChanges = false);
 
 // The language file's text for the items, checked to read back, with the reader's walk and
 // escape expansion, as exactly these items; nothing, with the reasons in `problems`, otherwise.
-// Those of `marked` carry the untranslated mark.
+// Those of `marked` carry the untranslated mark, those of `records` their record.
 std::optional<std::string> CheckedFileText(const Items& items, std::vector<std::string>& problems,
-                                           const IdSet& marked = {});
+                                           const IdSet& marked = {}, const Records& records = {},
+                                           const HeaderFields& header = {});
 // The language file's text for the items on top of the existing file (null: none, or one
 // the service cannot use) whose bytes are `existingBytes` (null: not read): that file edited in
 // place (lang_writer.h's EditedFileText) when its layout is understood and the edit reads back

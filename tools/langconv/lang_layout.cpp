@@ -126,6 +126,10 @@ class Scanner {
       pending_.clear();
     }
     if (element.item) Item(at, end, selfClosing);
+    if (open_.empty() && layout_.rootEnd == 0) {
+      layout_.rootStart = at;
+      layout_.rootEnd = end;
+    }
     if (open_.size() == 2) pending_.clear();  // comments before another element are its own
     if (!selfClosing) open_.push_back(std::move(element));
     return end;

@@ -44,6 +44,8 @@ struct LayoutModule {
 };
 
 struct FileLayout {
+  std::size_t rootStart = 0;      // the root's start tag: its '<'
+  std::size_t rootEnd = 0;        // and after its '>'
   std::vector<LayoutItem> items;  // in document order
   std::vector<LayoutModule> modules;
   std::string lineEnding = "\n";  // the file's first: "\r\n" or "\n"

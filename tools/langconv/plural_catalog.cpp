@@ -1,5 +1,7 @@
 // Plural families of a catalogue: their ids, their msgstr[n] taken to categories, and their
 // expansion into one entry per category (catalog.h).
+#include <algorithm>
+#include <set>
 #include <string_view>
 
 #include "catalog.h"
@@ -77,6 +79,37 @@ bool ResolvePlurals(Catalog& catalog, const std::string& pluralForms,
   return errors.empty();
 }
 
+std::vector<PluralCategory> FractionCategories(const localemgr::PluralRules& rules) {
+  std::vector<PluralCategory> integers;
+  PluralFormsFor(rules, integers);
+  std::vector<PluralCategory> out;
+  for (PluralCategory category : localemgr::kPluralCategories) {
+    if (rules.Uses(category) &&
+        std::find(integers.begin(), integers.end(), category) == integers.end()) {
+      out.push_back(category);
+    }
+  }
+  return out;
+}
+
+std::string FractionNote(const localemgr::PluralRules& rules, PluralCategory category) {
+  std::vector<std::string> samples;
+  bool more = false;
+  for (int tenths = 0; tenths < 1000 && !more; ++tenths) {
+    const std::string number = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    const auto operands = localemgr::PluralOperands::Decimal(number);
+    if (!operands || rules.Select(*operands) != category) continue;
+    more = samples.size() == 4;
+    if (!more) samples.push_back(number);
+  }
+  const bool example = rules.Select(*localemgr::PluralOperands::Decimal("1.5")) == category;
+  std::string shown;
+  for (const std::string& sample : samples) shown += (shown.empty() ? "" : ", ") + sample;
+  return "the form for fractions" + std::string(example ? " such as 1.5" : "") + " (" +
+         std::string(localemgr::PluralCategoryName(category)) + ": " + shown +
+         (more ? ", ..." : "") + "), which gettext's forms cannot hold";
+}
+
 Catalog ExpandedPlurals(const Catalog& catalog, PluralSet set) {
   Catalog out;
   out.module = catalog.module;
@@ -90,6 +123,10 @@ Catalog ExpandedPlurals(const Catalog& catalog, PluralSet set) {
       if (rules.Uses(category)) categories.push_back(category);
     }
   }
+  std::set<WString> plain;  // forms with an entry of their own
+  for (const Entry& entry : catalog.entries) {
+    if (!entry.plural) plain.insert(entry.id);
+  }
   for (const Entry& entry : catalog.entries) {
     if (!entry.plural) {
       out.entries.push_back(entry);
@@ -101,6 +138,7 @@ Catalog ExpandedPlurals(const Catalog& catalog, PluralSet set) {
       for (const auto& [category, text] : entry.plural->english) own.push_back(category);
     }
     for (PluralCategory category : own) {
+      if (plain.contains(entry.PluralItemId(category))) continue;
       Entry form = entry;
       form.plural.reset();
       form.formOf.emplace(entry.id, category);

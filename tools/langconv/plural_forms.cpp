@@ -280,15 +280,6 @@ std::string_view ConditionOf(std::string_view rules, PluralCategory category) {
   return {};
 }
 
-// The categories that integers have in `rules`, in CLDR's order.
-std::vector<PluralCategory> IntegerCategories(const PluralRules& rules) {
-  std::set<PluralCategory> seen;
-  for (std::uint64_t n : PluralSampleNumbers()) {
-    seen.insert(rules.Select(static_cast<std::int64_t>(n)));
-  }
-  return {seen.begin(), seen.end()};
-}
-
 }  // namespace
 
 std::optional<PluralExpression> PluralExpression::Parse(std::string_view text, std::string& error) {
@@ -343,7 +334,7 @@ std::optional<PluralForms> ParsePluralForms(std::string_view header, std::string
 }
 
 std::string PluralFormsFor(const PluralRules& rules, std::vector<PluralCategory>& categories) {
-  categories = IntegerCategories(rules);
+  categories = langcheck::IntegerCategories(rules);
   std::string expression;
   for (std::size_t index = 0; index + 1 < categories.size(); ++index) {
     expression += ConditionInC(Trim(ConditionOf(rules.Rules(), categories[index]))) + " ? " +
@@ -387,26 +378,6 @@ std::optional<PluralMatch> MatchPluralForms(const PluralRules& rules, const Plur
     return std::nullopt;
   }
   return match;
-}
-
-const std::vector<std::uint64_t>& PluralSampleNumbers() {
-  static const std::vector<std::uint64_t> numbers = [] {
-    std::vector<std::uint64_t> out;
-    for (std::uint64_t n = 0; n <= 10000; ++n) out.push_back(n);
-    for (std::uint64_t power = 100000; power <= 10000000000ULL; power *= 10) {
-      for (std::uint64_t k = 1; k <= 20; ++k) {
-        out.push_back(power * k);
-        out.push_back(power * k + 1);
-        out.push_back(power * k + 2);
-        out.push_back(power * k + 11);
-        out.push_back(power * k + 101);
-      }
-    }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-  }();
-  return numbers;
 }
 
 }  // namespace langconv

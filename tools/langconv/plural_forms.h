@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "LocaleMgr/LocaleMgrPlural.hpp"
+#include "tools/scan/plural_numbers.h"
 
 namespace langconv {
 
@@ -62,8 +63,8 @@ std::optional<PluralMatch> MatchPluralForms(const localemgr::PluralRules& rules,
                                             const PluralForms& forms, std::string_view language,
                                             std::string& error);
 
-// The integers both rule sets are asked about.
-const std::vector<std::uint64_t>& PluralSampleNumbers();
+// The integers both rule sets are asked about (plural_numbers.h).
+using langcheck::PluralSampleNumbers;
 
 }  // namespace langconv
 

@@ -1,5 +1,6 @@
 #include "po.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -300,12 +301,40 @@ Entry ToEntry(RawEntry& entry, const std::string& id, const std::string& transla
   }
   out.comments = std::move(entry.comments);
   out.references = std::move(entry.references);
+  // The id as a place is the writer's (po_parts.h).
+  std::erase(out.references, id);
   out.flags = std::move(entry.flags);
   for (std::string& comment : entry.extracted) {
     if (out.customisation.empty() && ReadCustomisationNote(comment, out)) continue;
     out.extracted.push_back(std::move(comment));
   }
   return out;
+}
+
+// An entry without msgctxt whose places (`#:`) hold one that names a string id (IsIdPlace), and
+// only one, takes it for its id, as translate-toolkit's xliff2po writes the unit ids of an
+// XLIFF file (and the string ids langconv's XLIFF 1.2 files name as places where it takes them
+// for PO ones).
+void TakeIdFromPlace(RawEntry& entry) {
+  const auto msgid = entry.fields.find("msgid");
+  if (entry.fields.contains("msgctxt") || msgid == entry.fields.end() ||
+      (msgid->second.text.empty() && !entry.fields.contains("msgid_plural"))) {
+    return;
+  }
+  const auto isId = [](const std::string& place) { return IsIdPlace(place); };
+  const auto found = std::find_if(entry.references.begin(), entry.references.end(), isId);
+  if (found == entry.references.end() ||
+      std::find_if(found + 1, entry.references.end(), isId) != entry.references.end()) {
+    return;
+  }
+  entry.fields["msgctxt"] = Field{*found, entry.line};
+  entry.references.erase(found);
+}
+
+// msgstr[n] in an entry without msgid_plural, in msgfmt's words.
+std::string NoPluralId(const std::string& id) {
+  return "missing 'msgid_plural' section: msgstr[n] in " + Shown(id) +
+         ", which has no msgid_plural";
 }
 
 // The msgstr[0], msgstr[1], ... of a plural entry (msgid_plural) as its family's forms; false,
@@ -349,6 +378,7 @@ void ReadEntries(std::vector<RawEntry>& raw, Catalog& catalog, PoHeader& header,
   bool sawHeader = false;
   for (RawEntry& entry : raw) {
     if (entry.broken) continue;
+    TakeIdFromPlace(entry);
     const bool plural = entry.fields.contains("msgid_plural");
     if (!entry.fields.contains("msgid")) {
       error(entry.line, "an entry without msgid");
@@ -361,12 +391,16 @@ void ReadEntries(std::vector<RawEntry>& raw, Catalog& catalog, PoHeader& header,
       }
     } else if (const auto translation = entry.fields.find(plural ? "msgstr[0]" : "msgstr");
                translation == entry.fields.end()) {
-      error(entry.line,
-            plural ? "a plural entry (msgid_plural) without msgstr[0]" : "an entry without msgstr");
+      const bool indexed =
+          std::any_of(entry.fields.begin(), entry.fields.end(),
+                      [](const auto& field) { return field.first.starts_with("msgstr["); });
+      error(entry.line, plural    ? "a plural entry (msgid_plural) without msgstr[0]"
+                        : indexed ? NoPluralId(context->second.text)
+                                  : "an entry without msgstr");
     } else if (const std::string& id = context->second.text; StringsUsable(entry, id, errors)) {
       Entry out = ToEntry(entry, id, translation->second.text);
       if (plural ? !ReadPluralStrings(entry, out, errors) : entry.fields.size() != 3) {
-        if (!plural) error(entry.line, "msgstr[n] in " + Shown(id) + ", which has no msgid_plural");
+        if (!plural) error(entry.line, NoPluralId(id));
         continue;
       }
       // A family and a plain id may have the same name: msgid_plural tells them apart.

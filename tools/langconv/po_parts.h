@@ -32,6 +32,13 @@ std::string Trimmed(std::string_view text);
 // escapes, so that the message itself stays UTF-8.
 std::string Shown(std::string_view bytes);
 
+// Whether a place (`#:`) names a string id rather than a file's place: no blank, '/' or '.',
+// and no ":LINE" at its end. The writer gives each entry whose id is such a place that place
+// first, since translate-toolkit's po2xliff keeps an entry's places and drops its msgctxt;
+// the reader takes it back as the id of an entry without msgctxt (xliff2po writes the unit
+// ids so) and leaves it out of the places of an entry whose msgctxt it repeats.
+bool IsIdPlace(std::string_view place);
+
 // msgctxt, msgid, msgid_plural, msgstr or msgstr[N].
 bool IsKeyword(const std::string& keyword);
 

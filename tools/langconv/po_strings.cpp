@@ -172,4 +172,11 @@ std::optional<std::string> TextProblem(const std::string& text) {
   return std::nullopt;
 }
 
+bool IsIdPlace(std::string_view place) {
+  const std::size_t colon = place.rfind(':');
+  const bool numbered = colon != std::string_view::npos && colon + 1 < place.size() &&
+                        place.find_first_not_of("0123456789", colon + 1) == std::string_view::npos;
+  return !place.empty() && !numbered && place.find_first_of(" \t\r\n/.") == std::string_view::npos;
+}
+
 }  // namespace langconv::po_parts

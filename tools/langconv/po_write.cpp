@@ -171,7 +171,11 @@ std::string WritePo(const Catalog& catalog, const PoHeader& header) {
     }
     for (const std::string& comment : entry.extracted) WriteComment(out, "#.", comment);
     std::string places;
-    for (const std::string& place : entry.references) {
+    std::vector<std::string> all;
+    const std::string id = Utf8(entry.id);
+    if (!entry.obsolete && IsIdPlace(id)) all.push_back(id);
+    all.insert(all.end(), entry.references.begin(), entry.references.end());
+    for (const std::string& place : all) {
       if (!places.empty() && places.size() + 1 + place.size() > 79) {
         out += places + '\n';
         places.clear();

@@ -9,8 +9,8 @@
 #include "escapes.h"
 #include "po.h"
 #include "tools/scan/text_util.h"
+#include "tools/scan/xml_check.h"
 #include "xliff_parts.h"
-#include "xml_check.h"
 
 namespace langconv {
 
@@ -156,7 +156,7 @@ bool WriteXliff(const Catalog& catalog, std::string& out, std::string& error,
 
 bool ReadXliff(std::string bytes, Catalog& catalog, std::vector<std::string>& errors) {
   // pugixml takes much that is not XML; what it is given here is.
-  if (const auto problem = CheckWellFormed(bytes, "unit|trans-unit")) {
+  if (const auto problem = langcheck::CheckWellFormed(bytes, "unit|trans-unit")) {
     errors.push_back(std::to_string(problem->line) + ": " +
                      (problem->record.empty() ? "" : "unit " + PoQuoted(problem->record) + ": ") +
                      "not well-formed XML: " + problem->reason);
@@ -178,11 +178,15 @@ bool ReadXliff(std::string bytes, Catalog& catalog, std::vector<std::string>& er
   }
   const pugi::xml_node root = document.document_element();
   const std::string version = root.attribute("version").value();
-  if (std::strcmp(root.name(), "xliff") != 0 || (version != "1.2" && version != "2.0")) {
-    errors.push_back("the root element is not <xliff version=\"1.2\"> or <xliff version=\"2.0\">");
+  // 1.1, as translate-toolkit's po2xliff writes it, is read as 1.2: what langconv reads of a
+  // file is alike in both.
+  if (std::strcmp(root.name(), "xliff") != 0 ||
+      (version != "1.1" && version != "1.2" && version != "2.0")) {
+    errors.push_back(
+        "the root element is not <xliff version=\"1.2\"> (or 1.1) or <xliff version=\"2.0\">");
     return false;
   }
-  if (version == "1.2") {
+  if (version == "1.1" || version == "1.2") {
     ReadXliff12(root, places, catalog, errors);
   } else {
     ReadXliff20(root, places, catalog, errors);

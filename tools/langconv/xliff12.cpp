@@ -1,4 +1,5 @@
 // XLIFF 1.2 (xliff.h): the writer and the reader of one file.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -8,7 +9,9 @@
 #include <pugixml.hpp>
 
 #include "escapes.h"
+#include "plural_forms.h"
 #include "po.h"
+#include "po_parts.h"
 #include "tools/scan/text_util.h"
 #include "xliff.h"
 #include "xliff_parts.h"
@@ -26,15 +29,19 @@ using langcheck::Wide;
 constexpr char kTranslated[] = "translated";
 constexpr char kFuzzy[] = "needs-review-translation";
 constexpr char kPluralGroup[] = "x-gettext-plurals";
+constexpr char kHeader[] = "x-gettext-domain-header";
 
 // A reference "FILE:LINE" as a location context group; one without a line number names the
 // file only.
+// Named as translate-toolkit names the places of a PO file's entry, so that its xliff2po writes
+// them as `#:`.
 std::string Location(const std::string& reference) {
   const std::size_t colon = reference.rfind(':');
   const bool numbered = colon != std::string::npos && colon + 1 < reference.size() &&
                         reference.find_first_not_of("0123456789", colon + 1) == std::string::npos;
   std::string out =
-      "        <context-group purpose=\"location\"><context context-type=\"sourcefile\">" +
+      "        <context-group name=\"po-reference\" purpose=\"location\"><context "
+      "context-type=\"sourcefile\">" +
       xliff::NoteContent(numbered ? reference.substr(0, colon) : reference) + "</context>";
   if (numbered) {
     out += "<context context-type=\"linenumber\">" + reference.substr(colon + 1) + "</context>";
@@ -51,8 +58,9 @@ void WriteNotes(const Entry& entry, std::string& out) {
   for (const std::string& reference : entry.references) out += Location(reference);
 }
 
-// The references of a unit's location context groups.
-void ReadLocations(const pugi::xml_node& unit, Entry& entry) {
+// The references of a unit's location context groups, but the one that names its string id
+// `id` (IdLocation).
+void ReadLocations(const pugi::xml_node& unit, const std::string& id, Entry& entry) {
   for (pugi::xml_node group : unit.children("context-group")) {
     if (std::strcmp(group.attribute("purpose").value(), "location") != 0) continue;
     std::optional<std::string> file;
@@ -62,22 +70,65 @@ void ReadLocations(const pugi::xml_node& unit, Entry& entry) {
       if (type == "sourcefile") file = context.child_value();
       if (type == "linenumber") line = context.child_value();
     }
+    if (file && line.empty() && *file == id) continue;
     if (file) entry.references.push_back(line.empty() ? *file : *file + ":" + line);
   }
 }
 
+// In a file translate-toolkit takes for a PO one (a plural group makes it so), the string id
+// as a place of its own: xliff2po keeps the places of an entry as `#:`, and nothing else that
+// names it, and the PO reader takes a place that is no file's as the id (po.h).
+std::string IdLocation(const WString& id) {
+  return "        <context-group name=\"po-reference\" purpose=\"location\"><context "
+         "context-type=\"sourcefile\">" +
+         XmlEscape(id, false) + "</context></context-group>\n";
+}
+
+// The gettext header as translate-toolkit keeps it in such a file, so that the PO file xliff2po
+// writes names the module, the language and its plural forms.
+std::string HeaderUnit(const Catalog& catalog) {
+  std::vector<localemgr::PluralCategory> categories;
+  const std::string header =
+      "Language: " + LanguageTag(catalog.code, '_') + "\nPlural-Forms: " +
+      PluralFormsFor(localemgr::PluralRules::ForLocale(catalog.code), categories) +
+      "\nX-Module: " + catalog.module + "\nX-Language-Code: " + catalog.code + "\n";
+  const std::string text = XmlEscape(Wide(header), false);
+  return std::string("      <trans-unit id=\"gettext-header\" restype=\"") + kHeader +
+         "\" approved=\"no\" xml:space=\"preserve\">\n        <source>" + text +
+         "</source>\n        <target>" + text + "</target>\n      </trans-unit>\n";
+}
+
+// The one place of `references` that names a string id, taken out of them; nothing when there
+// is none or more than one.
+std::optional<std::string> TakeIdPlace(std::vector<std::string>& references) {
+  const auto found = std::find_if(references.begin(), references.end(), po_parts::IsIdPlace);
+  if (found == references.end() ||
+      std::find_if(found + 1, references.end(), po_parts::IsIdPlace) != references.end()) {
+    return std::nullopt;
+  }
+  std::string id = *found;
+  references.erase(found);
+  return id;
+}
+
+// `fromPo`: the file is one translate-toolkit's po2xliff made of a PO file (its original).
 void Unit(const pugi::xml_node& node, Catalog& catalog, std::vector<std::string>& errors,
-          std::set<WString>& ids, const xliff::Places& places) {
+          std::set<WString>& ids, const xliff::Places& places, bool fromPo) {
   Entry entry;
   const pugi::xml_attribute name = node.attribute("resname");
-  const std::string id = name ? name.value() : node.attribute("id").value();
+  std::string id = name ? name.value() : node.attribute("id").value();
+  ReadLocations(node, id, entry);
+  // A file translate-toolkit's po2xliff made of a PO file numbers its units: the string id is
+  // the place the PO entry gave it (po_parts.h).
+  if (!name && fromPo) {
+    if (const auto place = TakeIdPlace(entry.references)) id = *place;
+  }
   entry.id = Wide(id);
   entry.line = places.Line(node);
   const std::string where = std::to_string(entry.line) + ": unit " + PoQuoted(id);
   for (pugi::xml_node note : node.children("note")) {
     xliff::ReadNote(note.attribute("from").value(), note.child_value(), entry);
   }
-  ReadLocations(node, entry);
   const auto children = [&node](const char* child) {
     const auto all = node.children(child);
     return std::distance(all.begin(), all.end());
@@ -100,13 +151,91 @@ void Unit(const pugi::xml_node& node, Catalog& catalog, std::vector<std::string>
   catalog.entries.push_back(std::move(entry));
 }
 
+// A plural group as translate-toolkit's po2xliff makes it of a PO plural entry: its units,
+// without a resname, are msgstr[0], msgstr[1], ... (the header's Plural-Forms says which
+// categories they serve: ResolvePlurals), its string id the group's place (po_parts.h).
+bool GettextGroup(const pugi::xml_node& group, Catalog& catalog, std::vector<std::string>& errors,
+                  std::set<WString>& ids, const xliff::Places& places) {
+  if (std::strcmp(group.attribute("restype").value(), kPluralGroup) != 0) return false;
+  std::vector<pugi::xml_node> units;
+  for (pugi::xml_node unit : group.children("trans-unit")) {
+    if (unit.attribute("resname")) return false;  // langconv's own: a unit per category
+    units.push_back(unit);
+  }
+  if (units.empty()) return false;
+  Entry entry;
+  entry.line = places.Line(group);
+  ReadLocations(group, "", entry);
+  for (const pugi::xml_node& unit : units) ReadLocations(unit, "", entry);
+  const auto id = TakeIdPlace(entry.references);
+  if (!id) {
+    errors.push_back(std::to_string(entry.line) +
+                     ": a plural group that names no string id (as a po-reference place)");
+    return true;
+  }
+  entry.id = Wide(*id);
+  entry.plural.emplace();
+  const std::string name = "unit " + PoQuoted(*id);
+  xliff::InlineReader texts(XliffVersion::k12, places, *id, errors);
+  for (std::size_t k = 0; k < units.size(); ++k) {
+    WString source;
+    WString target;
+    texts.Source(units[k].child("source"), source);
+    texts.Target(units[k].child("target"), target);
+    if (k == 0) entry.source = source;
+    if (k == 1) entry.plural->sourcePlural = source;
+    const std::string state = units[k].child("target").attribute("state").value();
+    entry.fuzzy = entry.fuzzy || (!target.empty() && state.starts_with("needs-"));
+    entry.plural->indexed.push_back(target.empty() ? std::nullopt : std::optional<WString>(target));
+  }
+  for (pugi::xml_node note : group.children("note")) {
+    xliff::ReadNote(note.attribute("from").value(), note.child_value(), entry);
+  }
+  if (!ids.insert(entry.id + WString(1, static_cast<LMChar>(':'))).second) {
+    errors.push_back(std::to_string(entry.line) + ": " + name + ": the string id is given twice");
+    return true;
+  }
+  catalog.entries.push_back(std::move(entry));
+  return true;
+}
+
+// The gettext header a file translate-toolkit made of a PO file carries: the module, the
+// language and the plural forms, when the file's attributes do not name them.
+void ReadHeaderUnit(const pugi::xml_node& unit, Catalog& catalog) {
+  const pugi::xml_node target = unit.child("target");
+  std::string text = (target ? target : unit.child("source")).child_value();
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string::npos) continue;
+    const std::string key = line.substr(0, colon);
+    const std::string value = line.substr(colon + 2);
+    if (key == "X-Module" && catalog.module.empty()) catalog.module = value;
+    if (key == "X-Language-Code" && catalog.code.empty()) catalog.code = value;
+    if (key == "Plural-Forms") catalog.pluralForms = value;
+  }
+}
+
 // The units of a <file>'s body, in groups at any depth.
 void Units(const pugi::xml_node& body, Catalog& catalog, std::vector<std::string>& errors,
-           std::set<WString>& ids, const xliff::Places& places) {
+           std::set<WString>& ids, const xliff::Places& places, bool fromPo) {
   for (pugi::xml_node node = body.first_child(); node;) {
+    if (node.type() == pugi::node_element && std::strcmp(node.name(), "group") == 0 &&
+        GettextGroup(node, catalog, errors, ids, places)) {
+      node = xliff::Next(node, body, false);
+      continue;
+    }
+    if (node.type() == pugi::node_element && std::strcmp(node.name(), "trans-unit") == 0 &&
+        std::strcmp(node.attribute("restype").value(), kHeader) == 0) {
+      ReadHeaderUnit(node, catalog);
+    }
     const bool group = node.type() == pugi::node_element && std::strcmp(node.name(), "group") == 0;
-    if (node.type() == pugi::node_element && std::strcmp(node.name(), "trans-unit") == 0) {
-      Unit(node, catalog, errors, ids, places);
+    if (node.type() == pugi::node_element && std::strcmp(node.name(), "trans-unit") == 0 &&
+        std::strcmp(node.attribute("restype").value(), kHeader) != 0) {
+      Unit(node, catalog, errors, ids, places, fromPo);
     }
     node = xliff::Next(node, body, group);
   }
@@ -132,6 +261,7 @@ bool WriteXliff12(const Catalog& catalog, std::string& out, std::string& error) 
          ".lang\" source-language=\"" + LanguageTag(kEnglish, '-') + "\" target-language=\"" +
          LanguageTag(catalog.code, '-') + "\" datatype=\"" + (plural ? "po" : "plaintext") +
          "\" product-name=\"" + XmlEscape(Wide(catalog.module), true) + "\">\n    <body>\n";
+  if (plural) out += HeaderUnit(catalog);
   // The forms of a plural family make the group gettext's converters make of a plural entry,
   // one unit per msgstr[n].
   // Its units are named "<group id>[n]" as there, their string ids are the resname.
@@ -147,6 +277,7 @@ bool WriteXliff12(const Catalog& catalog, std::string& out, std::string& error) 
       out += "      <group id=\"plural-" + std::to_string(++groups) + "\" resname=\"" +
              XmlEscape(*family, true) + "\" restype=\"" + kPluralGroup + "\"" +
              (approvedGroup[*family] ? " approved=\"yes\"" : "") + ">\n";
+      out += IdLocation(*family);
       form = 0;
     }
     group = family;
@@ -161,6 +292,7 @@ bool WriteXliff12(const Catalog& catalog, std::string& out, std::string& error) 
            " xml:space=\"preserve\">\n";
     xliff::InlineWriter texts(XliffVersion::k12, entry.source);
     out += "        <source>" + texts.Source() + "</source>\n";
+    const bool own = plural && family == nullptr;  // a unit xliff2po makes an entry of
     if (entry.translated) {
       out += std::string("        <target state=\"") + (entry.fuzzy ? kFuzzy : kTranslated) +
              "\">" + texts.Target(entry.target) + "</target>\n";
@@ -169,6 +301,7 @@ bool WriteXliff12(const Catalog& catalog, std::string& out, std::string& error) 
       out += "        <target state=\"new\"></target>\n";
     }
     WriteNotes(entry, out);
+    if (own) out += IdLocation(entry.id);
     out += "      </trans-unit>\n";
   }
   if (group != nullptr) out += "      </group>\n";
@@ -203,7 +336,8 @@ void ReadXliff12(const pugi::xml_node& root, const xliff::Places& places, Catalo
       for (char& c : tag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       catalog.code = "_" + tag;
     }
-    Units(file.child("body"), catalog, errors, ids, places);
+    const bool fromPo = original.ends_with(".po") || original.ends_with(".pot");
+    Units(file.child("body"), catalog, errors, ids, places, fromPo);
   }
   if (files == 0) errors.push_back("no <file>");
 }

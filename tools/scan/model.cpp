@@ -60,4 +60,10 @@ const std::vector<std::string>& LanguageFile::LiteralEscapesOf(const Item& item)
   return found == literalEscapes.end() ? none : found->second;
 }
 
+const ItemRecord& LanguageFile::RecordOf(const Item& item) const {
+  static const ItemRecord none;
+  const auto index = static_cast<std::size_t>(&item - items.data());
+  return index < records.size() ? records[index] : none;
+}
+
 }  // namespace langcheck

@@ -84,6 +84,29 @@ struct Finding {
 // it, so the item answers the English text.
 inline constexpr char kUntranslatedAttribute[] = "untranslated";
 
+// What `langconv import` records with an item besides its text, in attributes the service's
+// reader ignores: the English text the translation was made from (so that a change of the
+// English text shows the translation outdated), a translation kept as a suggestion (a fuzzy
+// one: the item answers the English text, marked untranslated, until it is confirmed) and the
+// translator's comments (their lines joined by line feeds). Line feeds, tabs and carriage
+// returns are character references in them, so that XML keeps them; no backslash escape is
+// expanded.
+inline constexpr char kSourceAttribute[] = "source";
+inline constexpr char kSuggestionAttribute[] = "suggestion";
+inline constexpr char kCommentAttribute[] = "comment";
+// The catalogue header fields a translator writes, kept as attributes of the root element.
+inline constexpr const char* kHeaderAttributes[] = {"last-translator", "language-team",
+                                                    "po-revision-date"};
+
+// One item's record (above), its texts held by its LanguageFile.
+struct ItemRecord {
+  WStringView source;
+  WStringView suggestion;
+  WStringView comment;
+  bool hasSource = false;
+  bool hasSuggestion = false;
+};
+
 // One item element that the service stores, in document order. Its id and text are held by
 // its LanguageFile.
 struct Item {
@@ -115,11 +138,20 @@ struct LanguageFile {
   // Id to the index of the item that wins, ordered by id.
   std::vector<std::pair<WStringView, std::size_t>> table;
   std::vector<Position> outsideItems;  // item elements the service passes over
-  std::string declaredEncoding;        // from the XML declaration; empty when none
+  // Why a usable file is no well-formed XML all the same (a lone '&', say: the service's reader
+  // takes it as text, every XML tool refuses the file), and where; empty when it is.
+  std::string malformed;
+  Position malformedAt;
+  std::string declaredEncoding;  // from the XML declaration; empty when none
   // The backslash sequences kept as written (LiteralEscapes) of the items that have any, by
   // the item's index.
   std::map<std::size_t, std::vector<std::string>> literalEscapes;
-  std::vector<LMChar> texts;  // the ids and texts the items view
+  // The items' records (above), one per item; empty when no item has one, as in every file
+  // written before they were kept.
+  std::vector<ItemRecord> records;
+  // The root's header attributes (kHeaderAttributes) the file has, by name (UTF-8).
+  std::map<std::string, std::string> header;
+  std::vector<LMChar> texts;  // the ids and texts the items and records view
 
   LanguageFile() = default;
   // Moved, the items still view the same texts; a copy would view the original's.
@@ -132,6 +164,8 @@ struct LanguageFile {
   // English table) are answered from where the last answer stood, without a search.
   const Item* Find(WStringView id) const;
   const std::vector<std::string>& LiteralEscapesOf(const Item& item) const;
+  // The item's record; an empty one when it has none.
+  const ItemRecord& RecordOf(const Item& item) const;
 
  private:
   mutable std::size_t next_ = 0;  // the table entry after the last one Find found
@@ -187,9 +221,12 @@ struct Explanation {
 struct Coverage {
   enum class State { kComplete, kPartial, kMissingFile, kUnusable, kNoEnglish };
   State state = State::kComplete;
-  std::size_t englishIds = 0;  // plain ids of the English file
-  std::size_t translated = 0;  // of those, present with a text
-  int percent = 0;             // translated share, rounded down
+  // The English file's messages (message_counts.h) and their states in this file.
+  std::size_t englishIds = 0;
+  std::size_t translated = 0;
+  std::size_t fuzzy = 0;
+  std::size_t untranslated = 0;
+  int percent = 0;  // translated share, rounded down
 };
 
 // What one customisation's variants do in one file.

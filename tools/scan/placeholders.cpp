@@ -267,8 +267,11 @@ Scan ScanPlaceholders(lm::WStringView text) {
 
 // The printf arguments of a translation that differ from its English text's, one line each
 // into `differences`; true when one involves a conversion with the blank flag.
+// Those msgfmt --check refuses (a conversion added or of another type, or missing when `strict`)
+// go into `fatal` as well, when given.
 bool ArgumentDifferences(const Arguments& expected, const Arguments& found, bool numberOptional,
-                         std::vector<std::string>& differences) {
+                         bool strict, std::vector<std::string>& differences,
+                         std::vector<std::string>* fatal) {
   bool blank = false;
   std::set<std::size_t> numbers;
   for (const auto& [number, read] : expected.byNumber) numbers.insert(number);
@@ -279,9 +282,11 @@ bool ArgumentDifferences(const Arguments& expected, const Arguments& found, bool
     const bool inEnglish = e != expected.byNumber.end();
     const bool inTranslation = f != found.byNumber.end();
     const std::string argument = "argument " + std::to_string(number);
+    bool refused = true;
     if (inEnglish && !inTranslation) {
       if (numberOptional && number == 1 && IsInteger(e->second)) continue;
       differences.push_back(argument + " (" + Described(e->second) + ") missing");
+      refused = strict;
     } else if (!inEnglish && inTranslation) {
       differences.push_back(argument + " (" + Described(f->second) + ") extra");
     } else if (e->second.argument->type != f->second.argument->type) {
@@ -290,6 +295,7 @@ bool ArgumentDifferences(const Arguments& expected, const Arguments& found, bool
     } else {
       continue;
     }
+    if (refused && fatal != nullptr) fatal->push_back(differences.back());
     blank = blank || (inEnglish && e->second.conversion->blankFlag) ||
             (inTranslation && f->second.conversion->blankFlag);
   }
@@ -350,8 +356,14 @@ std::string MixedPrintfForms(lm::WStringView text) {
 
 std::vector<std::string> PlaceholderDifferences(lm::WStringView english,
                                                 lm::WStringView translation, bool numberOptional) {
-  std::vector<std::string> differences;
-  if (!MayHold(english) && !MayHold(translation)) return differences;
+  return ComparePlaceholders(english, translation, numberOptional).differences;
+}
+
+PlaceholderComparison ComparePlaceholders(lm::WStringView english, lm::WStringView translation,
+                                          bool numberOptional, bool strict) {
+  PlaceholderComparison out;
+  std::vector<std::string>& differences = out.differences;
+  if (!MayHold(english) && !MayHold(translation)) return out;
   const Scan source = ScanPlaceholders(english);
   const Scan target = ScanPlaceholders(translation);
 
@@ -362,15 +374,36 @@ std::vector<std::string> PlaceholderDifferences(lm::WStringView english,
   const Arguments expected = sourcePrintf ? ArgumentsOf(source.placeholders) : Arguments{};
   const Arguments found = targetPrintf ? ArgumentsOf(target.placeholders) : Arguments{};
   // Arguments are compared only where neither text mixes the printf forms.
+  // msgfmt checks the conversions of an entry marked c-format, as an English printf format is.
   const bool blank = expected.mixed.empty() && found.mixed.empty() &&
-                     ArgumentDifferences(expected, found, numberOptional, differences);
+                     ArgumentDifferences(expected, found, numberOptional, strict, differences,
+                                         sourcePrintf ? &out.fatal : nullptr);
   BraceDifferences(source, target, numberOptional, differences);
   if (blank) {
     differences.push_back(
         "a '%' before a blank and a letter is a printf conversion: write %% "
         "for a percent sign");
   }
-  return differences;
+  return out;
+}
+
+namespace {
+
+// How many of the integers 0 to 1000 the rules give the category, counting up to `limit`.
+int IntegersOf(const localemgr::PluralRules& rules, localemgr::PluralCategory category, int limit) {
+  int count = 0;
+  for (int n = 0; n <= 1000 && count < limit; ++n) count += rules.Select(n) == category ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+bool HoldsOneNumber(const localemgr::PluralRules& rules, localemgr::PluralCategory category) {
+  return IntegersOf(rules, category, 2) == 1;
+}
+
+bool PluralFormIsStrict(const localemgr::PluralRules& rules, localemgr::PluralCategory category) {
+  return IntegersOf(rules, category, 5) == 5;
 }
 
 }  // namespace langcheck

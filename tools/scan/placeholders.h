@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "LocaleMgr/LocaleMgrPlural.hpp"
 #include "platform/wstring.h"
 
 namespace langcheck {
@@ -60,6 +61,24 @@ std::string MixedPrintfForms(lm::WStringView text);
 std::vector<std::string> PlaceholderDifferences(lm::WStringView english,
                                                 lm::WStringView translation,
                                                 bool numberOptional = false);
+
+// The same differences, and of them those that make `msgfmt --check` refuse the translation of
+// a printf format: a conversion added or of another type, or (`strict`) missing. msgfmt is
+// strict but for a plural form that few numbers take (PluralFormIsStrict). Braces and the
+// blank-flag advice are never fatal; neither is anything when English is no printf format.
+struct PlaceholderComparison {
+  std::vector<std::string> differences;
+  std::vector<std::string> fatal;  // a subset of `differences`
+};
+PlaceholderComparison ComparePlaceholders(lm::WStringView english, lm::WStringView translation,
+                                          bool numberOptional = false, bool strict = true);
+
+// Whether exactly one integer (of 0 to 1000) has the category by the rules (English `one`,
+// Arabic `zero`), so that its plural form may leave the number out (`numberOptional`).
+bool HoldsOneNumber(const localemgr::PluralRules& rules, localemgr::PluralCategory category);
+// Whether msgfmt --check wants every conversion in the category's form: when five or more of
+// the integers 0 to 1000 take it, as msgfmt counts them.
+bool PluralFormIsStrict(const localemgr::PluralRules& rules, localemgr::PluralCategory category);
 
 }  // namespace langcheck
 

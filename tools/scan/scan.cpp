@@ -13,6 +13,7 @@
 #include "support/xml_reader.h"
 #include "tools/common/tool_support.h"
 #include "tools/scan/text_util.h"
+#include "tools/scan/xml_check.h"
 
 namespace langcheck {
 
@@ -165,6 +166,15 @@ LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& 
     ExplainUnusable(file, readError, bytes, xml, loaded, lines);
     return file;
   }
+  // What XML itself says of the bytes the service takes (bytes that are not UTF-8 are reported
+  // item by item, a declared encoding on its own).
+  if (IsValidUtf8(bytes)) {
+    if (const auto problem = CheckWellFormed(bytes, "item", XmlRules::kLanguageFile)) {
+      file.malformed = problem->reason +
+                       (problem->record.empty() ? "" : " (in the item " + problem->record + ")");
+      file.malformedAt = lines.At(static_cast<std::ptrdiff_t>(problem->offset));
+    }
+  }
   // The service's own walk, with positions. The ids and texts go into the file's buffer; the
   // items view them once it is complete.
   if (!loaded || !lm::EnterLanguageRoot(xml)) return file;
@@ -177,7 +187,31 @@ LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& 
     file.texts.insert(file.texts.end(), text.begin(), text.end());
     return span;
   };
+  struct RecordSpans {
+    Span source{}, suggestion{}, comment{};
+    bool hasSource = false, hasSuggestion = false;
+  };
+  std::vector<RecordSpans> records;  // filled once an item has a record
+  // An empty record says nothing: it is not written.
+  const auto attribute = [&](const char* name, Span& span) {
+    const std::string value = xml.GetAttrib(name);
+    if (!value.empty()) span = append(Wide(value));
+    return !value.empty();
+  };
+  for (const char* name : kHeaderAttributes) {
+    if (const pugi::xml_attribute found = xml.RootNode().attribute(name)) {
+      file.header.emplace(name, found.value());
+    }
+  }
   lm::ForEachLanguageItem(xml, [&] {
+    RecordSpans record;
+    record.hasSource = attribute(kSourceAttribute, record.source);
+    record.hasSuggestion = attribute(kSuggestionAttribute, record.suggestion);
+    const bool commented = attribute(kCommentAttribute, record.comment);
+    if (record.hasSource || record.hasSuggestion || commented) {
+      records.resize(file.items.size());
+      records.push_back(record);
+    }
     const std::string rawId = xml.GetAttrib("name");
     const std::string rawText = xml.GetData();
     Item item;
@@ -199,6 +233,16 @@ LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& 
     file.items[i].id = texts.substr(spans[i].first.at, spans[i].first.size);
     file.items[i].text = texts.substr(spans[i].second.at, spans[i].second.size);
     file.table.emplace_back(file.items[i].id, i);
+  }
+  if (!records.empty()) {
+    records.resize(file.items.size());
+    file.records.reserve(records.size());
+    const auto view = [&texts](const Span& span) { return texts.substr(span.at, span.size); };
+    for (const RecordSpans& record : records) {
+      file.records.push_back(ItemRecord{view(record.source), view(record.suggestion),
+                                        view(record.comment), record.hasSource,
+                                        record.hasSuggestion});
+    }
   }
   // By id; of the items with one id, the last wins.
   std::stable_sort(file.table.begin(), file.table.end(),

@@ -5,9 +5,11 @@
 #include <optional>
 #include <set>
 
+#include "lang_writer.h"
 #include "po.h"
 #include "session.h"
 #include "tools/common/tool_support.h"
+#include "tools/scan/message_counts.h"
 #include "xliff.h"
 
 namespace fs = std::filesystem;
@@ -49,17 +51,10 @@ void ExportLanguage(Session& session, const Source& source, const std::string& c
   }
   const Catalog catalog =
       BuildCatalog(name, &source.english, translation, code, source.customisations, &source.notes);
-  std::size_t translated = 0;
-  std::size_t active = 0;
-  for (const Entry& entry : catalog.entries) {
-    if (entry.obsolete) continue;
-    ++active;
-    translated += entry.translated ? 1 : 0;
-  }
   bool written = true;
   if (options.po) {
-    written =
-        session.Write(folder / langcheck::PathFromUtf8(name + code + ".po"), WritePo(catalog));
+    written = session.Write(folder / langcheck::PathFromUtf8(name + code + ".po"),
+                            WritePo(catalog, PoHeaderOf(catalog.header)));
   }
   if (options.xliff) {
     std::string xliff;
@@ -76,8 +71,10 @@ void ExportLanguage(Session& session, const Source& source, const std::string& c
     }
   }
   if (!written) return;
+  const langcheck::MessageCounts counts =
+      langcheck::CountMessages(source.english, translation, code, source.customisations);
   std::cout << toolsupport::Printable(name) << ' ' << toolsupport::Printable(code) << ": "
-            << translated << " of " << active << " translated\n";
+            << langcheck::Described(counts) << '\n';
 }
 
 // The module's English file read, with its customisations and notes; nothing, with a message,
@@ -106,6 +103,9 @@ int ExportCommand(Session& session) {
   const Options& options = session.options();
   const std::vector<langcheck::Module> modules = session.ListModules();
   const std::set<std::string> codes = TreeCodes(modules);
+  for (const std::string& code : options.languages) {
+    if (!codes.contains(code)) return Usage("--language: the tree has no language " + code);
+  }
   const fs::path out = langcheck::PathFromUtf8(*options.out);
   for (const langcheck::Module& listed : modules) {
     if (!options.modules.empty() && std::find(options.modules.begin(), options.modules.end(),
@@ -121,7 +121,15 @@ int ExportCommand(Session& session) {
                                        source->customisations, &source->notes);
       session.Write(folder / langcheck::PathFromUtf8(listed.name + ".pot"), WritePo(pot));
     }
-    for (const std::string& code : codes) ExportLanguage(session, *source, code, folder);
+    for (const std::string& code : codes) {
+      // The English file is the source, not a translation: its catalogue only when asked.
+      const auto& asked = options.languages;
+      if (asked.empty() ? code == kEnglish
+                        : std::find(asked.begin(), asked.end(), code) == asked.end()) {
+        continue;
+      }
+      ExportLanguage(session, *source, code, folder);
+    }
   }
   return session.status();
 }

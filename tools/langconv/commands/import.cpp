@@ -1,17 +1,27 @@
 // langconv import: translators' catalogues written into the tree as language files (import.h).
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <system_error>
+#include <utility>
 
 #include "import.h"
 #include "session.h"
 #include "tools/common/tool_files.h"
 #include "tools/common/tool_support.h"
+#include "tools/scan/message_counts.h"
+
+namespace fs = std::filesystem;
 
 namespace langconv {
 
 namespace {
 
-// "N texts to FILE", with what the texts are and what became of the file.
-void Summary(const std::string& name, const ImportResult& result, bool dryRun) {
+std::string Counted(const Session& session, const ImportResult& result);
+
+// "N texts to FILE", with what the texts are and what became of the file, and its messages.
+void Summary(const Session& session, const std::string& name, const ImportResult& result,
+             bool dryRun) {
   std::cout << toolsupport::Printable(name) << ": " << result.texts << " texts "
             << (dryRun ? "for " : "to ") << toolsupport::Printable(result.target);
   if (result.untranslated != 0) {
@@ -19,11 +29,59 @@ void Summary(const std::string& name, const ImportResult& result, bool dryRun) {
   }
   if (result.outcome == ImportResult::Outcome::kUnchanged) std::cout << " (unchanged, not written)";
   std::cout << '\n';
+  if (!dryRun || result.outcome == ImportResult::Outcome::kUnchanged) {
+    if (const std::string counts = Counted(session, result); !counts.empty()) {
+      std::cout << toolsupport::Printable(name) << ": " << counts << '\n';
+    }
+  }
   if (result.omitted != 0) {
     std::cerr << toolsupport::Printable(name) << ": warning: " << result.omitted
               << " untranslated ids left out of " << toolsupport::Printable(result.target)
               << " (--untranslated omit): the service answers an empty text for them\n";
   }
+}
+
+// The module and code of the file the import wrote ("Plugins/<module>/<module><code>.lang").
+std::optional<std::pair<std::string, std::string>> ModuleAndCode(const std::string& target) {
+  const std::size_t slash = target.find('/', 8);
+  if (!target.starts_with("Plugins/") || slash == std::string::npos) return std::nullopt;
+  std::string module = target.substr(8, slash - 8);
+  const std::size_t from = slash + 1 + module.size();
+  if (!target.ends_with(".lang") || from + 5 > target.size()) return std::nullopt;
+  std::string code = target.substr(from, target.size() - 5 - from);
+  return std::pair{std::move(module), std::move(code)};
+}
+
+// The messages of the file as written, counted as export and langcheck count them; empty when
+// it is not on disk (a dry run) or has no English file to count against.
+std::string Counted(const Session& session, const ImportResult& result) {
+  const auto named = ModuleAndCode(result.target);
+  if (!named) return {};
+  const auto& [module, code] = *named;
+  const langcheck::Tree tree =
+      session.Scan(langcheck::ScanScope{{module}, {code, std::string(kEnglish)}});
+  const langcheck::Module* found = tree.Find(module);
+  const langcheck::LanguageFile* english = found ? found->Find(kEnglish) : nullptr;
+  const langcheck::LanguageFile* file = found ? found->Find(code) : nullptr;
+  if (english == nullptr || !english->usable || file == nullptr || code == kEnglish) return {};
+  return langcheck::Described(
+      langcheck::CountMessages(*english, file, code, session.Customisations(tree)));
+}
+
+// A warning when the file is for a language the tree does not have: no XFramePlugin file of
+// its code, so that the language list never offers it and the service never reads the file.
+void WarnUnregistered(Session& session, const std::string& name, const ImportResult& result) {
+  const auto named = ModuleAndCode(result.target);
+  if (!named || named->first == "XFramePlugin") return;
+  const std::string& code = named->second;
+  std::error_code error;
+  if (fs::exists(session.LanguageFilePath("XFramePlugin", code), error)) return;
+  std::cerr << toolsupport::Printable(name) << ": warning: " << toolsupport::Printable(code)
+            << " is no language of the tree (Plugins/XFramePlugin/XFramePlugin"
+            << toolsupport::Printable(code)
+            << ".lang is missing): the service never reads this file until it is; 'langconv "
+               "add-language --root DIR "
+            << toolsupport::Printable(code) << " --name NATIVE_NAME' makes it one\n";
 }
 
 }  // namespace
@@ -42,7 +100,7 @@ int ImportCommand(Session& session) {
     }
     const ImportResult result =
         ImportCatalog(session.root(), session.paths(), name, std::move(bytes), options.dryRun,
-                      untranslated, options.language);
+                      untranslated, options.language, options.allowPlaceholderChanges);
     switch (result.outcome) {
       case Outcome::kRefused:
       case Outcome::kNotWritten:
@@ -54,7 +112,8 @@ int ImportCommand(Session& session) {
         break;
       case Outcome::kWritten:
       case Outcome::kUnchanged:
-        Summary(name, result, options.dryRun);
+        Summary(session, name, result, options.dryRun);
+        WarnUnregistered(session, name, result);
         break;
     }
   }

@@ -9,9 +9,9 @@ namespace langconv {
 
 const char kUsage[] =
     "usage: langconv export --root DIR --out DIR [--po] [--xliff [1.2|2.0]]\n"
-    "                       [--module NAME]... [--customize NAME]\n"
+    "                       [--module NAME]... [--language CODE]... [--customize NAME]\n"
     "       langconv import --root DIR [--dry-run] [--untranslated mark|omit]\n"
-    "                       [--language CODE] FILE...\n"
+    "                       [--language CODE] [--allow-placeholder-changes] FILE...\n"
     "       langconv merge  --root DIR FILE.po...\n"
     "       langconv pseudo --root DIR [--register]\n"
     "       langconv add-language --root DIR CODE --name NATIVE_NAME [--short-name NAME] [--rtl]\n"
@@ -24,7 +24,7 @@ const char kHelp[] =
     "\n"
     "commands:\n"
     "  export   write OUT/<Module>/<Module>.pot, and <Module><code>.po and <Module><code>.xlf\n"
-    "           for every language of the tree\n"
+    "           for every language of the tree but English (the source)\n"
     "  import   write the language files of PO or XLIFF files into the tree (the module and\n"
     "           the language come from the file; an id left untranslated gets the English\n"
     "           text, marked untranslated=\"yes\")\n"
@@ -46,7 +46,12 @@ const char kHelp[] =
     "  --dry-run          import: read and check every catalogue, write nothing\n"
     "  --untranslated omit  import: leave untranslated ids out (they answer an empty text)\n"
     "                     instead of writing their English texts, marked (mark, the default)\n"
-    "  --language CODE    import: the language of files that do not name it the langconv way\n"
+    "  --allow-placeholder-changes  import: take translations whose printf conversions differ\n"
+    "                     from the English text's as msgfmt --check refuses (one missing, added\n"
+    "                     or of another type); without it such a catalogue is refused\n"
+    "  --language CODE    export: this language only (given again: each one named; _en-us\n"
+    "                     only so); import: the language of files that do not name it the\n"
+    "                     langconv way\n"
     "                     (without it: their Language through LangAreaForShort.xml, or their\n"
     "                     name, as <Module><code>.po)\n"
     "  --register         pseudo: also list both languages in LangAreaForShort.xml and\n"
@@ -97,8 +102,12 @@ bool TakeOption(const std::string& arg, const std::string& value, Options& optio
     options.dryRun = true;
   } else if (arg == "--untranslated" && command == "import") {
     options.omitUntranslated = value == "omit";
+  } else if (arg == "--allow-placeholder-changes" && command == "import") {
+    options.allowPlaceholderChanges = true;
   } else if (arg == "--language" && command == "import") {
     options.language = value;
+  } else if (arg == "--language" && command == "export") {
+    options.languages.push_back(value);
   } else if (arg == "--name" && command == "add-language") {
     options.name = value;
   } else if (arg == "--short-name" && command == "add-language") {

@@ -20,15 +20,17 @@ struct Options {
   std::optional<std::string> out;
   std::vector<std::string> modules;
   std::string customize;
-  std::string language;   // import --language
-  std::string name;       // add-language --name
-  std::string shortName;  // add-language --short-name
-  bool rtl = false;       // add-language --rtl
+  std::string language;                // import --language
+  std::vector<std::string> languages;  // export --language
+  std::string name;                    // add-language --name
+  std::string shortName;               // add-language --short-name
+  bool rtl = false;                    // add-language --rtl
   bool po = false;
   bool xliff = false;
   XliffVersion xliffVersion = XliffVersion::k12;
   bool dryRun = false;
-  bool omitUntranslated = false;  // import --untranslated omit
+  bool omitUntranslated = false;         // import --untranslated omit
+  bool allowPlaceholderChanges = false;  // import --allow-placeholder-changes
   bool registerLanguages = false;
   bool help = false;
   bool version = false;

@@ -1,14 +1,13 @@
-#include "xml_check.h"
+#include "tools/scan/xml_check.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <vector>
 
-#include "escapes.h"
 #include "platform/unicode.h"
 
-namespace langconv {
+namespace langcheck {
 
 namespace {
 
@@ -59,13 +58,13 @@ std::string Quoted(std::string_view text) {
 
 class Checker {
  public:
-  Checker(std::string_view bytes, std::string_view recordElement)
-      : bytes_(bytes), recordElement_(recordElement) {}
+  Checker(std::string_view bytes, std::string_view recordElement, XmlRules rules)
+      : bytes_(bytes), recordElement_(recordElement), rules_(rules) {}
 
   std::optional<XmlProblem> Run() {
     if (!Characters()) {
       // The elements open where the character is: those the document cut there leaves open.
-      Checker prefix(bytes_.substr(0, at_), recordElement_);
+      Checker prefix(bytes_.substr(0, at_), recordElement_, rules_);
       if (prefix.Run()) problem_->record = prefix.problem_->record;
       return problem_;
     }
@@ -91,6 +90,7 @@ class Checker {
 
   bool Fail(const std::string& reason) {
     XmlProblem problem;
+    problem.offset = std::min(at_, bytes_.size());
     problem.line =
         1 + static_cast<int>(std::count(
                 bytes_.begin(),
@@ -260,7 +260,7 @@ class Checker {
                                  value.find_first_not_of("0123456789", 2) == std::string::npos)) {
         return Fail("the XML version " + Quoted(value) + ", which is no 1.x");
       }
-      if (name == "encoding") {
+      if (name == "encoding" && rules_ == XmlRules::kXliff) {
         std::string folded = value;
         for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (folded != "utf-8") {
@@ -311,7 +311,9 @@ class Checker {
       } else if (Ahead("<?")) {
         if (!ProcessingInstruction()) return false;
       } else if (Ahead("<!DOCTYPE")) {
-        return Fail("a document type declaration (an XLIFF file has none)");
+        return Fail(rules_ == XmlRules::kXliff
+                        ? "a document type declaration (an XLIFF file has none)"
+                        : "a document type declaration (a language file has none)");
       } else if (afterRoot) {
         return Fail("something after the root element: " + Quoted(bytes_.substr(at_)));
       } else if (Ahead("<")) {
@@ -410,6 +412,7 @@ class Checker {
 
   std::string_view bytes_;
   std::string_view recordElement_;
+  XmlRules rules_;
   std::size_t at_ = 0;
   std::vector<Open> open_;
   std::optional<XmlProblem> problem_;
@@ -417,8 +420,9 @@ class Checker {
 
 }  // namespace
 
-std::optional<XmlProblem> CheckWellFormed(std::string_view bytes, std::string_view recordElement) {
-  return Checker(bytes, recordElement).Run();
+std::optional<XmlProblem> CheckWellFormed(std::string_view bytes, std::string_view recordElement,
+                                          XmlRules rules) {
+  return Checker(bytes, recordElement, rules).Run();
 }
 
-}  // namespace langconv
+}  // namespace langcheck
