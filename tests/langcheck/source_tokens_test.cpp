@@ -103,6 +103,31 @@ TEST(SourceTokens, LookupCallsAndTheirArguments) {
   }
 }
 
+// Nested and unclosed calls, as a generated or half-written file has them by the thousand: each
+// call is found once, with the arguments its own brackets hold.
+TEST(SourceTokens, NestedAndUnclosedCalls) {
+  const auto find = [](const std::string& source) {
+    return langcheck::FindLookupCalls(langcheck::TokenizeSource(source),
+                                      langcheck::BuiltInKeywords());
+  };
+  std::string nested = "\"IDS_A\"";
+  for (int k = 0; k < 500; ++k) nested = "GetString(" + nested + ", L\"M\", nullptr)";
+  const auto calls = find(nested + ";");
+  ASSERT_EQ(calls.size(), 500u);
+  EXPECT_EQ(calls.back().id.value, "IDS_A");
+  EXPECT_EQ(calls.back().module.value, "M");
+  EXPECT_EQ(calls.front().id.state, langcheck::LookupArgument::State::kExpression);
+  EXPECT_EQ(calls.front().module.value, "M");
+
+  std::string open;
+  for (int k = 0; k < 500; ++k) open += "GetString(\"IDS_B\", \n";
+  const auto unclosed = find(open);
+  ASSERT_EQ(unclosed.size(), 500u);
+  EXPECT_EQ(unclosed[0].id.value, "IDS_B");
+  EXPECT_EQ(unclosed[0].module.state, langcheck::LookupArgument::State::kExpression);
+  EXPECT_EQ(unclosed[499].line, 500);
+}
+
 // Every construct cut at every byte, as an editor's half-written file would end: each prefix
 // reads without a fault (the sanitizer build watches the reads), with tokens in order.
 TEST(SourceTokens, EveryPrefixOfEveryConstruct) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace langcheck {
@@ -29,81 +30,6 @@ bool Closes(const SourceToken& t) {
   return t.IsPunctuation(")") || t.IsPunctuation("]") || t.IsPunctuation("}");
 }
 
-// The index of the bracket that closes the one at `open`; t.size() when none does.
-std::size_t Closing(const Tokens& t, std::size_t open) {
-  int depth = 0;
-  for (std::size_t i = open; i < t.size(); ++i) {
-    if (Opens(t[i])) ++depth;
-    if (Closes(t[i]) && --depth == 0) return i;
-  }
-  return t.size();
-}
-
-// The index of the bracket that opens the one at `close`; t.size() when none does.
-std::size_t Opening(const Tokens& t, std::size_t close) {
-  int depth = 0;
-  for (std::size_t i = close + 1; i-- > 0;) {
-    if (Closes(t[i])) ++depth;
-    if (Opens(t[i]) && --depth == 0) return i;
-  }
-  return t.size();
-}
-
-// The arguments of the call whose '(' is at `open` and ')' at `close`.
-std::vector<Range> Arguments(const Tokens& t, std::size_t open, std::size_t close) {
-  std::vector<Range> out;
-  if (close == open + 1) return out;
-  std::size_t start = open + 1;
-  int depth = 0;
-  for (std::size_t i = open + 1; i < close; ++i) {
-    if (Opens(t[i])) ++depth;
-    if (Closes(t[i])) --depth;
-    if (depth == 0 && t[i].IsPunctuation(",")) {
-      out.emplace_back(start, i);
-      start = i + 1;
-    }
-  }
-  out.emplace_back(start, close);
-  return out;
-}
-
-LookupArgument ReadArgument(const Tokens& t, Range range) {
-  auto [first, last] = range;
-  LookupArgument out;
-  if (first >= last) return out;
-  if (last == first + 1 &&
-      (t[first].Is(Kind::kIdentifier, "nullptr") || t[first].Is(Kind::kIdentifier, "NULL") ||
-       t[first].Is(Kind::kNumber, "0"))) {
-    out.state = LookupArgument::State::kNull;
-    return out;
-  }
-  // Wrappers of one argument around the literal: LM_TEXT(...), std::wstring(...), (...).
-  for (;;) {
-    std::size_t open = first;
-    while (IsIdentifier(t, open) && (IsPunct(t, open + 1, "::") || IsPunct(t, open + 1, "("))) {
-      open += IsPunct(t, open + 1, "::") ? 2u : 1u;
-    }
-    if (!IsPunct(t, open, "(") || Closing(t, open) != last - 1) break;
-    first = open + 1;
-    --last;
-  }
-  out.state = first < last ? LookupArgument::State::kLiteral : LookupArgument::State::kExpression;
-  for (std::size_t i = first; i < last; ++i) {
-    if (t[i].kind != Kind::kString) {
-      out.state = LookupArgument::State::kExpression;
-      out.value.clear();
-      break;
-    }
-    out.value += t[i].text;
-  }
-  return out;
-}
-
-LookupArgument Argument(const Tokens& t, const std::vector<Range>& args, int number) {
-  if (number < 1 || static_cast<std::size_t>(number) > args.size()) return {};
-  return ReadArgument(t, args[static_cast<std::size_t>(number - 1)]);
-}
-
 // Whether the name at `i`, not a member, stands after a type: a declaration or definition.
 bool IsDeclaration(const Tokens& t, std::size_t i) {
   static const std::set<std::string> kBeforeExpressions = {
@@ -119,28 +45,22 @@ bool IsDeclaration(const Tokens& t, std::size_t i) {
          before.IsPunctuation("~") || before.IsPunctuation(">");
 }
 
-// The first token of the postfix expression (names, calls, subscripts, member accesses) that
-// ends at `end`.
-std::size_t ExpressionStart(const Tokens& t, std::size_t end) {
-  std::size_t s = end;
-  for (;;) {
-    if (Closes(t[s])) {
-      const std::size_t open = Opening(t, s);
-      if (open >= t.size()) return s;
-      s = open;
-      if (s > 0 && IsIdentifier(t, s - 1)) --s;
-    } else if (!IsIdentifier(t, s)) {
-      return s;
-    }
-    if (s < 2 || !(IsMemberAccess(t, s - 1) || IsPunct(t, s - 1, "::"))) return s;
-    s -= 2;
-  }
-}
-
 class CallFinder {
  public:
-  CallFinder(const Tokens& tokens, const std::vector<LookupKeyword>& keywords) : t_(tokens) {
+  CallFinder(const Tokens& tokens, const std::vector<LookupKeyword>& keywords)
+      : t_(tokens), match_(tokens.size(), tokens.size()) {
     for (const LookupKeyword& keyword : keywords) byName_.emplace(keyword.name, keyword);
+    // Every bracket's partner, whatever its kind, as counting depth would find it.
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < t_.size(); ++i) {
+      if (Opens(t_[i])) {
+        open.push_back(i);
+      } else if (Closes(t_[i]) && !open.empty()) {
+        match_[i] = open.back();
+        match_[open.back()] = i;
+        open.pop_back();
+      }
+    }
   }
 
   std::vector<LookupCall> Run() {
@@ -156,16 +76,119 @@ class CallFinder {
   }
 
  private:
+  // Each step below takes constant time or walks tokens it never walks again (the arguments of
+  // one call, a wrapper or a chain once), so that the search is linear in the tokens whatever
+  // the nesting or the brackets left open.
+
+  // The index of the bracket that closes the one at `open`; t_.size() when none does.
+  std::size_t Closing(std::size_t open) const { return match_[open]; }
+  // The index of the bracket that opens the one at `close`; t_.size() when none does.
+  std::size_t Opening(std::size_t close) const { return match_[close]; }
+
+  // The arguments of the call whose '(' is at `open` and ')' at `close`, nested brackets
+  // stepped over.
+  std::vector<Range> Arguments(std::size_t open, std::size_t close) const {
+    std::vector<Range> out;
+    if (close == open + 1) return out;
+    std::size_t start = open + 1;
+    for (std::size_t i = open + 1; i < close; ++i) {
+      if (Opens(t_[i])) {
+        if (match_[i] >= close) break;  // left open: the rest is this argument
+        i = match_[i];
+      } else if (t_[i].IsPunctuation(",")) {
+        out.emplace_back(start, i);
+        start = i + 1;
+      }
+    }
+    out.emplace_back(start, close);
+    return out;
+  }
+
+  // The range inside the wrappers of one argument (LM_TEXT(...), std::wstring(...), (...))
+  // around `range`; remembered for each wrapper's '(', since nested calls meet the same ones.
+  Range Unwrapped(Range range) {
+    std::vector<std::size_t> opens;  // the wrappers' '(' passed, outermost first
+    for (;;) {
+      std::size_t open = range.first;
+      while (IsIdentifier(t_, open) &&
+             (IsPunct(t_, open + 1, "::") || IsPunct(t_, open + 1, "("))) {
+        open += IsPunct(t_, open + 1, "::") ? 2u : 1u;
+      }
+      if (!IsPunct(t_, open, "(") || Closing(open) != range.second - 1) break;
+      if (const auto known = unwrapped_.find(open); known != unwrapped_.end()) {
+        range = known->second;
+        break;
+      }
+      opens.push_back(open);
+      range = {open + 1, range.second - 1};
+    }
+    for (const std::size_t open : opens) unwrapped_[open] = range;
+    return range;
+  }
+
+  LookupArgument ReadArgument(Range range) {
+    LookupArgument out;
+    if (range.first >= range.second) return out;
+    const auto [first0, last0] = range;
+    if (last0 == first0 + 1 &&
+        (t_[first0].Is(Kind::kIdentifier, "nullptr") || t_[first0].Is(Kind::kIdentifier, "NULL") ||
+         t_[first0].Is(Kind::kNumber, "0"))) {
+      out.state = LookupArgument::State::kNull;
+      return out;
+    }
+    const auto [first, last] = Unwrapped(range);
+    out.state = first < last ? LookupArgument::State::kLiteral : LookupArgument::State::kExpression;
+    for (std::size_t i = first; i < last; ++i) {
+      if (t_[i].kind != Kind::kString) {
+        out.state = LookupArgument::State::kExpression;
+        out.value.clear();
+        break;
+      }
+      out.value += t_[i].text;
+    }
+    return out;
+  }
+
+  LookupArgument Argument(const std::vector<Range>& args, int number) {
+    if (number < 1 || static_cast<std::size_t>(number) > args.size()) return {};
+    return ReadArgument(args[static_cast<std::size_t>(number - 1)]);
+  }
+
+  // The first token of the postfix expression (names, calls, subscripts, member accesses) that
+  // ends at `end`; remembered for every step of the chain walked.
+  std::size_t ExpressionStart(std::size_t end) {
+    std::vector<std::size_t> walked;
+    std::size_t s = end;
+    for (;;) {
+      if (const auto known = expressionStart_.find(s); known != expressionStart_.end()) {
+        s = known->second;
+        break;
+      }
+      walked.push_back(s);
+      if (Closes(t_[s])) {
+        const std::size_t open = Opening(s);
+        if (open >= t_.size()) break;
+        s = open;
+        if (s > 0 && IsIdentifier(t_, s - 1)) --s;
+      } else if (!IsIdentifier(t_, s)) {
+        break;
+      }
+      if (s < 2 || !(IsMemberAccess(t_, s - 1) || IsPunct(t_, s - 1, "::"))) break;
+      s -= 2;
+    }
+    for (const std::size_t step : walked) expressionStart_[step] = s;
+    return s;
+  }
+
   // The argument of the Module(...) call whose name is at `i`.
-  LookupArgument HandleModule(std::size_t i) const {
-    const std::size_t close = Closing(t_, i + 1);
-    return Argument(t_, Arguments(t_, i + 1, close), 1);
+  LookupArgument HandleModule(std::size_t i) {
+    return Argument(Arguments(i + 1, Closing(i + 1)), 1);
   }
 
   // `name = x.Module(...)`, `name(x.Module(...))`, `name{x.Module(...)}`: name is a handle.
   void BindHandle(std::size_t i) {
     if (i < 2) return;
-    const std::size_t s = ExpressionStart(t_, i - 2);
+    const std::size_t s = ExpressionStart(i - 2);
     if (s >= 2 && (IsPunct(t_, s - 1, "=") || IsPunct(t_, s - 1, "(") || IsPunct(t_, s - 1, "{")) &&
         IsIdentifier(t_, s - 2)) {
       handles_[t_[s - 2].text] = HandleModule(i);
@@ -174,11 +197,11 @@ class CallFinder {
 
   // The module of the handle that the member call at `i` is made on; null when the receiver is
   // not known as a handle.
-  std::optional<LookupArgument> Receiver(std::size_t i) const {
+  std::optional<LookupArgument> Receiver(std::size_t i) {
     if (i < 2) return std::nullopt;
     const std::size_t end = i - 2;
     if (t_[end].IsPunctuation(")")) {
-      const std::size_t open = Opening(t_, end);
+      const std::size_t open = Opening(end);
       if (open < t_.size() && open > 0 && t_[open - 1].Is(Kind::kIdentifier, "Module")) {
         return HandleModule(open - 1);
       }
@@ -194,8 +217,7 @@ class CallFinder {
     const bool member = i > 0 && IsMemberAccess(t_, i - 1);
     if (keyword.memberOnly && !member) return false;
     if (!member && IsDeclaration(t_, i)) return false;
-    const std::size_t close = Closing(t_, i + 1);
-    const std::vector<Range> args = Arguments(t_, i + 1, close);
+    const std::vector<Range> args = Arguments(i + 1, Closing(i + 1));
     if (keyword.arguments != 0 && args.size() != static_cast<std::size_t>(keyword.arguments)) {
       return false;
     }
@@ -203,9 +225,9 @@ class CallFinder {
     call.function = keyword.name;
     call.line = t_[i].line;
     call.column = t_[i].column;
-    call.id = Argument(t_, args, keyword.idArg);
-    call.module = Argument(t_, args, keyword.moduleArg);
-    call.file = Argument(t_, args, keyword.fileArg);
+    call.id = Argument(args, keyword.idArg);
+    call.module = Argument(args, keyword.moduleArg);
+    call.file = Argument(args, keyword.fileArg);
     if (keyword.moduleHandle) {
       const std::optional<LookupArgument> module = Receiver(i);
       if (!module && call.id.state != LookupArgument::State::kLiteral) return false;
@@ -217,6 +239,9 @@ class CallFinder {
   }
 
   const Tokens& t_;
+  std::vector<std::size_t> match_;                    // each bracket's partner; t_.size(): none
+  std::unordered_map<std::size_t, Range> unwrapped_;  // by a wrapper's '('
+  std::unordered_map<std::size_t, std::size_t> expressionStart_;  // by a step of a chain
   std::multimap<std::string, LookupKeyword> byName_;
   std::map<std::string, LookupArgument> handles_;  // variables holding a module handle
   std::vector<LookupCall> calls_;
