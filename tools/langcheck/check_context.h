@@ -15,6 +15,7 @@
 
 #include "checks.h"
 #include "tools/scan/model.h"
+#include "tools/scan/variants.h"
 
 namespace langcheck {
 
@@ -65,7 +66,7 @@ class CheckContext {
   const CheckOptions& options_;
   std::set<std::string> shipped_;
   std::set<std::string> frameCodes_;
-  std::set<std::string> customisations_;
+  CustomisationSet customisations_;
   std::map<std::string, std::vector<const Item*>> plainEnglish_;  // by module name
 };
 
