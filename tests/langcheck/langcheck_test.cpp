@@ -1539,6 +1539,12 @@ TEST(Langcheck, HtmlPageRendersTheSummaryAndCollapsedGroups) {
   EXPECT_EQ(Occurrences(filtered, "<tr hidden=\"\">"), 47u) << filtered;
   EXPECT_EQ(Occurrences(filtered, " open=\"\""), 3u) << "Demo, _de-de, missing-id";
   EXPECT_EQ(Occurrences(filtered, "<details class=\"kind\" hidden=\"\">"), 4u);
+  // A fragment that is no percent-encoding is taken as typed: it matches no row here.
+  for (const std::string typed : {"#filter=%s", "#filter=100%"}) {
+    const std::string unmatched = RenderedDom(tree, page, typed);
+    EXPECT_EQ(Occurrences(unmatched, "<details class=\"kind\" hidden=\"\">"), 5u) << typed;
+    EXPECT_EQ(Occurrences(unmatched, " open=\"\""), 0u) << typed;
+  }
 
   // The caps follow --max-findings and --all.
   ASSERT_EQ(tree.Check({"--html", page.string(), "--max-findings", "2"}).status, 1);
