@@ -613,17 +613,24 @@ TEST(Langcheck, WarnOnlyAndUsageErrors) {
   const struct {
     const char* what;
     std::vector<std::string> args;
+    std::string message;
   } usage[] = {
-      {"unknown option", {"--frobnicate"}},
-      {"option without its value", {"--device"}},
-      {"unknown code page", {"--codepage", "437"}},
-      {"root that is no directory", {"--root", (tree.root() / "nowhere").string()}},
+      {"unknown option", {"--frobnicate"}, "unknown option --frobnicate"},
+      {"option without its value", {"--device"}, "--device needs a value"},
+      {"unknown code page", {"--codepage", "437"}, "unknown code page 437"},
+      {"root that is no directory", {"--root", (tree.root() / "nowhere").string()}, "nowhere"},
+      {"misspelt kind", {"--kind", "missing-ids"}, "unknown kind missing-ids (the kinds: "},
+      {"misspelt kind in a list", {"--kind", "not-well-formed,unreadble"}, "unknown kind unread"},
+      {"unknown severity", {"--severity", "fatal"}, "unknown severity fatal"},
   };
   for (const auto& u : usage) {
     const Outcome run = tree.Check(u.args);
     EXPECT_EQ(run.status, 2) << u.what;
     EXPECT_NE(run.err.find("usage:"), std::string::npos) << u.what;
+    EXPECT_NE(run.err.find(u.message), std::string::npos) << u.what << ": " << run.err;
   }
+  // A kind the tree does not give is still a kind.
+  EXPECT_EQ(tree.Check({"--kind", "unused-id"}).status, 0);
 }
 
 // A project's checker configuration: allowances for texts left in English and suppressions

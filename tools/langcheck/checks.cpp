@@ -148,4 +148,49 @@ Report Check(const Tree& tree, Explanation explanation, std::vector<Finding> fin
   return report;
 }
 
+const std::vector<std::string>& FindingKinds() {
+  static const std::vector<std::string> kinds = {
+      "configured-without-file",
+      "duplicate-id",
+      "edge-blanks",
+      "empty",
+      "empty-text",
+      "empty-variant",
+      "encoding-ignored",
+      "extra-id",
+      "file-name",
+      "internal",
+      "layout-style",
+      "letter-case",
+      "literal-escape",
+      "long-caption",
+      "lost-accelerator",
+      "missing-file",
+      "missing-id",
+      "missing-in-english",
+      "missing-plural-form",
+      "no-display-name",
+      "no-language",
+      "no-short-form",
+      "not-checked",
+      "not-well-formed",
+      "outside-module",
+      "path-code-page",
+      "placeholder-mix",
+      "placeholders",
+      "same-as-english",
+      "shared-display-name",
+      "unknown-language",
+      "unreadable",
+      "unreadable-source",
+      "unusable",
+      "untranslated",
+      "unused-id",
+      "unused-plural-form",
+      "variant-without-plain",
+      "wrong-root",
+  };
+  return kinds;
+}
+
 }  // namespace langcheck
