@@ -755,8 +755,19 @@ LIT"), LM_TEXT("Demo"), nullptr);
   locale.GetFromFile(u8"IDS_HOST_FILE", "Demo_de-de.lang");
   demo.Format("IDS_HOST_FORMAT", {"12", "80"});
   locale.Get(u8"IDS_ONE_ARGUMENT_ON_A_SERVICE");
+  demo.Plural("IDS_COPIES", 3);
+  locale.Plural(u8"IDS_PAGES", "1.5", "Demo");
+  locale.Module("Demo").ChoosePlural(LM_TEXT("IDS_LINES"), n);
+  if (n > 2) return Text(L"Demo", "IDS_RETURNED");
 }
 )src";
+
+// A file with CR LF line ends: a line continued by a backslash before CR LF joins the next.
+const std::string kCrLfSource =
+    "void Show(ILocaleMgrService* s) {\r\n"
+    "  s->GetString(LM_TEXT(\"IDS_CR\\\r\nLF\"), LM_TEXT(\"Demo\"), nullptr);\r\n"
+    "  s->GetString(LM_TEXT(\"IDS_AFTER_CRLF\"), LM_TEXT(\"Demo\"), nullptr);\r\n"
+    "}\r\n";
 
 int LineOf(const std::string& text, const std::string& what) {
   const auto at = text.find(what);
@@ -775,7 +786,13 @@ TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
                                                    {"IDS_FILES:one", "%d file"},
                                                    {"IDS_FILES:other", "%d files"},
                                                    {"IDS_ROWS:one", "%d row"},
-                                                   {"IDS_ROWS:other", "%d rows"}}));
+                                                   {"IDS_ROWS:other", "%d rows"},
+                                                   {"IDS_COPIES:one", "%d copy"},
+                                                   {"IDS_COPIES:other", "%d copies"},
+                                                   {"IDS_PAGES:one", "%d page"},
+                                                   {"IDS_PAGES:other", "%d pages"},
+                                                   {"IDS_LINES:one", "%d line"},
+                                                   {"IDS_LINES:other", "%d lines"}}));
   tree.Write("Plugins/Demo/Demo_de-de.lang", Lang({{"IDS_A", "Ä"},
                                                    {"IDS_B", "Bé"},
                                                    {"IDS_C", "Cé"},
@@ -783,8 +800,15 @@ TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
                                                    {"IDS_FILES:one", "%d Datei"},
                                                    {"IDS_FILES:other", "%d Dateien"},
                                                    {"IDS_ROWS:one", "%d Zeile"},
-                                                   {"IDS_ROWS:other", "%d Zeilen"}}));
+                                                   {"IDS_ROWS:other", "%d Zeilen"},
+                                                   {"IDS_COPIES:one", "%d Kopie"},
+                                                   {"IDS_COPIES:other", "%d Kopien"},
+                                                   {"IDS_PAGES:one", "%d Seite"},
+                                                   {"IDS_PAGES:other", "%d Seiten"},
+                                                   {"IDS_LINES:one", "%d Zeile"},
+                                                   {"IDS_LINES:other", "%d Zeilen"}}));
   tree.Write("src/host/show.cpp", kHostSource);
+  tree.Write("src/host/crlf.cpp", kCrLfSource);
   tree.Write("src/host/notes.txt", "GetString(\"IDS_NOT_A_SOURCE\", \"Demo\", 0)");
   const std::string src = (tree.root() / "src").string();
   int status = -1;
@@ -796,7 +820,9 @@ TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
     found.push_back(f["kind"].string + " " + f["id"].string + " " +
                     std::to_string(f["line"].Int()));
     if (f["kind"].string == "missing-in-english" || f["kind"].string == "not-checked") {
-      EXPECT_EQ(f["file"].string, src + "/host/show.cpp");
+      EXPECT_EQ(f["file"].string,
+                src + (f["id"].string.find("CR") != std::string::npos ? "/host/crlf.cpp"
+                                                                      : "/host/show.cpp"));
     }
   }
   std::sort(found.begin(), found.end());
@@ -815,6 +841,9 @@ TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
       "not-checked  " + at("locale.String(id"),
       "not-checked IDS_C " + at("IDS_C"),
       "not-checked IDS_OTHER " + at("IDS_OTHER"),
+      "missing-in-english IDS_RETURNED " + at("IDS_RETURNED"),
+      "missing-in-english IDS_CRLF 2",
+      "missing-in-english IDS_AFTER_CRLF 4",
       "unused-id IDS_UNUSED 7",
       "unused-id IDS_ROWS:one 10",
       "unused-id IDS_ROWS:other 11",
@@ -830,9 +859,9 @@ TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ((*frame)["module"].string, "XFramePlugin") << "the module of the file named";
 
-  // Without the keyword, Text(...) is no lookup.
+  // Without the keyword, Text(...) is no lookup, after `return` neither.
   const lmtest::Json plain = tree.CheckJson({"--sources", src});
-  EXPECT_EQ(Kinds(plain).size(), expected.size() - 1);
+  EXPECT_EQ(Kinds(plain).size(), expected.size() - 2);
 
   const struct {
     const char* what;
@@ -852,6 +881,56 @@ TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
     EXPECT_EQ(run.status, 2) << b.what;
     EXPECT_NE(run.err.find(b.message), std::string::npos) << b.what << ": " << run.err;
   }
+}
+
+// What cannot be read below a --sources folder (a folder without permission, a file or folder
+// whose name is not UTF-8) is a warning at its path, and the rest is still read.
+TEST(Langcheck, SourcesThatCannotBeReadAreFindings) {
+  Tree tree("sources-unreadable");
+  tree.Write("Plugins/Demo/Demo_en-us.lang", Lang({{"IDS_A", "A"}, {"IDS_B", "B"}}));
+  const std::string call = "s->GetString(LM_TEXT(\"IDS_A\"), LM_TEXT(\"Demo\"), nullptr);\n";
+  tree.Write("src/z/read.cpp", call);
+  tree.Write("src/locked/hidden.cpp", call);
+  const fs::path src = tree.root() / "src";
+  std::ofstream(src / "bad\xE9.cpp") << call;
+  fs::create_directories(src / "dir\xE9");
+  std::ofstream(src / "dir\xE9/inside.cpp") << call;
+  fs::permissions(src / "locked", fs::perms::none);
+  // As root every folder can be read: the check then runs as nobody, where it can.
+  std::string prefix;
+  if (geteuid() == 0) {
+    if (Shell("command -v setpriv").status != 0) GTEST_SKIP() << "setpriv is not installed";
+    prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  const Outcome run =
+      Shell(prefix + Quote(LANGCHECK_EXE) + " --root " + Quote(tree.root().string()) +
+            " --json --sources " + Quote(src.string()));
+  fs::permissions(src / "locked", fs::perms::owner_all);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const lmtest::Json report = lmtest::Json::Parse(run.out);
+  std::vector<std::string> found;
+  for (const auto& f : report["findings"].array) {
+    if (f["kind"].string != "unreadable-source" && f["kind"].string != "unused-id") continue;
+    found.push_back(f["kind"].string + " " + f["severity"].string + " " + f["file"].string);
+  }
+  const std::string root = src.string();
+  std::vector<std::string> expected = {
+      "unreadable-source warning " + root + "/bad\uFFFD.cpp",
+      "unreadable-source warning " + root + "/dir\uFFFD",
+      "unreadable-source warning " + root + "/locked",
+      "unused-id warning Plugins/Demo/Demo_en-us.lang",  // IDS_B; IDS_A is looked up
+  };
+  for (std::string& line : expected) {  // the report's JSON puts U+FFFD for the byte
+    const auto mark = line.find("\\uFFFD");
+    if (mark != std::string::npos) line.replace(mark, 6, "\xEF\xBF\xBD");
+  }
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, expected) << run.out;
+  const Outcome text = Shell(prefix + Quote(LANGCHECK_EXE) + " --root " +
+                             Quote(tree.root().string()) + " --sources " + Quote(src.string()));
+  EXPECT_NE(text.out.find(root + "/bad\\xe9.cpp: warning: the name is not UTF-8"),
+            std::string::npos)
+      << text.out;
 }
 
 // The project's own host, the command-line localehost, on the sample installation: its lookups

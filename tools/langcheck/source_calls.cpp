@@ -260,6 +260,11 @@ std::vector<LookupKeyword> BuiltInKeywords() {
       {"GetFromFile", 1, 0, 2, true, false, 2},
       {"Get", 1, 0, 0, true, true, 1},
       {"Format", 1, 0, 0, true, true},
+      // Plural messages: locale.Plural(id, n, module), and on a module handle Plural(id, n) and
+      // ChoosePlural(id, n); the id names the family (IDS_X of IDS_X:one, IDS_X:other, ...).
+      {"Plural", 1, 3, 0, true, false, 3},
+      {"Plural", 1, 0, 0, true, true, 2},
+      {"ChoosePlural", 1, 0, 0, true, true, 2},
   };
 }
 
