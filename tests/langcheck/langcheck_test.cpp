@@ -501,6 +501,35 @@ TEST(Langcheck, UnreadableFilesSayWhy) {
   }
 }
 
+// A language file whose name the library's search never returns (a character Windows refuses,
+// bytes that are not UTF-8) is an error at its name; the tree's other files are checked as ever.
+TEST(Langcheck, FileNamesTheLibraryCannotUse) {
+  Tree tree("file-names");
+  const std::string german = ReadAll(tree.root() / "Plugins/Demo/Demo_de-de.lang");
+  for (const std::string name : {"Demo_de:at.lang", "Demo_de\"ch.lang", "Demo_de\xE9.lang",
+                                 "demo_de|x.LANG", "Demo_de\tx.lang"}) {
+    std::ofstream(tree.root() / "Plugins/Demo" / name) << german;
+  }
+  std::ofstream(tree.root() / "Plugins/Demo/Notes:x.lang") << german;  // another module's name
+  const lmtest::Json report = tree.CheckJson({});
+  std::vector<std::string> files;
+  for (const auto& f : report["findings"].array) {
+    if (f["kind"].string != "file-name") continue;
+    EXPECT_EQ(f["severity"].string, "error");
+    files.push_back(f["file"].string);
+  }
+  const std::vector<std::string> expected = {
+      "Plugins/Demo/Demo_de\tx.lang", "Plugins/Demo/Demo_de\"ch.lang",
+      "Plugins/Demo/Demo_de:at.lang", "Plugins/Demo/Demo_de\xEF\xBF\xBD.lang",
+      "Plugins/Demo/demo_de|x.LANG"};
+  EXPECT_EQ(files, expected);
+  const Outcome text = tree.Check({"--all"});
+  EXPECT_EQ(text.status, 1);
+  EXPECT_NE(text.out.find("Plugins/Demo/Demo_de\\xe9.lang: error: the library never reads"),
+            std::string::npos)
+      << text.out;
+}
+
 TEST(Langcheck, MessagesNameWhatWins) {
   Tree tree("wins");
   tree.Write("Plugins/Demo/Demo_de-de.lang",

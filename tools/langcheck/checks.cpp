@@ -135,6 +135,13 @@ Report Check(const Tree& tree, Explanation explanation, std::vector<Finding> fin
     CheckPlurals(context, module);
     CheckCustomisations(context, module);
   }
+  for (const std::string& name : tree.unnamable) {
+    context
+        .Add(Severity::kError, "file-name", nullptr,
+             "the library never reads this file: its name is not UTF-8 or holds a character "
+             "Windows refuses (\\ / : * ? \" < > | or a control character)")
+        .file = name;
+  }
   CheckLanguageList(context);
   CheckPaths(context);
   if (options.sources != nullptr) CheckSources(context, *options.sources);
