@@ -1,0 +1,81 @@
+// A host's C and C++ source as langcheck --sources reads it, whatever the bytes: the tokenizer
+// and the call finder answer (no crash, no undefined behaviour, no time beyond the tokens'
+// count); tokens come in the order of the text, each call sits on a token of its name, the
+// answer is the same the second time, and a line feed added at the end changes no token.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "tools/langcheck/source_calls.h"
+#include "tools/langcheck/source_tokens.h"
+
+namespace {
+
+bool SameTokens(const std::vector<langcheck::SourceToken>& a,
+                const std::vector<langcheck::SourceToken>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].kind != b[i].kind || a[i].text != b[i].text || a[i].line != b[i].line ||
+        a[i].column != b[i].column) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SameCalls(const std::vector<langcheck::LookupCall>& a,
+               const std::vector<langcheck::LookupCall>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].function != b[i].function || a[i].line != b[i].line || a[i].column != b[i].column ||
+        a[i].id.state != b[i].id.state || a[i].id.value != b[i].id.value ||
+        a[i].module.state != b[i].module.state || a[i].module.value != b[i].module.value ||
+        a[i].file.state != b[i].file.state || a[i].unknownHandle != b[i].unknownHandle) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view source(reinterpret_cast<const char*>(data), size);
+  const std::vector<langcheck::SourceToken> tokens = langcheck::TokenizeSource(source);
+  int lines = 1;
+  for (const char c : source) lines += c == '\n' ? 1 : 0;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const langcheck::SourceToken& t = tokens[i];
+    lmfuzz::Check(t.line >= 1 && t.line <= lines && t.column >= 1,
+                  "a token's place is in the text");
+    if (i > 0) {
+      const langcheck::SourceToken& before = tokens[i - 1];
+      lmfuzz::Check(before.line < t.line || (before.line == t.line && before.column < t.column),
+                    "the tokens come in the order of the text");
+    }
+  }
+  lmfuzz::Check(SameTokens(tokens, langcheck::TokenizeSource(std::string(source) + "\n")),
+                "a line feed at the end changes no token");
+
+  std::vector<langcheck::LookupKeyword> keywords = langcheck::BuiltInKeywords();
+  keywords.push_back(*langcheck::ParseKeyword("Text:2,1"));
+  const std::vector<langcheck::LookupCall> calls = langcheck::FindLookupCalls(tokens, keywords);
+  std::size_t at = 0;
+  for (const langcheck::LookupCall& call : calls) {
+    while (at < tokens.size() &&
+           (tokens[at].line != call.line || tokens[at].column != call.column)) {
+      ++at;
+    }
+    lmfuzz::Check(at < tokens.size(), "the calls come in order, each at a token");
+    lmfuzz::Check(tokens[at].kind == langcheck::SourceToken::Kind::kIdentifier &&
+                      tokens[at].text == call.function,
+                  "a call sits on its function's name");
+    lmfuzz::Check(
+        call.id.state == langcheck::LookupArgument::State::kLiteral || call.id.value.empty(),
+        "only a literal has a value");
+  }
+  lmfuzz::Check(SameCalls(calls, langcheck::FindLookupCalls(tokens, keywords)),
+                "the same tokens give the same calls");
+  return 0;
+}
