@@ -1,7 +1,8 @@
 // A host's C and C++ source as langcheck --sources reads it, whatever the bytes: the tokenizer
 // and the call finder answer (no crash, no undefined behaviour, no time beyond the tokens'
 // count); tokens come in the order of the text, each call sits on a token of its name, the
-// answer is the same the second time, and a line feed added at the end changes no token.
+// answer is the same the second time, and a line feed added at the end changes no token (but
+// the text of a raw string left open there, or a backslash that it would continue).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,12 +13,15 @@
 
 namespace {
 
+// The same tokens, but that a raw string left open at the end holds whatever follows.
 bool SameTokens(const std::vector<langcheck::SourceToken>& a,
                 const std::vector<langcheck::SourceToken>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].kind != b[i].kind || a[i].text != b[i].text || a[i].line != b[i].line ||
-        a[i].column != b[i].column) {
+    const bool openAtTheEnd =
+        i + 1 == a.size() && a[i].kind == langcheck::SourceToken::Kind::kString;
+    if (a[i].kind != b[i].kind || (a[i].text != b[i].text && !openAtTheEnd) ||
+        a[i].line != b[i].line || a[i].column != b[i].column) {
       return false;
     }
   }
@@ -55,8 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "the tokens come in the order of the text");
     }
   }
-  lmfuzz::Check(SameTokens(tokens, langcheck::TokenizeSource(std::string(source) + "\n")),
-                "a line feed at the end changes no token");
+  // A backslash at the very end would continue onto the line feed.
+  if (!source.ends_with('\\') && !source.ends_with("\\\r")) {
+    lmfuzz::Check(SameTokens(tokens, langcheck::TokenizeSource(std::string(source) + "\n")),
+                  "a line feed at the end changes no token");
+  }
 
   std::vector<langcheck::LookupKeyword> keywords = langcheck::BuiltInKeywords();
   keywords.push_back(*langcheck::ParseKeyword("Text:2,1"));

@@ -326,10 +326,10 @@ std::optional<std::uint64_t> PluralExpression::Evaluate(std::uint64_t n) const {
         stack[top - 1] = stack[top - 1] == 0 ? 1 : 0;
         continue;
       case Code::kJumpIfZero:
-        if (stack[--top] == 0) at = step.value - 1;
+        if (stack[--top] == 0) at = static_cast<std::size_t>(step.value) - 1;
         continue;
       case Code::kJump:
-        at = step.value - 1;
+        at = static_cast<std::size_t>(step.value) - 1;
         continue;
       default:
         break;
