@@ -14,14 +14,15 @@
 namespace {
 
 // The same tokens, but that a raw string left open at the end holds whatever follows.
-bool SameTokens(const std::vector<langcheck::SourceToken>& a,
-                const std::vector<langcheck::SourceToken>& b) {
+bool SameTokens(const langcheck::SourceTokens& a, const langcheck::SourceTokens& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const bool openAtTheEnd =
         i + 1 == a.size() && a[i].kind == langcheck::SourceToken::Kind::kString;
-    if (a[i].kind != b[i].kind || (a[i].text != b[i].text && !openAtTheEnd) ||
-        a[i].line != b[i].line || a[i].column != b[i].column) {
+    const auto placeA = a.PlaceOf(a[i]);
+    const auto placeB = b.PlaceOf(b[i]);
+    if (a[i].kind != b[i].kind || (a.Value(a[i]) != b.Value(b[i]) && !openAtTheEnd) ||
+        placeA.line != placeB.line || placeA.column != placeB.column) {
       return false;
     }
   }
@@ -46,17 +47,25 @@ bool SameCalls(const std::vector<langcheck::LookupCall>& a,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view source(reinterpret_cast<const char*>(data), size);
-  const std::vector<langcheck::SourceToken> tokens = langcheck::TokenizeSource(source);
+  const langcheck::SourceTokens tokens = langcheck::TokenizeSource(std::string(source));
   int lines = 1;
   for (const char c : source) lines += c == '\n' ? 1 : 0;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const langcheck::SourceToken& t = tokens[i];
-    lmfuzz::Check(t.line >= 1 && t.line <= lines && t.column >= 1,
+    const langcheck::SourceTokens::Place place = tokens.PlaceOf(tokens[i]);
+    lmfuzz::Check(place.line >= 1 && place.line <= lines && place.column >= 1,
                   "a token's place is in the text");
+    lmfuzz::Check(tokens.Text(tokens[i]).size() == tokens[i].size && tokens[i].size > 0,
+                  "a token is a part of the text");
     if (i > 0) {
-      const langcheck::SourceToken& before = tokens[i - 1];
-      lmfuzz::Check(before.line < t.line || (before.line == t.line && before.column < t.column),
-                    "the tokens come in the order of the text");
+      const langcheck::SourceTokens::Place before = tokens.PlaceOf(tokens[i - 1]);
+      lmfuzz::Check(tokens[i - 1].begin + tokens[i - 1].size <= tokens[i].begin,
+                    "the tokens do not overlap");
+      lmfuzz::Check(
+          before.line < place.line || (before.line == place.line && before.column < place.column),
+          "the tokens come in the order of the text");
+      lmfuzz::Check(tokens[i - 1].kind != langcheck::SourceToken::Kind::kOther ||
+                        tokens[i].kind != langcheck::SourceToken::Kind::kOther,
+                    "runs of tokens no lookup turns on are one token");
     }
   }
   // A backslash at the very end would continue onto the line feed.
@@ -70,13 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<langcheck::LookupCall> calls = langcheck::FindLookupCalls(tokens, keywords);
   std::size_t at = 0;
   for (const langcheck::LookupCall& call : calls) {
-    while (at < tokens.size() &&
-           (tokens[at].line != call.line || tokens[at].column != call.column)) {
+    while (at < tokens.size() && (tokens.PlaceOf(tokens[at]).line != call.line ||
+                                  tokens.PlaceOf(tokens[at]).column != call.column)) {
       ++at;
     }
     lmfuzz::Check(at < tokens.size(), "the calls come in order, each at a token");
     lmfuzz::Check(tokens[at].kind == langcheck::SourceToken::Kind::kIdentifier &&
-                      tokens[at].text == call.function,
+                      tokens.Text(tokens[at]) == call.function,
                   "a call sits on its function's name");
     lmfuzz::Check(
         call.id.state == langcheck::LookupArgument::State::kLiteral || call.id.value.empty(),

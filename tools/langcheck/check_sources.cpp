@@ -225,7 +225,13 @@ std::optional<std::string> ScanSources(const std::vector<std::string>& roots,
         continue;
       }
       ++out.files;
-      for (LookupCall& call : FindLookupCalls(TokenizeSource(bytes), keywords)) {
+      if constexpr (sizeof(std::size_t) > sizeof(std::uint32_t)) {
+        if (bytes.size() > SourceTokens::kMaxSourceBytes) {
+          out.problems.push_back({shown, "is larger than 4 GiB: not read"});
+          continue;
+        }
+      }
+      for (LookupCall& call : FindLookupCalls(TokenizeSource(std::move(bytes)), keywords)) {
         out.calls.push_back({shown, std::move(call)});
       }
     }

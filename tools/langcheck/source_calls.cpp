@@ -11,23 +11,23 @@ namespace langcheck {
 namespace {
 
 using Kind = SourceToken::Kind;
-using Tokens = std::vector<SourceToken>;
+using Tokens = SourceTokens;
 using Range = std::pair<std::size_t, std::size_t>;  // [first, last)
 
 bool IsIdentifier(const Tokens& t, std::size_t i) {
   return i < t.size() && t[i].kind == Kind::kIdentifier;
 }
 bool IsPunct(const Tokens& t, std::size_t i, std::string_view p) {
-  return i < t.size() && t[i].IsPunctuation(p);
+  return i < t.size() && t.IsPunctuation(t[i], p);
 }
 bool IsMemberAccess(const Tokens& t, std::size_t i) {
   return IsPunct(t, i, ".") || IsPunct(t, i, "->");
 }
-bool Opens(const SourceToken& t) {
-  return t.IsPunctuation("(") || t.IsPunctuation("[") || t.IsPunctuation("{");
+bool Opens(const Tokens& t, std::size_t i) {
+  return IsPunct(t, i, "(") || IsPunct(t, i, "[") || IsPunct(t, i, "{");
 }
-bool Closes(const SourceToken& t) {
-  return t.IsPunctuation(")") || t.IsPunctuation("]") || t.IsPunctuation("}");
+bool Closes(const Tokens& t, std::size_t i) {
+  return IsPunct(t, i, ")") || IsPunct(t, i, "]") || IsPunct(t, i, "}");
 }
 
 // Whether the name at `i`, not a member, stands after a type: a declaration or definition.
@@ -40,24 +40,26 @@ bool IsDeclaration(const Tokens& t, std::size_t i) {
   if (j >= 1 && IsPunct(t, j - 1, "::")) --j;
   if (j == 0) return false;
   const SourceToken& before = t[j - 1];
-  if (before.kind == Kind::kIdentifier) return !kBeforeExpressions.contains(before.text);
-  return before.IsPunctuation("*") || before.IsPunctuation("&") || before.IsPunctuation("&&") ||
-         before.IsPunctuation("~") || before.IsPunctuation(">");
+  if (before.kind == Kind::kIdentifier) {
+    return !kBeforeExpressions.contains(std::string(t.Text(before)));
+  }
+  return IsPunct(t, j - 1, "*") || IsPunct(t, j - 1, "&") || IsPunct(t, j - 1, "&&") ||
+         IsPunct(t, j - 1, "~") || IsPunct(t, j - 1, ">");
 }
 
 class CallFinder {
  public:
   CallFinder(const Tokens& tokens, const std::vector<LookupKeyword>& keywords)
-      : t_(tokens), match_(tokens.size(), tokens.size()) {
+      : t_(tokens), match_(tokens.size(), static_cast<std::uint32_t>(tokens.size())) {
     for (const LookupKeyword& keyword : keywords) byName_.emplace(keyword.name, keyword);
     // Every bracket's partner, whatever its kind, as counting depth would find it.
-    std::vector<std::size_t> open;
+    std::vector<std::uint32_t> open;
     for (std::size_t i = 0; i < t_.size(); ++i) {
-      if (Opens(t_[i])) {
-        open.push_back(i);
-      } else if (Closes(t_[i]) && !open.empty()) {
+      if (Opens(t_, i)) {
+        open.push_back(static_cast<std::uint32_t>(i));
+      } else if (Closes(t_, i) && !open.empty()) {
         match_[i] = open.back();
-        match_[open.back()] = i;
+        match_[open.back()] = static_cast<std::uint32_t>(i);
         open.pop_back();
       }
     }
@@ -66,8 +68,9 @@ class CallFinder {
   std::vector<LookupCall> Run() {
     for (std::size_t i = 0; i + 1 < t_.size(); ++i) {
       if (!IsIdentifier(t_, i) || !IsPunct(t_, i + 1, "(")) continue;
-      if (t_[i].text == "Module" && i > 0 && IsMemberAccess(t_, i - 1)) BindHandle(i);
-      const auto [from, to] = byName_.equal_range(t_[i].text);
+      const std::string_view name = t_.Text(t_[i]);
+      if (name == "Module" && i > 0 && IsMemberAccess(t_, i - 1)) BindHandle(i);
+      const auto [from, to] = byName_.equal_range(name);
       for (auto it = from; it != to; ++it) {
         if (Take(i, it->second)) break;
       }
@@ -92,10 +95,10 @@ class CallFinder {
     if (close == open + 1) return out;
     std::size_t start = open + 1;
     for (std::size_t i = open + 1; i < close; ++i) {
-      if (Opens(t_[i])) {
+      if (Opens(t_, i)) {
         if (match_[i] >= close) break;  // left open: the rest is this argument
         i = match_[i];
-      } else if (t_[i].IsPunctuation(",")) {
+      } else if (IsPunct(t_, i, ",")) {
         out.emplace_back(start, i);
         start = i + 1;
       }
@@ -131,8 +134,8 @@ class CallFinder {
     if (range.first >= range.second) return out;
     const auto [first0, last0] = range;
     if (last0 == first0 + 1 &&
-        (t_[first0].Is(Kind::kIdentifier, "nullptr") || t_[first0].Is(Kind::kIdentifier, "NULL") ||
-         t_[first0].Is(Kind::kNumber, "0"))) {
+        (t_.Is(t_[first0], Kind::kIdentifier, "nullptr") ||
+         t_.Is(t_[first0], Kind::kIdentifier, "NULL") || t_.Is(t_[first0], Kind::kNumber, "0"))) {
       out.state = LookupArgument::State::kNull;
       return out;
     }
@@ -144,7 +147,7 @@ class CallFinder {
         out.value.clear();
         break;
       }
-      out.value += t_[i].text;
+      out.value += t_.Value(t_[i]);
     }
     return out;
   }
@@ -165,7 +168,7 @@ class CallFinder {
         break;
       }
       walked.push_back(s);
-      if (Closes(t_[s])) {
+      if (Closes(t_, s)) {
         const std::size_t open = Opening(s);
         if (open >= t_.size()) break;
         s = open;
@@ -191,7 +194,7 @@ class CallFinder {
     const std::size_t s = ExpressionStart(i - 2);
     if (s >= 2 && (IsPunct(t_, s - 1, "=") || IsPunct(t_, s - 1, "(") || IsPunct(t_, s - 1, "{")) &&
         IsIdentifier(t_, s - 2)) {
-      handles_[t_[s - 2].text] = HandleModule(i);
+      handles_[std::string(t_.Text(t_[s - 2]))] = HandleModule(i);
     }
   }
 
@@ -200,15 +203,15 @@ class CallFinder {
   std::optional<LookupArgument> Receiver(std::size_t i) {
     if (i < 2) return std::nullopt;
     const std::size_t end = i - 2;
-    if (t_[end].IsPunctuation(")")) {
+    if (IsPunct(t_, end, ")")) {
       const std::size_t open = Opening(end);
-      if (open < t_.size() && open > 0 && t_[open - 1].Is(Kind::kIdentifier, "Module")) {
+      if (open < t_.size() && open > 0 && t_.Is(t_[open - 1], Kind::kIdentifier, "Module")) {
         return HandleModule(open - 1);
       }
       return std::nullopt;
     }
     if (t_[end].kind != Kind::kIdentifier) return std::nullopt;
-    const auto found = handles_.find(t_[end].text);
+    const auto found = handles_.find(t_.Text(t_[end]));
     if (found == handles_.end()) return std::nullopt;
     return found->second;
   }
@@ -223,8 +226,9 @@ class CallFinder {
     }
     LookupCall call;
     call.function = keyword.name;
-    call.line = t_[i].line;
-    call.column = t_[i].column;
+    const SourceTokens::Place place = t_.PlaceOf(t_[i]);
+    call.line = place.line;
+    call.column = place.column;
     call.id = Argument(args, keyword.idArg);
     call.module = Argument(args, keyword.moduleArg);
     call.file = Argument(args, keyword.fileArg);
@@ -242,8 +246,8 @@ class CallFinder {
   std::vector<std::size_t> match_;                    // each bracket's partner; t_.size(): none
   std::unordered_map<std::size_t, Range> unwrapped_;  // by a wrapper's '('
   std::unordered_map<std::size_t, std::size_t> expressionStart_;  // by a step of a chain
-  std::multimap<std::string, LookupKeyword> byName_;
-  std::map<std::string, LookupArgument> handles_;  // variables holding a module handle
+  std::multimap<std::string, LookupKeyword, std::less<>> byName_;
+  std::map<std::string, LookupArgument, std::less<>> handles_;  // variables holding a module handle
   std::vector<LookupCall> calls_;
 };
 
@@ -306,7 +310,7 @@ std::optional<LookupKeyword> ParseKeyword(const std::string& value) {
   return keyword;
 }
 
-std::vector<LookupCall> FindLookupCalls(const std::vector<SourceToken>& tokens,
+std::vector<LookupCall> FindLookupCalls(const SourceTokens& tokens,
                                         const std::vector<LookupKeyword>& keywords) {
   return CallFinder(tokens, keywords).Run();
 }

@@ -54,7 +54,7 @@ struct LookupCall {
   bool unknownHandle = false;  // Get on a receiver not known as a module handle
 };
 
-std::vector<LookupCall> FindLookupCalls(const std::vector<SourceToken>& tokens,
+std::vector<LookupCall> FindLookupCalls(const SourceTokens& tokens,
                                         const std::vector<LookupKeyword>& keywords);
 
 }  // namespace langcheck
