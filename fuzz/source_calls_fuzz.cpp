@@ -50,14 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const langcheck::SourceTokens tokens = langcheck::TokenizeSource(std::string(source));
   int lines = 1;
   for (const char c : source) lines += c == '\n' ? 1 : 0;
+  // Places asked in order, as the call finder asks them.
+  std::vector<langcheck::SourceTokens::Place> places;
+  for (std::size_t i = 0; i < tokens.size(); ++i) places.push_back(tokens.PlaceOf(tokens[i]));
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const langcheck::SourceTokens::Place place = tokens.PlaceOf(tokens[i]);
+    const langcheck::SourceTokens::Place place = places[i];
     lmfuzz::Check(place.line >= 1 && place.line <= lines && place.column >= 1,
                   "a token's place is in the text");
     lmfuzz::Check(tokens.Text(tokens[i]).size() == tokens[i].size && tokens[i].size > 0,
                   "a token is a part of the text");
     if (i > 0) {
-      const langcheck::SourceTokens::Place before = tokens.PlaceOf(tokens[i - 1]);
+      const langcheck::SourceTokens::Place before = places[i - 1];
       lmfuzz::Check(tokens[i - 1].begin + tokens[i - 1].size <= tokens[i].begin,
                     "the tokens do not overlap");
       lmfuzz::Check(
@@ -79,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<langcheck::LookupCall> calls = langcheck::FindLookupCalls(tokens, keywords);
   std::size_t at = 0;
   for (const langcheck::LookupCall& call : calls) {
-    while (at < tokens.size() && (tokens.PlaceOf(tokens[at]).line != call.line ||
-                                  tokens.PlaceOf(tokens[at]).column != call.column)) {
+    while (at < tokens.size() &&
+           (places[at].line != call.line || places[at].column != call.column)) {
       ++at;
     }
     lmfuzz::Check(at < tokens.size(), "the calls come in order, each at a token");
