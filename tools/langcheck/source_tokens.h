@@ -69,7 +69,8 @@ class SourceTokens {
   bool IsPunctuation(const SourceToken& token, std::string_view text) const {
     return Is(token, SourceToken::Kind::kPunctuation, text);
   }
-  // Quickest when asked in the order of the tokens.
+  // Counted on from the last place asked, so quickest in the order of the tokens (an earlier
+  // token counts from the start again); not for several threads at once.
   Place PlaceOf(const SourceToken& token) const;
 
  private:
