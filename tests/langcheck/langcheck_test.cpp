@@ -1672,6 +1672,39 @@ TEST(Langcheck, HtmlPageRendersTheSummaryAndCollapsedGroups) {
   EXPECT_EQ(all.find("<p class=\"more\">"), std::string::npos);
 }
 
+// Every text a finding shows on the page is escaped: its id, its message (with the texts it
+// quotes), its file and the group headings, from the language files and from the sources.
+TEST(Langcheck, HtmlPageEscapesEveryTextAFindingShows) {
+  Tree tree("html-escapes");
+  // In the files as XML writes them; in memory IDS<B>&" (missing in German) and the English
+  // text Open <script>x</script> %s, which German leaves untranslated.
+  tree.Write("Plugins/Demo/Demo_en-us.lang",
+             Lang({{"IDS_A", "Open &lt;script&gt;x&lt;/script&gt; %s"},
+                   {"IDS_B", "Done"},
+                   {"IDS&lt;B&gt;&amp;&quot;", "X"}}));
+  tree.Write("Plugins/Demo/Demo_de-de.lang",
+             "<zeltdoc><module>\n<item name=\"IDS_A\" untranslated=\"yes\">Open "
+             "&lt;script&gt;x&lt;/script&gt; %s</item>\n<item name=\"IDS_B\">Fertig</item>\n"
+             "</module></zeltdoc>\n");
+  tree.Write("src/a&<u>.cpp", "s->GetString(L\"IDS_<em>S</em>\", L\"Demo\", nullptr);\n");
+  const fs::path page = tree.root() / "report.html";
+  ASSERT_EQ(
+      tree.Check({"--html", page.string(), "--all", "--sources", (tree.root() / "src").string()})
+          .status,
+      1);
+  const std::string html = ReadAll(page);
+  for (const std::string raw : {"<B>", "<script>x", "<em>", "<u>", "&\"", "a&<"}) {
+    EXPECT_EQ(html.find(raw), std::string::npos) << raw << " unescaped in\n" << html;
+  }
+  for (const std::string escaped :
+       {"<td>IDS&lt;B&gt;&amp;&quot;</td>",      // the missing id
+        "&lt;script&gt;x&lt;/script&gt;",        // the English text a message quotes
+        "<td>IDS_&lt;em&gt;S&lt;/em&gt;</td>",   // an id from the sources
+        "/src/a&amp;&lt;u&gt;.cpp:1:4</td>"}) {  // the source file and place
+    EXPECT_NE(html.find(escaped), std::string::npos) << escaped << " not in\n" << html;
+  }
+}
+
 // The page goes through the tools' safe writer: a page that is a link is written through (the
 // link and its target's mode kept), and a page that cannot be written says why.
 TEST(Langcheck, HtmlPageIsWrittenSafely) {
