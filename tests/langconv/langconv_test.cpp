@@ -980,7 +980,7 @@ TEST_F(FullDisk, AddLanguageChangesAllOrNothing) {
   };
   std::vector<std::string> quoted = add;
   quoted.back() = "Ital\"ian";
-  expectRefused(quoted, "LangAreaForShort.xml cannot be edited");
+  expectRefused(quoted, "the configuration name \"Ital\\\"ian\" holds a double quotation mark");
   std::vector<std::string> latin1 = add;
   latin1[5] = "Italiano \xE8";
   expectRefused(latin1, "the display name \"Italiano \\xE8\" is not UTF-8");

@@ -45,6 +45,12 @@ void CheckNames(const NewLanguage& language, std::vector<std::string>& refusals)
                        " cannot be read back: it must be 1 to 127 printable ASCII characters "
                        "(LangAreaForShort.xml is read in the ANSI code page; give one with "
                        "--short-name)");
+  } else if (language.name.find('"') != std::string::npos) {
+    // The edit of LangAreaForShort.xml and LocaleMgrConfig.xml would refuse it later: the name
+    // would not read back as written.
+    refusals.push_back("the configuration name " + Shown(language.name) +
+                       " holds a double quotation mark, which the configuration files cannot "
+                       "hold as written (give another with --short-name)");
   }
   if (!lm::IsValidUtf8(language.displayName)) {
     refusals.push_back("the display name " + Shown(language.displayName) +
