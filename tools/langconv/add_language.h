@@ -16,8 +16,9 @@
 // when its configuration name is there already or is one the configuration's readers cannot
 // hold (it must be printable ASCII, as LangAreaForShort.xml is read in the ANSI code page, and
 // at most 127 bytes, as LocaleMgrConfig.xml's names are, and without a double quotation mark,
-// which the XML edit would not read back as written), when its display name is not UTF-8, is empty, holds a control character, or is
-// another language's display name already, or when a file to write cannot be replaced.
+// which the XML edit would not read back as written), when its display name is not UTF-8, is empty,
+// holds a control character, or is another language's display name already, or when a file to write
+// cannot be replaced.
 #ifndef LOCALEMGR_TOOLS_LANGCONV_ADD_LANGUAGE_H
 #define LOCALEMGR_TOOLS_LANGCONV_ADD_LANGUAGE_H
 
