@@ -16,7 +16,7 @@ set(layer_ranks 0 1 2 3 3 4 5)
 
 # What programs outside the library may include of it.
 set(program_headers
-  platform/platform.h platform/unicode.h platform/wstring.h
+  platform/platform.h platform/search_rules.h platform/unicode.h platform/wstring.h
   support/constants.h support/paths.h support/profile.h support/text.h
   support/xml_reader.h
   resources/escapes.h resources/language_file.h resources/string_cache.h

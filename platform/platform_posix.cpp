@@ -41,17 +41,6 @@ class DirectoryStream {
 
 std::string PathOf(const LMChar* path) { return Utf16ToUtf8(ViewOf(path)); }
 
-// A name that Windows could not hold, or that is not valid UTF-8, is never returned.
-bool IsWindowsName(std::string_view name) {
-  for (const char c : name) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) {
-      return false;
-    }
-  }
-  return IsValidUtf8(name);
-}
-
 }  // namespace
 
 bool ReplaceFileDurably(const LMChar* path, std::string_view bytes, Error& error) {
@@ -137,7 +126,7 @@ std::vector<WString> FindFiles(const LMChar* pattern) {
   if (dir.get() == nullptr) return names;
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name = entry->d_name;
-    if (name == "." || name == ".." || !IsWindowsName(name)) continue;
+    if (name == "." || name == ".." || !IsWindowsFileName(name)) continue;
     WString wide = Utf8ToUtf16(name);
     if (!MatchesSearchPattern(namePattern, wide)) continue;
     struct stat info {};

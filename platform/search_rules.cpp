@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/unicode.h"
+
 namespace lm::platform {
 
 namespace {
@@ -16,6 +18,16 @@ bool UpperLess(const WString& a, const WString& b) {
 }
 
 }  // namespace
+
+bool IsWindowsFileName(std::string_view utf8Name) {
+  for (const char c : utf8Name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) {
+      return false;
+    }
+  }
+  return IsValidUtf8(utf8Name);
+}
 
 bool MatchesSearchPattern(WStringView pattern, WStringView name) {
   if (pattern == WStringView(LM_TEXT("*.*"))) pattern = LM_TEXT("*");

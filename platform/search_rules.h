@@ -4,6 +4,7 @@
 #ifndef LOCALEMGR_PLATFORM_SEARCH_RULES_H
 #define LOCALEMGR_PLATFORM_SEARCH_RULES_H
 
+#include <string_view>
 #include <vector>
 
 #include "platform/wstring.h"
@@ -13,6 +14,10 @@ namespace lm::platform {
 // Whether `name` matches the last component of a search pattern: `*` any run of units, `?` any
 // one unit, ASCII letter case ignored, and "*.*" taken for "*" (names without a dot match it).
 bool MatchesSearchPattern(WStringView pattern, WStringView name);
+
+// Whether a file name found on another system is one Windows could hold: UTF-8, without a
+// control character or any of \ / : * ? " < > |. The search never returns any other name.
+bool IsWindowsFileName(std::string_view utf8Name);
 
 // Puts names in the order NTFS returns them: by code unit after upper-casing ASCII letters;
 // names equal but for case in a fixed order.

@@ -15,6 +15,7 @@ SEP=$'\n--\n'
 
 rm -rf "$OUT"
 mkdir -p "$OUT"/{language_file_fuzz,language_config_fuzz,profile_fuzz,text_fuzz,po_fuzz,xliff_fuzz,import_fuzz}
+mkdir -p "$OUT"/{plural_forms_fuzz,source_calls_fuzz}
 
 n=0
 while IFS= read -r -d '' file; do
@@ -156,6 +157,44 @@ printf '\1%s%s' "$xliff_start" '
  </file>
 </xliff>
 ' >"$OUT/import_fuzz/xliff-inline-and-initial"
+
+# Plural-Forms expressions as gettext's documentation and msginit write them, and a few odd ones.
+n=0
+while IFS= read -r expression; do
+  n=$((n + 1))
+  printf '%s' "$expression" >"$OUT/plural_forms_fuzz/expression-$n"
+done <<'EXPRESSIONS'
+0
+n != 1
+n > 1
+(n == 1) ? 0 : 1
+n%10==1 && n%100!=11 ? 0 : n != 0 ? 1 : 2
+n==1 ? 0 : n==2 ? 1 : 2
+n==1 ? 0 : (n==0 || (n%100 > 0 && n%100 < 20)) ? 1 : 2
+n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2
+(n==1) ? 0 : (n>=2 && n<=4) ? 1 : 2
+n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2
+n%100==1 ? 0 : n%100==2 ? 1 : n%100==3 || n%100==4 ? 2 : 3
+n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 && n%100<=10 ? 3 : n%100>=11 ? 4 : 5
+!(n % 10) + n / 0
+((((n))))
+EXPRESSIONS
+
+# C and C++ sources: the project's own host code, the host layer, and the lookups the tests
+# write (comments, literals, raw strings, directives, continued lines).
+n=0
+while IFS= read -r -d '' file; do
+  n=$((n + 1))
+  cp "$file" "$OUT/source_calls_fuzz/source-$n"
+done < <(find "$ROOT/tools/localehost" "$ROOT/include/LocaleMgr" "$ROOT/samples" \
+  \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) -print0 | sort -z)
+printf '%s' '#define A(x) \
+ f(x) /* c */
+auto h = a.Module(u8"M"); h->Get(LM_TEXT("IDS_" "A")); h.Plural("IDS_N", n);
+s->GetString(L"\x41\u00e9\101\
+", R"d(raw)" )d", nullptr); // e
+if (n) return Text(L"Demo", "IDS_R"); x.String(u8"IDS_S", 1.5e+3); /* open' \
+  >"$OUT/source_calls_fuzz/constructs"
 
 for dir in "$OUT"/*/; do
   printf 'fuzz_seeds: %s: %d seeds\n' "$(basename "$dir")" "$(find "$dir" -type f | wc -l)"

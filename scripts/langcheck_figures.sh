@@ -6,7 +6,10 @@
 #   scripts/langcheck_figures.sh [TREE [BIN]]   TREE default build/real-tree (made when missing),
 #                                               BIN default build/linux/bin
 #
-# Output: one line per figure, "name value unit".
+# Output: one line per figure, "name value unit". The last figures are langcheck --sources's
+# peak memory against the bytes of the sources it reads (goal: at most 3x), on generated
+# sources: a 30 MB table of numbers as resource compilers write it, 20 MB of short names, and
+# 0.7 MB of ordinary code (langcheck's own), each less the peak of the same run without them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -74,3 +77,31 @@ echo "chromium_dump_dom_bytes $(wc -c <"$work/out") bytes"
 echo "chromium_screenshot_seconds $(seconds "${chromium[@]}" --window-size=1280,2000 \
   --screenshot="$work/page.png" "file://$work/report.html") s"
 if [[ -n ${LANGCHECK_SCREENSHOT:-} ]]; then cp "$work/page.png" "$LANGCHECK_SCREENSHOT"; fi
+
+# --sources: peak memory over the bytes read.
+python3 - "$work" <<'PY'
+import random, sys
+work = sys.argv[1]
+random.seed(1)
+with open(work + "/table.h", "w") as f:
+    f.write("static const unsigned char kData[] = {\n")
+    for i in range(5_000_000):
+        f.write("0x%02x," % random.randrange(256) + ("\n" if i % 16 == 15 else " "))
+    f.write("};\n")
+with open(work + "/names.cpp", "w") as f:
+    f.write("a b " * 5_000_000)
+PY
+mkdir -p "$work/code"
+for k in $(seq 60); do cp tools/langcheck/source_calls.cpp "$work/code/copy$k.cpp"; done
+peak_kilobytes() {
+  /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1 || true
+  tail -n 1 "$work/time"
+}
+base=$(peak_kilobytes "$bin/langcheck" --root "$tree" --module XFramePlugin)
+for source in table.h names.cpp code; do
+  bytes=$(du -sb "$work/$source" | cut -f1)
+  peak=$(peak_kilobytes "$bin/langcheck" --root "$tree" --module XFramePlugin --sources "$work/$source")
+  echo "sources_${source%%.*}_bytes $bytes bytes"
+  awk -v p="$peak" -v b0="$base" -v n="$bytes" -v s="${source%%.*}" \
+    'BEGIN { printf "sources_%s_memory_per_byte %.2f x\n", s, (p - b0) * 1024 / n }'
+done

@@ -560,6 +560,35 @@ TEST(Langcheck, OutdatedTranslationsByTheirRecord) {
             "translation is still answered; check it");
 }
 
+// A language file whose name the library's search never returns (a character Windows refuses,
+// bytes that are not UTF-8) is an error at its name; the tree's other files are checked as ever.
+TEST(Langcheck, FileNamesTheLibraryCannotUse) {
+  Tree tree("file-names");
+  const std::string german = ReadAll(tree.root() / "Plugins/Demo/Demo_de-de.lang");
+  for (const std::string name : {"Demo_de:at.lang", "Demo_de\"ch.lang", "Demo_de\xE9.lang",
+                                 "demo_de|x.LANG", "Demo_de\tx.lang"}) {
+    std::ofstream(tree.root() / "Plugins/Demo" / name) << german;
+  }
+  std::ofstream(tree.root() / "Plugins/Demo/Notes:x.lang") << german;  // another module's name
+  const lmtest::Json report = tree.CheckJson({});
+  std::vector<std::string> files;
+  for (const auto& f : report["findings"].array) {
+    if (f["kind"].string != "file-name") continue;
+    EXPECT_EQ(f["severity"].string, "error");
+    files.push_back(f["file"].string);
+  }
+  const std::vector<std::string> expected = {
+      "Plugins/Demo/Demo_de\tx.lang", "Plugins/Demo/Demo_de\"ch.lang",
+      "Plugins/Demo/Demo_de:at.lang", "Plugins/Demo/Demo_de\xEF\xBF\xBD.lang",
+      "Plugins/Demo/demo_de|x.LANG"};
+  EXPECT_EQ(files, expected);
+  const Outcome text = tree.Check({"--all"});
+  EXPECT_EQ(text.status, 1);
+  EXPECT_NE(text.out.find("Plugins/Demo/Demo_de\\xe9.lang: error: the library never reads"),
+            std::string::npos)
+      << text.out;
+}
+
 TEST(Langcheck, MessagesNameWhatWins) {
   Tree tree("wins");
   tree.Write("Plugins/Demo/Demo_de-de.lang",
@@ -674,17 +703,24 @@ TEST(Langcheck, WarnOnlyAndUsageErrors) {
   const struct {
     const char* what;
     std::vector<std::string> args;
+    std::string message;
   } usage[] = {
-      {"unknown option", {"--frobnicate"}},
-      {"option without its value", {"--device"}},
-      {"unknown code page", {"--codepage", "437"}},
-      {"root that is no directory", {"--root", (tree.root() / "nowhere").string()}},
+      {"unknown option", {"--frobnicate"}, "unknown option --frobnicate"},
+      {"option without its value", {"--device"}, "--device needs a value"},
+      {"unknown code page", {"--codepage", "437"}, "unknown code page 437"},
+      {"root that is no directory", {"--root", (tree.root() / "nowhere").string()}, "nowhere"},
+      {"misspelt kind", {"--kind", "missing-ids"}, "unknown kind missing-ids (the kinds: "},
+      {"misspelt kind in a list", {"--kind", "not-well-formed,unreadble"}, "unknown kind unread"},
+      {"unknown severity", {"--severity", "fatal"}, "unknown severity fatal"},
   };
   for (const auto& u : usage) {
     const Outcome run = tree.Check(u.args);
     EXPECT_EQ(run.status, 2) << u.what;
     EXPECT_NE(run.err.find("usage:"), std::string::npos) << u.what;
+    EXPECT_NE(run.err.find(u.message), std::string::npos) << u.what << ": " << run.err;
   }
+  // A kind the tree does not give is still a kind.
+  EXPECT_EQ(tree.Check({"--kind", "unused-id"}).status, 0);
 }
 
 // A project's checker configuration: allowances for texts left in English and suppressions
@@ -809,8 +845,19 @@ LIT"), LM_TEXT("Demo"), nullptr);
   locale.GetFromFile(u8"IDS_HOST_FILE", "Demo_de-de.lang");
   demo.Format("IDS_HOST_FORMAT", {"12", "80"});
   locale.Get(u8"IDS_ONE_ARGUMENT_ON_A_SERVICE");
+  demo.Plural("IDS_COPIES", 3);
+  locale.Plural(u8"IDS_PAGES", "1.5", "Demo");
+  locale.Module("Demo").ChoosePlural(LM_TEXT("IDS_LINES"), n);
+  if (n > 2) return Text(L"Demo", "IDS_RETURNED");
 }
 )src";
+
+// A file with CR LF line ends: a line continued by a backslash before CR LF joins the next.
+const std::string kCrLfSource =
+    "void Show(ILocaleMgrService* s) {\r\n"
+    "  s->GetString(LM_TEXT(\"IDS_CR\\\r\nLF\"), LM_TEXT(\"Demo\"), nullptr);\r\n"
+    "  s->GetString(LM_TEXT(\"IDS_AFTER_CRLF\"), LM_TEXT(\"Demo\"), nullptr);\r\n"
+    "}\r\n";
 
 int LineOf(const std::string& text, const std::string& what) {
   const auto at = text.find(what);
@@ -829,7 +876,13 @@ TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
                                                    {"IDS_FILES:one", "%d file"},
                                                    {"IDS_FILES:other", "%d files"},
                                                    {"IDS_ROWS:one", "%d row"},
-                                                   {"IDS_ROWS:other", "%d rows"}}));
+                                                   {"IDS_ROWS:other", "%d rows"},
+                                                   {"IDS_COPIES:one", "%d copy"},
+                                                   {"IDS_COPIES:other", "%d copies"},
+                                                   {"IDS_PAGES:one", "%d page"},
+                                                   {"IDS_PAGES:other", "%d pages"},
+                                                   {"IDS_LINES:one", "%d line"},
+                                                   {"IDS_LINES:other", "%d lines"}}));
   tree.Write("Plugins/Demo/Demo_de-de.lang", Lang({{"IDS_A", "Ä"},
                                                    {"IDS_B", "Bé"},
                                                    {"IDS_C", "Cé"},
@@ -837,8 +890,15 @@ TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
                                                    {"IDS_FILES:one", "%d Datei"},
                                                    {"IDS_FILES:other", "%d Dateien"},
                                                    {"IDS_ROWS:one", "%d Zeile"},
-                                                   {"IDS_ROWS:other", "%d Zeilen"}}));
+                                                   {"IDS_ROWS:other", "%d Zeilen"},
+                                                   {"IDS_COPIES:one", "%d Kopie"},
+                                                   {"IDS_COPIES:other", "%d Kopien"},
+                                                   {"IDS_PAGES:one", "%d Seite"},
+                                                   {"IDS_PAGES:other", "%d Seiten"},
+                                                   {"IDS_LINES:one", "%d Zeile"},
+                                                   {"IDS_LINES:other", "%d Zeilen"}}));
   tree.Write("src/host/show.cpp", kHostSource);
+  tree.Write("src/host/crlf.cpp", kCrLfSource);
   tree.Write("src/host/notes.txt", "GetString(\"IDS_NOT_A_SOURCE\", \"Demo\", 0)");
   const std::string src = (tree.root() / "src").string();
   int status = -1;
@@ -850,7 +910,9 @@ TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
     found.push_back(f["kind"].string + " " + f["id"].string + " " +
                     std::to_string(f["line"].Int()));
     if (f["kind"].string == "missing-in-english" || f["kind"].string == "not-checked") {
-      EXPECT_EQ(f["file"].string, src + "/host/show.cpp");
+      EXPECT_EQ(f["file"].string,
+                src + (f["id"].string.find("CR") != std::string::npos ? "/host/crlf.cpp"
+                                                                      : "/host/show.cpp"));
     }
   }
   std::sort(found.begin(), found.end());
@@ -869,6 +931,9 @@ TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
       "not-checked  " + at("locale.String(id"),
       "not-checked IDS_C " + at("IDS_C"),
       "not-checked IDS_OTHER " + at("IDS_OTHER"),
+      "missing-in-english IDS_RETURNED " + at("IDS_RETURNED"),
+      "missing-in-english IDS_CRLF 2",
+      "missing-in-english IDS_AFTER_CRLF 4",
       "unused-id IDS_UNUSED 7",
       "unused-id IDS_ROWS:one 10",
       "unused-id IDS_ROWS:other 11",
@@ -884,9 +949,9 @@ TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ((*frame)["module"].string, "XFramePlugin") << "the module of the file named";
 
-  // Without the keyword, Text(...) is no lookup.
+  // Without the keyword, Text(...) is no lookup, after `return` neither.
   const lmtest::Json plain = tree.CheckJson({"--sources", src});
-  EXPECT_EQ(Kinds(plain).size(), expected.size() - 1);
+  EXPECT_EQ(Kinds(plain).size(), expected.size() - 2);
 
   const struct {
     const char* what;
@@ -906,6 +971,56 @@ TEST(Langcheck, SourcesAgainstTheEnglishFiles) {
     EXPECT_EQ(run.status, 2) << b.what;
     EXPECT_NE(run.err.find(b.message), std::string::npos) << b.what << ": " << run.err;
   }
+}
+
+// What cannot be read below a --sources folder (a folder without permission, a file or folder
+// whose name is not UTF-8) is a warning at its path, and the rest is still read.
+TEST(Langcheck, SourcesThatCannotBeReadAreFindings) {
+  Tree tree("sources-unreadable");
+  tree.Write("Plugins/Demo/Demo_en-us.lang", Lang({{"IDS_A", "A"}, {"IDS_B", "B"}}));
+  const std::string call = "s->GetString(LM_TEXT(\"IDS_A\"), LM_TEXT(\"Demo\"), nullptr);\n";
+  tree.Write("src/z/read.cpp", call);
+  tree.Write("src/locked/hidden.cpp", call);
+  const fs::path src = tree.root() / "src";
+  std::ofstream(src / "bad\xE9.cpp") << call;
+  fs::create_directories(src / "dir\xE9");
+  std::ofstream(src / "dir\xE9/inside.cpp") << call;
+  fs::permissions(src / "locked", fs::perms::none);
+  // As root every folder can be read: the check then runs as nobody, where it can.
+  std::string prefix;
+  if (geteuid() == 0) {
+    if (Shell("command -v setpriv").status != 0) GTEST_SKIP() << "setpriv is not installed";
+    prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  const Outcome run =
+      Shell(prefix + Quote(LANGCHECK_EXE) + " --root " + Quote(tree.root().string()) +
+            " --json --sources " + Quote(src.string()));
+  fs::permissions(src / "locked", fs::perms::owner_all);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const lmtest::Json report = lmtest::Json::Parse(run.out);
+  std::vector<std::string> found;
+  for (const auto& f : report["findings"].array) {
+    if (f["kind"].string != "unreadable-source" && f["kind"].string != "unused-id") continue;
+    found.push_back(f["kind"].string + " " + f["severity"].string + " " + f["file"].string);
+  }
+  const std::string root = src.string();
+  std::vector<std::string> expected = {
+      "unreadable-source warning " + root + "/bad\uFFFD.cpp",
+      "unreadable-source warning " + root + "/dir\uFFFD",
+      "unreadable-source warning " + root + "/locked",
+      "unused-id warning Plugins/Demo/Demo_en-us.lang",  // IDS_B; IDS_A is looked up
+  };
+  for (std::string& line : expected) {  // the report's JSON puts U+FFFD for the byte
+    const auto mark = line.find("\\uFFFD");
+    if (mark != std::string::npos) line.replace(mark, 6, "\xEF\xBF\xBD");
+  }
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, expected) << run.out;
+  const Outcome text = Shell(prefix + Quote(LANGCHECK_EXE) + " --root " +
+                             Quote(tree.root().string()) + " --sources " + Quote(src.string()));
+  EXPECT_NE(text.out.find(root + "/bad\\xe9.cpp: warning: the name is not UTF-8"),
+            std::string::npos)
+      << text.out;
 }
 
 // The project's own host, the command-line localehost, on the sample installation: its lookups
@@ -1609,6 +1724,12 @@ TEST(Langcheck, HtmlPageRendersTheSummaryAndCollapsedGroups) {
   EXPECT_EQ(Occurrences(filtered, "<tr hidden=\"\">"), 47u) << filtered;
   EXPECT_EQ(Occurrences(filtered, " open=\"\""), 3u) << "Demo, _de-de, missing-id";
   EXPECT_EQ(Occurrences(filtered, "<details class=\"kind\" hidden=\"\">"), 4u);
+  // A fragment that is no percent-encoding is taken as typed: it matches no row here.
+  for (const std::string typed : {"#filter=%s", "#filter=100%"}) {
+    const std::string unmatched = RenderedDom(tree, page, typed);
+    EXPECT_EQ(Occurrences(unmatched, "<details class=\"kind\" hidden=\"\">"), 5u) << typed;
+    EXPECT_EQ(Occurrences(unmatched, " open=\"\""), 0u) << typed;
+  }
 
   // The caps follow --max-findings and --all.
   ASSERT_EQ(tree.Check({"--html", page.string(), "--max-findings", "2"}).status, 1);
@@ -1619,6 +1740,39 @@ TEST(Langcheck, HtmlPageRendersTheSummaryAndCollapsedGroups) {
   const std::string all = ReadAll(page);
   EXPECT_EQ(Occurrences(all, "<td class=\"severity error\">"), 77u);
   EXPECT_EQ(all.find("<p class=\"more\">"), std::string::npos);
+}
+
+// Every text a finding shows on the page is escaped: its id, its message (with the texts it
+// quotes), its file and the group headings, from the language files and from the sources.
+TEST(Langcheck, HtmlPageEscapesEveryTextAFindingShows) {
+  Tree tree("html-escapes");
+  // In the files as XML writes them; in memory IDS<B>&" (missing in German) and the English
+  // text Open <script>x</script> %s, which German leaves untranslated.
+  tree.Write("Plugins/Demo/Demo_en-us.lang",
+             Lang({{"IDS_A", "Open &lt;script&gt;x&lt;/script&gt; %s"},
+                   {"IDS_B", "Done"},
+                   {"IDS&lt;B&gt;&amp;&quot;", "X"}}));
+  tree.Write("Plugins/Demo/Demo_de-de.lang",
+             "<zeltdoc><module>\n<item name=\"IDS_A\" untranslated=\"yes\">Open "
+             "&lt;script&gt;x&lt;/script&gt; %s</item>\n<item name=\"IDS_B\">Fertig</item>\n"
+             "</module></zeltdoc>\n");
+  tree.Write("src/a&<u>.cpp", "s->GetString(L\"IDS_<em>S</em>\", L\"Demo\", nullptr);\n");
+  const fs::path page = tree.root() / "report.html";
+  ASSERT_EQ(
+      tree.Check({"--html", page.string(), "--all", "--sources", (tree.root() / "src").string()})
+          .status,
+      1);
+  const std::string html = ReadAll(page);
+  for (const std::string raw : {"<B>", "<script>x", "<em>", "<u>", "&\"", "a&<"}) {
+    EXPECT_EQ(html.find(raw), std::string::npos) << raw << " unescaped in\n" << html;
+  }
+  for (const std::string escaped :
+       {"<td>IDS&lt;B&gt;&amp;&quot;</td>",      // the missing id
+        "&lt;script&gt;x&lt;/script&gt;",        // the English text a message quotes
+        "<td>IDS_&lt;em&gt;S&lt;/em&gt;</td>",   // an id from the sources
+        "/src/a&amp;&lt;u&gt;.cpp:1:4</td>"}) {  // the source file and place
+    EXPECT_NE(html.find(escaped), std::string::npos) << escaped << " not in\n" << html;
+  }
 }
 
 // The page goes through the tools' safe writer: a page that is a link is written through (the

@@ -13,6 +13,7 @@
 #include "tools/scan/model.h"
 #include "tools/scan/scan.h"
 #include "tools/scan/text_util.h"
+#include "tools/scan/variants.h"
 
 namespace fs = std::filesystem;
 
@@ -63,6 +64,30 @@ TEST(Interned, ReadsAsItsTextAndOrdersByIt) {
   a = "";
   EXPECT_TRUE(a.empty());
   EXPECT_EQ(a, langcheck::Interned());
+}
+
+// A variant is found by its suffix, with the plain id before it; where two names end the id,
+// the first in order is taken, as the configuration's list is read.
+TEST(Variants, TheSuffixNamesTheCustomisation) {
+  const langcheck::CustomisationSet names = {"kiosk", "b_kiosk", "x_y", "c2"};
+  const struct {
+    std::string id, name, plain;
+  } cases[] = {
+      {"IDS_A_kiosk", "kiosk", "IDS_A"},
+      {"IDS_A_b_kiosk", "b_kiosk", "IDS_A"},  // "b_kiosk" < "kiosk"
+      {"IDS_Z_x_y", "x_y", "IDS_Z"},
+      {"IDS_X:one_c2", "c2", "IDS_X:one"},
+      {"_kiosk", "", ""},  // no plain id before it
+      {"IDS_A_", "", ""},
+      {"IDS_A_KIOSK", "", ""},
+      {"IDS_Akiosk", "", ""},
+      {"kiosk", "", ""},
+  };
+  for (const auto& c : cases) {
+    const auto [name, plain] = langcheck::VariantOf(c.id, names);
+    EXPECT_EQ(name, c.name) << c.id;
+    EXPECT_EQ(plain, c.plain) << c.id;
+  }
 }
 
 }  // namespace

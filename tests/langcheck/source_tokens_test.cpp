@@ -12,13 +12,15 @@ namespace {
 
 using langcheck::SourceToken;
 
-// The tokens as "kind:text@line:column", kind one letter (i n s c p).
+// The tokens as "kind:text@line:column", kind one letter (i n s c p o).
 std::vector<std::string> Shown(const std::string& source) {
   std::vector<std::string> out;
-  for (const SourceToken& t : langcheck::TokenizeSource(source)) {
-    const char kind = "inscp"[static_cast<int>(t.kind)];
-    out.push_back(std::string(1, kind) + ":" + t.text + "@" + std::to_string(t.line) + ":" +
-                  std::to_string(t.column));
+  const langcheck::SourceTokens tokens = langcheck::TokenizeSource(source);
+  for (const SourceToken& t : tokens.tokens()) {
+    const char kind = "inscpo"[static_cast<int>(t.kind)];
+    const langcheck::SourceTokens::Place place = tokens.PlaceOf(t);
+    out.push_back(std::string(1, kind) + ":" + tokens.Value(t) + "@" + std::to_string(place.line) +
+                  ":" + std::to_string(place.column));
   }
   return out;
 }
@@ -41,8 +43,21 @@ TEST(SourceTokens, ReadAsTheCompilerReads) {
        {"i:R@1:1", "s:a b@1:2", "p:(@1:8", "i:c@1:9", "p:)@1:10"}},
       {"comments", "a // b \"c\n/* d\n e */ f", {"i:a@1:1", "i:f@3:7"}},
       {"a comment marker in a literal", "\"// no\" x", {"s:// no@1:1", "i:x@1:9"}},
-      {"character literals", "'\"' '\\'' L'x' y", {"c:\"@1:1", "c:'@1:5", "c:x@1:10", "i:y@1:15"}},
-      {"digit separators", "1'000 'a'", {"n:1'000@1:1", "c:a@1:7"}},
+      {"character literals",
+       "f('\"', '\\'', L'x') y",
+       {"i:f@1:1", "p:(@1:2", "c:\"@1:3", "p:,@1:6", "c:'@1:8", "p:,@1:12", "c:x@1:14", "p:)@1:18",
+        "i:y@1:20"}},
+      {"digit separators",
+       "f(1'000, 'a')",
+       {"i:f@1:1", "p:(@1:2", "n:1'000@1:3", "p:,@1:8", "c:a@1:10", "p:)@1:13"}},
+      {"of names in a row, the last two",
+       "const unsigned long long GetString(",
+       {"o:const unsigned long@1:1", "i:long@1:21", "i:GetString@1:26", "p:(@1:35"}},
+      {"what no lookup turns on is one token",
+       "int t[] = {0x1, 2, 'c', -3 + 4}; x(1 + 2, 0);",
+       {"i:int@1:1", "i:t@1:5", "p:[@1:6", "p:]@1:7", "p:=@1:9", "p:{@1:11",
+        "o:0x1, 2, 'c', -3 + 4@1:12", "p:}@1:31", "p:;@1:32", "i:x@1:34", "p:(@1:35",
+        "o:1 + 2@1:36", "p:,@1:41", "n:0@1:43", "p:)@1:44", "p:;@1:45"}},
       {"continued lines", "ab\\\ncd \"e\\\nf\"", {"i:abcd@1:1", "s:ef@2:4"}},
       {"directives, continued, with comments",
        "#define X(a) Get(a, \\\n  \"y\")\n  # include \"z.h\"\n#if 0 /* a\nb */ q\nw",
@@ -103,6 +118,31 @@ TEST(SourceTokens, LookupCallsAndTheirArguments) {
   }
 }
 
+// Nested and unclosed calls, as a generated or half-written file has them by the thousand: each
+// call is found once, with the arguments its own brackets hold.
+TEST(SourceTokens, NestedAndUnclosedCalls) {
+  const auto find = [](const std::string& source) {
+    return langcheck::FindLookupCalls(langcheck::TokenizeSource(source),
+                                      langcheck::BuiltInKeywords());
+  };
+  std::string nested = "\"IDS_A\"";
+  for (int k = 0; k < 500; ++k) nested = "GetString(" + nested + ", L\"M\", nullptr)";
+  const auto calls = find(nested + ";");
+  ASSERT_EQ(calls.size(), 500u);
+  EXPECT_EQ(calls.back().id.value, "IDS_A");
+  EXPECT_EQ(calls.back().module.value, "M");
+  EXPECT_EQ(calls.front().id.state, langcheck::LookupArgument::State::kExpression);
+  EXPECT_EQ(calls.front().module.value, "M");
+
+  std::string open;
+  for (int k = 0; k < 500; ++k) open += "GetString(\"IDS_B\", \n";
+  const auto unclosed = find(open);
+  ASSERT_EQ(unclosed.size(), 500u);
+  EXPECT_EQ(unclosed[0].id.value, "IDS_B");
+  EXPECT_EQ(unclosed[0].module.state, langcheck::LookupArgument::State::kExpression);
+  EXPECT_EQ(unclosed[499].line, 500);
+}
+
 // Every construct cut at every byte, as an editor's half-written file would end: each prefix
 // reads without a fault (the sanitizer build watches the reads), with tokens in order.
 TEST(SourceTokens, EveryPrefixOfEveryConstruct) {
@@ -112,11 +152,12 @@ TEST(SourceTokens, EveryPrefixOfEveryConstruct) {
       "s->GetString(L\"\\x41\\u00e9\\101\\\n\", R\"d(raw)\" )d\", nullptr); // e\n"
       "x.String(U'\\'', 1'000, .5e+3); /* open";
   for (std::size_t size = 0; size <= source.size(); ++size) {
-    const std::vector<SourceToken> tokens = langcheck::TokenizeSource(source.substr(0, size));
+    const langcheck::SourceTokens tokens = langcheck::TokenizeSource(source.substr(0, size));
     for (std::size_t i = 1; i < tokens.size(); ++i) {
+      const auto before = tokens.PlaceOf(tokens[i - 1]);
+      const auto place = tokens.PlaceOf(tokens[i]);
       const bool ordered =
-          tokens[i - 1].line < tokens[i].line ||
-          (tokens[i - 1].line == tokens[i].line && tokens[i - 1].column < tokens[i].column);
+          before.line < place.line || (before.line == place.line && before.column < place.column);
       ASSERT_TRUE(ordered) << "prefix of " << size << " bytes, token " << i;
     }
     langcheck::FindLookupCalls(tokens, langcheck::BuiltInKeywords());

@@ -976,6 +976,65 @@ TEST_F(FullDisk, NothingIsTakenForWrittenAndNothingIsLeftBehind) {
   EXPECT_EQ(HiddenEntries(base_), std::vector<std::string>{});
 }
 
+// add-language changes the tree whole or not at all: a name the configuration cannot hold or a
+// display name that is not UTF-8 is refused before anything is written; a file that cannot be
+// replaced (on a read-only disk) is found before the first write; a write that fails later (the
+// disk full under LocaleMgrConfig.xml) takes back what was written. Each time the tree is as it
+// was, and the same command works once the fault is gone.
+TEST_F(FullDisk, AddLanguageChangesAllOrNothing) {
+  const fs::path config = Root() / "Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml";
+  const fs::path shortForms = Root() / "LangAreaForShort.xml";
+  const std::vector<std::string> add = {"add-language", "--root",   Root().string(), "_it-it",
+                                        "--name",       "Italiano", "--short-name",  "Italian"};
+  const auto expectRefused = [&](const std::vector<std::string>& args, const std::string& message) {
+    const auto before = Snapshot(Root());
+    const auto disk = Snapshot(disk_);
+    const Outcome run = Langconv(args);
+    EXPECT_EQ(run.status, 1) << message << "\n" << run.err;
+    EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing written"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "") << message;
+    EXPECT_EQ(Snapshot(Root()), before) << message;
+    EXPECT_EQ(Snapshot(disk_), disk) << message;
+  };
+  std::vector<std::string> quoted = add;
+  quoted.back() = "Ital\"ian";
+  expectRefused(quoted, "the configuration name \"Ital\\\"ian\" holds a double quotation mark");
+  std::vector<std::string> latin1 = add;
+  latin1[5] = "Italiano \xE8";
+  expectRefused(latin1, "the display name \"Italiano \\xE8\" is not UTF-8");
+
+  // LangAreaForShort.xml a link into a folder that takes no new file.
+  const fs::path readOnly = disk_ / "read-only";
+  fs::create_directories(readOnly);
+  fs::copy_file(shortForms, readOnly / "LangAreaForShort.xml");
+  ASSERT_EQ(::mount("", disk_.c_str(), "", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  fs::rename(shortForms, Path("LangAreaForShort.xml"));
+  fs::create_symlink(readOnly / "LangAreaForShort.xml", shortForms);
+  expectRefused(add, "LangAreaForShort.xml: cannot be replaced");
+  ASSERT_EQ(::mount("", disk_.c_str(), "", MS_REMOUNT, "size=512k"), 0);
+  fs::remove(shortForms);
+  fs::rename(Path("LangAreaForShort.xml"), shortForms);
+
+  // LocaleMgrConfig.xml a link into the full disk: written last, it fails after the language
+  // files and LangAreaForShort.xml are written.
+  fs::copy_file(config, disk_ / "LocaleMgrConfig.xml");
+  fs::remove(config);
+  fs::create_symlink(disk_ / "LocaleMgrConfig.xml", config);
+  Fill();
+  expectRefused(add, "LocaleMgrConfig.xml: not written: ");
+  fs::remove(disk_ / "filler");
+  const Outcome retried = Langconv(add);
+  ASSERT_EQ(retried.status, 0) << retried.err;
+  EXPECT_EQ(retried.out,
+            "Plugins/XFramePlugin/XFramePlugin_it-it.lang: 17 texts, 15 untranslated\n"
+            "Plugins/LocaleMgrPlugin/LocaleMgrPlugin_it-it.lang: 2 texts, 2 untranslated\n"
+            "offered: Italiano (_it-it)\n");
+  EXPECT_NE(ReadAll(disk_ / "LocaleMgrConfig.xml").find("<item name=\"Italian\"/>"),
+            std::string::npos);
+  EXPECT_EQ(HiddenEntries(base_), std::vector<std::string>{});
+}
+
 // --register edits the two XML files through the XML library: markup inside a comment is no
 // element, the other bytes stay, and an edit that cannot be made changes neither file.
 TEST_F(Trees, RegisterEditsTheDocumentsNotTheirText) {

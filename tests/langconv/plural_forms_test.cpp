@@ -63,6 +63,43 @@ TEST(PluralExpression, ReadsCsPrecedenceAndRefusesWhatIsNotAnExpression) {
   }
 }
 
+// Long expressions from outside: a chain of one operator is read and evaluated without a
+// frame per term up to the documented size, and beyond it refused with a short message; a jump
+// of `?:` skips the side not taken, whatever it holds.
+TEST(PluralExpression, LongChainsAreEvaluatedFlatAndRefusedBeyondTheLimit) {
+  const auto chain = [](std::size_t terms, const std::string& op) {
+    std::string text = "n";
+    for (std::size_t k = 1; k < terms; ++k) text += op + "1";
+    return text;
+  };
+  std::string error;
+  const auto longest = PluralExpression::Parse(chain(langconv::kMaxPluralOperands, " + "), error);
+  ASSERT_TRUE(longest) << error;
+  EXPECT_EQ(longest->Evaluate(5), 5 + langconv::kMaxPluralOperands - 1);
+  const auto subtracted = PluralExpression::Parse(chain(langconv::kMaxPluralOperands, "-"), error);
+  ASSERT_TRUE(subtracted) << error;
+  EXPECT_EQ(subtracted->Evaluate(2000), 2000 - (langconv::kMaxPluralOperands - 1));
+  const auto skipped = PluralExpression::Parse("n == 1 ? 0 : n / (n - 2) ? 1 : 2", error);
+  ASSERT_TRUE(skipped) << error;
+  EXPECT_EQ(skipped->Evaluate(1), 0U);
+  EXPECT_EQ(skipped->Evaluate(2), std::nullopt);
+  EXPECT_EQ(skipped->Evaluate(3), 1U);
+  // Many values waiting on the stack: 1+(1+(1+...)), each pair of parentheses two levels.
+  constexpr int kParentheses = langconv::kMaxPluralNesting / 2 - 1;
+  std::string nested = "n";
+  for (int k = 0; k < kParentheses; ++k) nested = "1 + (" + nested + ")";
+  const auto deep = PluralExpression::Parse(nested, error);
+  ASSERT_TRUE(deep) << error;
+  EXPECT_EQ(deep->Evaluate(0), static_cast<std::uint64_t>(kParentheses));
+
+  for (const std::size_t terms : {langconv::kMaxPluralOperands + 1, std::size_t{200000}}) {
+    const std::string header = "nplurals=2; plural=" + chain(terms, "+") + ";";
+    EXPECT_FALSE(ParsePluralForms(header, error)) << terms;
+    EXPECT_NE(error.find("more than 1000 numbers and n"), std::string::npos) << error;
+    EXPECT_LT(error.size(), 300U) << "the message quotes the expression shortened";
+  }
+}
+
 TEST(PluralForms, HeaderAsGettextWritesIt) {
   std::string error;
   const auto forms = ParsePluralForms(" nplurals = 2 ; plural = (n != 1) ", error);

@@ -278,6 +278,7 @@ TREE_TEST(LangconvProgram, AddedLanguagesAreOffered) {
   ASSERT_EQ(added.status, 0) << added.output;
   EXPECT_EQ(added.output,
             "Plugins/XFramePlugin/XFramePlugin_it-it.lang: 17 texts, 15 untranslated\n"
+            "Plugins/LocaleMgrPlugin/LocaleMgrPlugin_it-it.lang: 2 texts, 2 untranslated\n"
             "offered: Italiano (_it-it)\n");
   EXPECT_TRUE(Contains(RunTool(tree, "localehost", {"list"}).output, "Italiano"));
   Switch(tree, "Italiano");
@@ -285,6 +286,15 @@ TREE_TEST(LangconvProgram, AddedLanguagesAreOffered) {
   const std::string file = tree.Read(kSample + "/Plugins/XFramePlugin/XFramePlugin_it-it.lang");
   EXPECT_TRUE(Contains(file, "<item name=\"IDS_OK\" untranslated=\"yes\">OK</item>")) << file;
   EXPECT_TRUE(Contains(file, "<item name=\"IDS_LAYOUT_STYLE\">LTR</item>")) << file;
+  // The switch question's texts too, so that the new language starts with every file.
+  const std::string question =
+      tree.Read(kSample + "/Plugins/LocaleMgrPlugin/LocaleMgrPlugin_it-it.lang");
+  EXPECT_TRUE(Contains(question,
+                       "<item name=\"IDS_STR_PROMPT\" untranslated=\"yes\">Change language</item>"))
+      << question;
+  const ProgramResult checked = RunTool(
+      tree, "langcheck", {"--root", root, "--language", "_it-it", "--module", "LocaleMgrPlugin"});
+  EXPECT_FALSE(Contains(checked.output, "missing-file")) << checked.output;
 
   // Without a language configuration SysConfig.dat's list is the one in use: the name goes there.
   tree.Remove(kSample + "/Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml");

@@ -1,5 +1,7 @@
 #include "tools/common/tool_files.h"
 
+#include <atomic>
+#include <random>
 #include <system_error>
 
 #include "platform/platform.h"
@@ -24,6 +26,11 @@ std::optional<lm::WString> WidePath(const fs::path& path) {
   wide.resize(units);
   return wide;
 #endif
+}
+
+std::string Utf8Name(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
 }
 
 }  // namespace
@@ -53,6 +60,36 @@ std::optional<std::string> WriteOutputFile(const fs::path& path, std::string_vie
   }
   lm::platform::Error failure;
   if (!lm::platform::ReplaceFileDurably(wide->c_str(), bytes, failure)) return failure.Text();
+  return std::nullopt;
+}
+
+std::optional<std::string> ReplaceableProblem(const fs::path& path) {
+  if (!WidePath(path)) return "the path is not UTF-8";
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  fs::path folder;
+  if (fs::exists(status)) {
+    if (fs::is_directory(status)) return "is a directory";
+    if (!fs::is_regular_file(status)) return "is not a regular file";
+    folder = fs::canonical(path, error).parent_path();  // the link's target is replaced
+    if (error) return error.message();
+  } else {
+    folder = path.parent_path();
+    while (!folder.empty() && !fs::exists(folder, error)) folder = folder.parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, error)) {
+      return Utf8Name(folder) + " is not a folder";
+    }
+  }
+  static std::atomic<unsigned> count{0};
+  const fs::path probe =
+      (folder.empty() ? fs::path(".") : folder) /
+      (".replace-probe-" + std::to_string(std::random_device{}()) + "-" + std::to_string(++count));
+  const auto wide = WidePath(probe);
+  lm::platform::Error failure;
+  if (!wide || !lm::platform::ReplaceFileDurably(wide->c_str(), "", failure)) {
+    return "cannot be replaced: its folder takes no new file (" + failure.Text() + ")";
+  }
+  fs::remove(probe, error);
   return std::nullopt;
 }
 

@@ -24,6 +24,14 @@ std::optional<std::string> ReadInputFile(const std::filesystem::path& path, std:
 std::optional<std::string> WriteOutputFile(const std::filesystem::path& path,
                                            std::string_view bytes);
 
+// Whether WriteOutputFile could replace the file at `path`, asked before a command that writes
+// several files writes the first: the path is UTF-8, what is there (through a link) is a
+// regular file, and its folder (or the nearest one there, when folders are to be made) takes a
+// new file, tried with an empty one removed at once. Nothing when it could; otherwise why not.
+// A write may still fail later (a full disk): a caller that needs all or nothing puts back
+// what it wrote.
+std::optional<std::string> ReplaceableProblem(const std::filesystem::path& path);
+
 }  // namespace toolsupport
 
 #endif  // LOCALEMGR_TOOLS_COMMON_TOOL_FILES_H

@@ -16,6 +16,7 @@
 #include "checks.h"
 #include "tools/scan/model.h"
 #include "tools/scan/placeholders.h"
+#include "tools/scan/variants.h"
 
 namespace langcheck {
 
@@ -48,7 +49,7 @@ class CheckContext {
   bool IsFrameCode(const std::string& code) const { return frameCodes_.contains(code); }
   // The customisation whose variant `id` is, with its plain id; both empty when it is plain.
   std::pair<std::string, std::string> VariantOf(const std::string& id) const;
-  const std::set<std::string>& Customisations() const { return customisations_; }
+  const CustomisationSet& Customisations() const { return customisations_; }
 
   // The module's English file when the service can use it; null otherwise.
   static const LanguageFile* UsableEnglish(const Module& module);
@@ -67,7 +68,7 @@ class CheckContext {
   const CheckOptions& options_;
   std::set<std::string> shipped_;
   std::set<std::string> frameCodes_;
-  std::set<std::string> customisations_;
+  CustomisationSet customisations_;
   std::map<std::string, std::vector<const Item*>> plainEnglish_;  // by module name
 };
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "check_context.h"
+#include "platform/unicode.h"
 #include "source_check.h"
 #include "support/constants.h"
 #include "tools/common/tool_files.h"
@@ -30,8 +31,12 @@ bool IsSourceName(const fs::path& path) {
   return kExtensions.contains(extension);
 }
 
-// The source files of one root: itself, or the sources below it in name order.
-std::optional<std::string> SourcesOf(const std::string& root, std::vector<fs::path>& out) {
+// The source files of one root: itself, or the sources below it in name order. A folder below
+// it that cannot be read, and a name that is not UTF-8 (the library's paths are UTF-16; such a
+// file cannot be named), go into `problems` and the walk goes on; only a root that is neither
+// file nor folder ends it. Links to folders are not followed.
+std::optional<std::string> SourcesOf(const std::string& root, std::vector<fs::path>& out,
+                                     std::vector<SourceScan::Problem>& problems) {
   const fs::path path = PathFromUtf8(root);
   std::error_code error;
   if (fs::is_regular_file(path, error)) {
@@ -40,11 +45,33 @@ std::optional<std::string> SourcesOf(const std::string& root, std::vector<fs::pa
   }
   if (!fs::is_directory(path, error)) return toolsupport::Printable(root) + ": no file or folder";
   std::vector<fs::path> found;
-  for (fs::recursive_directory_iterator it(path, error), end; !error && it != end;
-       it.increment(error)) {
-    if (it->is_regular_file(error) && IsSourceName(it->path())) found.push_back(it->path());
+  std::vector<fs::path> pending{path};
+  while (!pending.empty()) {
+    const fs::path folder = std::move(pending.back());
+    pending.pop_back();
+    fs::directory_iterator it(folder, error), end;
+    for (; !error && it != end; it.increment(error)) {
+      const fs::path& entry = it->path();
+      std::error_code kind;
+      const bool isFolder = fs::is_directory(it->symlink_status(kind));
+      const bool isSource = !isFolder && it->is_regular_file(kind) && IsSourceName(entry);
+      if (!isFolder && !isSource) continue;
+      if (!lm::IsValidUtf8(Utf8Path(entry.filename()))) {
+        problems.push_back({Utf8Path(entry),
+                            "the name is not UTF-8: the library cannot name it,"
+                            " so it is not read"});
+      } else if (isFolder) {
+        pending.push_back(entry);
+      } else {
+        found.push_back(entry);
+      }
+    }
+    if (error) {
+      problems.push_back({Utf8Path(folder), "the folder cannot be read (" + error.message() +
+                                                "): the sources in it are not read"});
+      error.clear();
+    }
   }
-  if (error) return toolsupport::Printable(root) + ": " + error.message();
   std::sort(found.begin(), found.end());
   out.insert(out.end(), found.begin(), found.end());
   return std::nullopt;
@@ -80,6 +107,10 @@ class SourceChecker {
       : context_(context), sources_(sources) {}
 
   void Run() {
+    for (const SourceScan::Problem& problem : sources_.problems) {
+      context_.Add(Severity::kWarning, "unreadable-source", nullptr, problem.message).file =
+          problem.path;
+    }
     for (const SourceScan::Call& call : sources_.calls) Check(call);
     for (const Module& module : context_.tree().modules) Unused(module);
   }
@@ -180,16 +211,23 @@ std::optional<std::string> ScanSources(const std::vector<std::string>& roots,
                                        SourceScan& out) {
   for (const std::string& root : roots) {
     std::vector<fs::path> files;
-    if (auto problem = SourcesOf(root, files)) return problem;
+    if (auto problem = SourcesOf(root, files, out.problems)) return problem;
     for (const fs::path& file : files) {
       const std::string shown = Utf8Path(file);
       toolsupport::SetActivity("reading " + shown);
       std::string bytes;
       if (auto problem = toolsupport::ReadInputFile(file, bytes)) {
-        return toolsupport::Printable(shown) + ": " + *problem;
+        out.problems.push_back({shown, "cannot be read (" + *problem + "): not read"});
+        continue;
       }
       ++out.files;
-      for (LookupCall& call : FindLookupCalls(TokenizeSource(bytes), keywords)) {
+      if constexpr (sizeof(std::size_t) > sizeof(std::uint32_t)) {
+        if (bytes.size() > SourceTokens::kMaxSourceBytes) {
+          out.problems.push_back({shown, "is larger than 4 GiB: not read"});
+          continue;
+        }
+      }
+      for (LookupCall& call : FindLookupCalls(TokenizeSource(std::move(bytes)), keywords)) {
         out.calls.push_back({shown, std::move(call)});
       }
     }

@@ -135,6 +135,13 @@ Report Check(const Tree& tree, Explanation explanation, std::vector<Finding> fin
     CheckPlurals(context, module);
     CheckCustomisations(context, module);
   }
+  for (const std::string& name : tree.unnamable) {
+    context
+        .Add(Severity::kError, "file-name", nullptr,
+             "the library never reads this file: its name is not UTF-8 or holds a character "
+             "Windows refuses (\\ / : * ? \" < > | or a control character)")
+        .file = name;
+  }
   CheckLanguageList(context);
   CheckPaths(context);
   if (options.sources != nullptr) CheckSources(context, *options.sources);
@@ -146,6 +153,53 @@ Report Check(const Tree& tree, Explanation explanation, std::vector<Finding> fin
                      return std::tie(a.file, a.line, a.column) < std::tie(b.file, b.line, b.column);
                    });
   return report;
+}
+
+const std::vector<std::string>& FindingKinds() {
+  static const std::vector<std::string> kinds = {
+      "configured-without-file",
+      "duplicate-id",
+      "edge-blanks",
+      "empty",
+      "empty-text",
+      "empty-variant",
+      "encoding-ignored",
+      "extra-id",
+      "file-name",
+      "internal",
+      "layout-style",
+      "letter-case",
+      "literal-escape",
+      "long-caption",
+      "lost-accelerator",
+      "malformed-xml",
+      "missing-file",
+      "missing-id",
+      "missing-in-english",
+      "missing-plural-form",
+      "no-display-name",
+      "no-language",
+      "no-short-form",
+      "not-checked",
+      "not-well-formed",
+      "outdated",
+      "outside-module",
+      "path-code-page",
+      "placeholder-mix",
+      "placeholders",
+      "same-as-english",
+      "shared-display-name",
+      "unknown-language",
+      "unreadable",
+      "unreadable-source",
+      "unusable",
+      "untranslated",
+      "unused-id",
+      "unused-plural-form",
+      "variant-without-plain",
+      "wrong-root",
+  };
+  return kinds;
 }
 
 }  // namespace langcheck

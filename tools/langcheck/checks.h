@@ -31,6 +31,10 @@ struct CheckOptions {
 Report Check(const Tree& tree, Explanation explanation, std::vector<Finding> findings,
              const CheckOptions& options);
 
+// The kinds of finding the checks, the configuration's reading and the scan of the files give,
+// in name order (the kinds --kind takes, and a suppression rule's kind).
+const std::vector<std::string>& FindingKinds();
+
 }  // namespace langcheck
 
 #endif  // LOCALEMGR_TOOLS_LANGCHECK_CHECKS_H

@@ -387,6 +387,16 @@ int Run(int argc, char** argv) {
   for (const std::string& module : options.filter.modules) {
     if (tree.Find(module) == nullptr) return Usage("no module " + module + " in the tree");
   }
+  for (const std::string& kind : options.filter.kinds) {
+    const std::vector<std::string>& kinds = langcheck::FindingKinds();
+    const bool given = std::any_of(report.findings.begin(), report.findings.end(),
+                                   [&](const langcheck::Finding& f) { return f.kind == kind; });
+    if (!given && std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+      std::string names;
+      for (const std::string& name : kinds) names += (names.empty() ? "" : ", ") + name;
+      return Usage("unknown kind " + kind + " (the kinds: " + names + ")");
+    }
+  }
   for (const std::string& code : options.filter.languages) {
     if (std::find(report.languages.begin(), report.languages.end(), code) ==
         report.languages.end()) {

@@ -27,7 +27,7 @@ p.more { margin: 0 0 0.8em 0; font-style: italic; }
 
 // Shows the rows of the finding tables holding the filter's text and the groups holding such
 // rows, opened; an empty filter shows everything, closed. "#filter=TEXT" at the end of the
-// page's address fills the box in.
+// page's address fills the box in, decoded when it is percent-encoded, else as it is.
 constexpr char kScript[] = R"(
 const box = document.getElementById('filter');
 function apply() {
@@ -43,7 +43,12 @@ function apply() {
 }
 box.addEventListener('input', apply);
 if (location.hash.startsWith('#filter=')) {
-  box.value = decodeURIComponent(location.hash.slice(8));
+  const typed = location.hash.slice(8);
+  try {
+    box.value = decodeURIComponent(typed);
+  } catch (e) {  // not percent-encoding ('100%', '%s'): the text as typed
+    box.value = typed;
+  }
   apply();
 }
 )";

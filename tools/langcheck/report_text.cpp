@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <map>
 #include <vector>
 
 #include "platform/unicode.h"
@@ -103,17 +105,16 @@ void WriteCustomisations(std::ostream& out, const Report& report, const ReportFi
     for (const std::string& id : ids) text += (text.empty() ? "" : " ") + Shown(id);
     return text.empty() ? std::string("-") : text;
   };
-  // Languages whose variants do the same share one row.
+  // Languages whose variants do the same share one row, found by the row's other columns.
+  std::map<std::array<std::string, 5>, std::size_t> rowOf;
   for (const Customisation& entry : report.customisations) {
     if (!filter.KeepsModule(entry.module) || !filter.KeepsLanguage(entry.language)) continue;
     std::vector<std::string> row{Shown(entry.name), Shown(entry.module),      Shown(entry.language),
                                  list(entry.hides), list(entry.withoutPlain), list(entry.empty)};
-    auto same = std::find_if(rows.begin() + 1, rows.end(), [&](const auto& other) {
-      return other[0] == row[0] && other[1] == row[1] && other[3] == row[3] && other[4] == row[4] &&
-             other[5] == row[5];
-    });
-    if (same != rows.end()) {
-      (*same)[2] += " " + Shown(entry.language);
+    const auto [same, added] =
+        rowOf.try_emplace({row[0], row[1], row[3], row[4], row[5]}, rows.size());
+    if (!added) {
+      rows[same->second][2] += " " + Shown(entry.language);
     } else {
       rows.push_back(std::move(row));
     }

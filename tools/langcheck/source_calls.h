@@ -1,11 +1,12 @@
 // source_calls.h: the string lookups a host's C and C++ code makes, read from its tokens.
 //
 // A lookup is a call of a lookup function: the service's GetString(id, module, file), the host
-// layer's LocaleService::String(id, module) and StringFromFile(id, file), Get(id) on a module
-// handle (locale.Module("Editor").Get(...), or a variable given such a handle), and the host's
-// own wrappers given as keywords (NAME:ID_ARG[,MODULE_ARG], arguments counted from 1, as
-// xgettext's --keyword). String, StringFromFile and Get count only as member calls (after '.'
-// or '->'); a name after a type (a declaration or definition) is no call.
+// layer's LocaleService::String(id, module), StringFromFile(id, file), Get(id, module) and
+// Plural(id, n, module), Get(id), Format(id, args), Plural(id, n) and ChoosePlural(id, n) on a
+// module handle (locale.Module("Editor").Get(...), or a variable given such a handle), and the
+// host's own wrappers given as keywords (NAME:ID_ARG[,MODULE_ARG], arguments counted from 1, as
+// xgettext's --keyword). The host layer's names count only as member calls (after '.' or '->');
+// a name after a type (a declaration or definition) is no call.
 //
 // An argument is a literal when it is string literals (adjacent ones joined), perhaps wrapped
 // in calls of one argument (LM_TEXT("..."), FromUtf8("..."), std::wstring(L"...")); nullptr,
@@ -53,7 +54,7 @@ struct LookupCall {
   bool unknownHandle = false;  // Get on a receiver not known as a module handle
 };
 
-std::vector<LookupCall> FindLookupCalls(const std::vector<SourceToken>& tokens,
+std::vector<LookupCall> FindLookupCalls(const SourceTokens& tokens,
                                         const std::vector<LookupKeyword>& keywords);
 
 }  // namespace langcheck

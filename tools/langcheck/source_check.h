@@ -27,11 +27,19 @@ struct SourceScan {
   };
   std::vector<Call> calls;
   std::size_t files = 0;
+  // What could not be read below a root: a folder, a file, a name that is not UTF-8; each is
+  // a warning ("unreadable-source") at its path, since the ids its calls look up may then be
+  // reported unused.
+  struct Problem {
+    std::string path;
+    std::string message;
+  };
+  std::vector<Problem> problems;
 };
 
 // Reads the C and C++ sources (.c .cc .cpp .cxx .h .hh .hpp .hxx .inl, in any letter case) of
 // each root, a file or a folder searched below, in name order. Nothing on success; else why a
-// root or a file could not be read.
+// root could not be read (what cannot be read below it goes into `out.problems`).
 std::optional<std::string> ScanSources(const std::vector<std::string>& roots,
                                        const std::vector<LookupKeyword>& keywords, SourceScan& out);
 

@@ -24,48 +24,45 @@ void AppendUtf8(std::string& out, std::uint32_t c) {
       out, code > lm::kLastCodePoint || lm::IsSurrogate(code) ? lm::kReplacementCharacter : code);
 }
 
-// The source with its line continuations spliced out, and where each remaining byte stood.
-struct Spliced {
-  std::string text;
-  std::vector<int> lines;
-  std::vector<int> columns;
-};
-
-Spliced Splice(std::string_view source) {
-  Spliced out;
-  out.text.reserve(source.size());
-  int line = 1;
-  int column = 1;
-  for (std::size_t i = 0; i < source.size(); ++i) {
-    const char c = source[i];
+// Splices the line continuations out of `text` in place; `splices` receives where each one
+// stood in the result.
+void Splice(std::string& text, std::vector<std::uint32_t>& splices) {
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == '\\') {
       std::size_t next = i + 1;
-      if (next < source.size() && source[next] == '\r') ++next;
-      if (next < source.size() && source[next] == '\n') {
+      if (next < text.size() && text[next] == '\r') ++next;
+      if (next < text.size() && text[next] == '\n') {
         i = next;
-        ++line;
-        column = 1;
+        splices.push_back(static_cast<std::uint32_t>(out));
         continue;
       }
     }
-    out.text += c;
-    out.lines.push_back(line);
-    out.columns.push_back(column);
-    if (c == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
+    text[out++] = c;
   }
-  return out;
+  text.resize(out);
+  text.shrink_to_fit();
+}
+
+// Whether a punctuation token may turn a lookup: brackets, and the operators of names, member
+// access and declarations (a comma only where it parts a call's arguments, checked apart).
+bool Significant(std::string_view op) {
+  static constexpr std::string_view kSignificant[] = {"(",  ")", "[", "]", "{",  "}", ".", "->",
+                                                      "::", "=", "*", "&", "&&", "~", ">"};
+  for (const std::string_view s : kSignificant) {
+    if (op == s) return true;
+  }
+  return false;
 }
 
 class Lexer {
  public:
-  explicit Lexer(std::string_view source) : s_(Splice(source)), text_(s_.text) {}
+  // Tokens into `out`, or with `value` the value of the one literal `text` is.
+  Lexer(std::string_view text, std::vector<SourceToken>* out, std::string* value)
+      : text_(text), out_(out), value_(value) {}
 
-  std::vector<SourceToken> Run() {
+  void Run() {
     bool lineStart = true;  // only blanks since the last line break
     while (at_ < text_.size()) {
       const char c = text_[at_];
@@ -78,14 +75,14 @@ class Lexer {
         SkipLineComment();
       } else if (StartsWith("/*")) {
         SkipBlockComment();
-      } else if (c == '#' && lineStart) {
+      } else if (c == '#' && lineStart && value_ == nullptr) {
         SkipDirective();
       } else {
         lineStart = false;
         Token();
+        if (value_ != nullptr) return;  // the one literal
       }
     }
-    return std::move(tokens_);
   }
 
  private:
@@ -107,21 +104,46 @@ class Lexer {
       if (StartsWith("/*")) {
         SkipBlockComment();
       } else if (text_[at_] == '"' || text_[at_] == '\'') {
-        std::string ignored;
-        Quoted(text_[at_], ignored);
+        Quoted(text_[at_]);
       } else {
         ++at_;
       }
     }
   }
 
-  void Push(Kind kind, std::size_t start, std::string text) {
-    SourceToken token;
-    token.kind = kind;
-    token.text = std::move(text);
-    token.line = s_.lines[start];
-    token.column = s_.columns[start];
-    tokens_.push_back(std::move(token));
+  void Push(Kind kind, std::size_t start) {
+    if (out_ == nullptr) return;
+    const auto begin = static_cast<std::uint32_t>(start);
+    const auto size = static_cast<std::uint32_t>(at_ - start);
+    bool significant = kind == Kind::kIdentifier || kind == Kind::kString;
+    if (kind == Kind::kPunctuation) {
+      const std::string_view op = text_.substr(start, at_ - start);
+      significant = Significant(op) || (op == "," && !opens_.empty() && opens_.back() == '(');
+      if (op == "(" || op == "[" || op == "{") opens_.push_back(op[0]);
+      if ((op == ")" || op == "]" || op == "}") && !opens_.empty()) opens_.pop_back();
+    }
+    std::vector<SourceToken>& out = *out_;
+    if (!significant && !out.empty() && out.back().insignificant) {
+      out.back().size = static_cast<std::uint32_t>(at_) - out.back().begin;
+      out.back().kind = Kind::kOther;
+      return;
+    }
+    // Of names one after another, only the last two can matter (a name, and the type or keyword
+    // before it): the one before them joins what no lookup turns on.
+    const std::size_t n = out.size();
+    if (kind == Kind::kIdentifier && n >= 2 && out[n - 1].kind == Kind::kIdentifier &&
+        out[n - 2].kind == Kind::kIdentifier) {
+      if (n >= 3 && out[n - 3].insignificant) {
+        out[n - 3].size = out[n - 2].begin + out[n - 2].size - out[n - 3].begin;
+        out[n - 3].kind = Kind::kOther;
+        out[n - 2] = out[n - 1];
+        out.pop_back();
+      } else {
+        out[n - 2].kind = Kind::kOther;
+        out[n - 2].insignificant = true;
+      }
+    }
+    out.push_back({begin, size, kind, !significant});
   }
 
   void Token() {
@@ -130,18 +152,17 @@ class Lexer {
     if (IsIdentifierStart(c)) return IdentifierOrLiteral(start);
     if (IsDigit(c) || (c == '.' && IsDigit(At(at_ + 1)))) return Number(start);
     if (c == '"' || c == '\'') {
-      std::string value;
-      Quoted(c, value);
-      return Push(c == '"' ? Kind::kString : Kind::kCharacter, start, std::move(value));
+      Quoted(c);
+      return Push(c == '"' ? Kind::kString : Kind::kCharacter, start);
     }
     for (const std::string_view op : {"->", "::", "&&", "||", "==", "!=", "<=", ">="}) {
       if (StartsWith(op)) {
         at_ += op.size();
-        return Push(Kind::kPunctuation, start, std::string(op));
+        return Push(Kind::kPunctuation, start);
       }
     }
     ++at_;
-    Push(Kind::kPunctuation, start, std::string(1, c));
+    Push(Kind::kPunctuation, start);
   }
 
   void IdentifierOrLiteral(std::size_t start) {
@@ -152,16 +173,14 @@ class Lexer {
     const bool rawPrefix =
         word == "R" || word == "LR" || word == "uR" || word == "UR" || word == "u8R";
     if (next == '"' && rawPrefix && IsRawStringStart()) {
-      std::string value;
-      RawString(value);
-      return Push(Kind::kString, start, std::move(value));
+      RawString();
+      return Push(Kind::kString, start);
     }
     if ((next == '"' || next == '\'') && prefix) {
-      std::string value;
-      Quoted(next, value);
-      return Push(next == '"' ? Kind::kString : Kind::kCharacter, start, std::move(value));
+      Quoted(next);
+      return Push(next == '"' ? Kind::kString : Kind::kCharacter, start);
     }
-    Push(Kind::kIdentifier, start, std::string(word));
+    Push(Kind::kIdentifier, start);
   }
 
   // A pp-number: digits, letters, '.', digit separators, and signs after an exponent.
@@ -181,62 +200,62 @@ class Lexer {
         break;
       }
     }
-    Push(Kind::kNumber, start, std::string(text_.substr(start, at_ - start)));
+    Push(Kind::kNumber, start);
   }
 
-  // A literal between `quote`s from at_ (on the opening quote), escapes decoded into `value`.
-  void Quoted(char quote, std::string& value) {
+  // A literal between `quote`s from at_ (on the opening quote), escapes decoded into value_.
+  void Quoted(char quote) {
     ++at_;
     while (at_ < text_.size() && text_[at_] != quote && text_[at_] != '\n') {
       if (text_[at_] == '\\' && at_ + 1 < text_.size()) {
-        Escape(value);
+        Escape();
       } else {
-        value += text_[at_++];
+        Append(text_[at_++]);
       }
     }
     if (At(at_) == quote) ++at_;
   }
 
+  void Append(char c) {
+    if (value_ != nullptr) *value_ += c;
+  }
+  void AppendCode(std::uint32_t c) {
+    if (value_ != nullptr) AppendUtf8(*value_, c);
+  }
+
   // One escape sequence from at_ (on the backslash).
-  void Escape(std::string& value) {
+  void Escape() {
     const char c = text_[++at_];
     ++at_;
     switch (c) {
       case 'n':
-        value += '\n';
-        return;
+        return Append('\n');
       case 't':
-        value += '\t';
-        return;
+        return Append('\t');
       case 'r':
-        value += '\r';
-        return;
+        return Append('\r');
       case 'a':
-        value += '\a';
-        return;
+        return Append('\a');
       case 'b':
-        value += '\b';
-        return;
+        return Append('\b');
       case 'f':
-        value += '\f';
-        return;
+        return Append('\f');
       case 'v':
-        value += '\v';
-        return;
+        return Append('\v');
       case 'x':
-        return AppendUtf8(value, Digits(16, 8));
+        return AppendCode(Digits(16, 8));
       case 'u':
-        return AppendUtf8(value, Digits(16, 4));
+        return AppendCode(Digits(16, 4));
       case 'U':
-        return AppendUtf8(value, Digits(16, 8));
+        return AppendCode(Digits(16, 8));
       default:
         break;
     }
     if (c >= '0' && c <= '7') {
       --at_;
-      return AppendUtf8(value, Digits(8, 3));
+      return AppendCode(Digits(8, 3));
     }
-    value += c;  // \\ \" \' \? and unknown escapes: the character itself
+    Append(c);  // \\ \" \' \? and unknown escapes: the character itself
   }
 
   std::uint32_t Digits(int base, int most) {
@@ -266,23 +285,73 @@ class Lexer {
   }
 
   // R"delim(...)delim" from at_ (on the quote): the text between the parentheses as it is.
-  void RawString(std::string& value) {
+  void RawString() {
     const std::size_t open = text_.find('(', at_ + 1);
-    const std::string close = ")" + std::string(text_.substr(at_ + 1, open - at_ - 1)) + "\"";
-    const std::size_t end = text_.find(close, open + 1);
+    const std::string_view delimiter = text_.substr(at_ + 1, open - at_ - 1);
+    std::size_t end = open + 1;
+    for (;; ++end) {  // ")delim\"" without building it
+      end = text_.find(')', end);
+      if (end == std::string_view::npos) break;
+      if (text_.substr(end + 1, delimiter.size()) == delimiter &&
+          At(end + 1 + delimiter.size()) == '"') {
+        break;
+      }
+    }
     const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
-    value.assign(text_.substr(open + 1, stop - open - 1));
-    at_ = end == std::string_view::npos ? text_.size() : end + close.size();
+    if (value_ != nullptr) value_->assign(text_.substr(open + 1, stop - open - 1));
+    at_ = end == std::string_view::npos ? text_.size() : end + delimiter.size() + 2;
   }
 
-  Spliced s_;
   std::string_view text_;
   std::size_t at_ = 0;
-  std::vector<SourceToken> tokens_;
+  std::vector<SourceToken>* out_;
+  std::string* value_;
+  std::vector<char> opens_;  // the brackets open at at_, innermost last
 };
 
 }  // namespace
 
-std::vector<SourceToken> TokenizeSource(std::string_view source) { return Lexer(source).Run(); }
+std::string SourceTokens::Value(const SourceToken& token) const {
+  if (token.kind != Kind::kString && token.kind != Kind::kCharacter) {
+    return std::string(Text(token));
+  }
+  std::string value;
+  Lexer(Text(token), nullptr, &value).Run();
+  return value;
+}
+
+SourceTokens::Place SourceTokens::PlaceOf(const SourceToken& token) const {
+  if (token.begin < cursor_) {
+    cursor_ = 0;
+    cursorSplices_ = 0;
+    cursorLine_ = 1;
+    cursorLineStart_ = 0;
+  }
+  // A line feed ends a line; so does a continuation, whose next byte starts the next one.
+  for (; cursor_ < token.begin; ++cursor_) {
+    while (cursorSplices_ < splices_.size() && splices_[cursorSplices_] <= cursor_) {
+      ++cursorLine_;
+      cursorLineStart_ = splices_[cursorSplices_++];
+    }
+    if (text_[cursor_] == '\n') {
+      ++cursorLine_;
+      cursorLineStart_ = cursor_ + 1;
+    }
+  }
+  while (cursorSplices_ < splices_.size() && splices_[cursorSplices_] <= cursor_) {
+    ++cursorLine_;
+    cursorLineStart_ = splices_[cursorSplices_++];
+  }
+  return {cursorLine_, static_cast<int>(token.begin - cursorLineStart_) + 1};
+}
+
+SourceTokens TokenizeSource(std::string source) {
+  SourceTokens out;
+  out.text_ = std::move(source);
+  Splice(out.text_, out.splices_);
+  Lexer(out.text_, &out.tokens_, nullptr).Run();
+  out.tokens_.shrink_to_fit();
+  return out;
+}
 
 }  // namespace langcheck

@@ -7,6 +7,7 @@
 #include "catalog.h"
 #include "import.h"
 #include "language_tag.h"
+#include "platform/unicode.h"
 #include "support/constants.h"
 #include "tools/common/tool_files.h"
 #include "tools/scan/text_util.h"
@@ -22,7 +23,9 @@ using langcheck::Utf8;
 using langcheck::Wide;
 
 constexpr char kFrame[] = "XFramePlugin";
-constexpr std::size_t kMaxConfigName = 127;  // bytes of a LocaleMgrConfig.xml item name
+constexpr char kCommand[] = "langconv add-language";
+constexpr char kLocaleMgrModule[] = "LocaleMgrPlugin";  // the switch question's texts
+constexpr std::size_t kMaxConfigName = 127;             // bytes of a LocaleMgrConfig.xml item name
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -42,6 +45,17 @@ void CheckNames(const NewLanguage& language, std::vector<std::string>& refusals)
                        " cannot be read back: it must be 1 to 127 printable ASCII characters "
                        "(LangAreaForShort.xml is read in the ANSI code page; give one with "
                        "--short-name)");
+  } else if (language.name.find('"') != std::string::npos) {
+    // The edit of LangAreaForShort.xml and LocaleMgrConfig.xml would refuse it later: the name
+    // would not read back as written.
+    refusals.push_back("the configuration name " + Shown(language.name) +
+                       " holds a double quotation mark, which the configuration files cannot "
+                       "hold as written (give another with --short-name)");
+  }
+  if (!lm::IsValidUtf8(language.displayName)) {
+    refusals.push_back("the display name " + Shown(language.displayName) +
+                       " is not UTF-8 (the service would show other characters)");
+    return;
   }
   const WString display = Wide(language.displayName);
   const bool control = std::any_of(display.begin(), display.end(),
@@ -83,28 +97,69 @@ void CheckTree(const fs::path& root, const langcheck::Module& frame, const NewLa
   }
 }
 
-// The file's text: the English items with the language's name and layout, the others marked
-// untranslated. The writer puts one item on each line, in order.
+// A file's text from the module's English one: in XFramePlugin's (`frame`) the language's
+// name and layout, every other text the English one, marked untranslated. The writer puts one
+// item on each line, in order.
 std::optional<std::string> FileText(const langcheck::LanguageFile& english,
-                                    const NewLanguage& language, AddLanguageOutcome& outcome) {
+                                    const NewLanguage& language, bool frame,
+                                    std::vector<std::string>& refusals, WrittenFile& written) {
   Items items;
   IdSet marked;
   bool hasStyle = false;
   for (auto [id, text] : DistinctItems(english)) {
-    const bool isName = id == WString(lm::kLanguageNameId);
-    const bool isStyle = id == Wide("IDS_LAYOUT_STYLE");
+    const bool isName = frame && id == WString(lm::kLanguageNameId);
+    const bool isStyle = frame && id == Wide("IDS_LAYOUT_STYLE");
     if (isName) text = Wide(language.displayName);
     if (isStyle) text = Wide(language.rtl ? "RTL" : "LTR");
     hasStyle = hasStyle || isStyle;
     if (!isName && !isStyle) marked.insert(id);
     items.emplace_back(id, text);
   }
-  if (!hasStyle) items.emplace_back(Wide("IDS_LAYOUT_STYLE"), Wide(language.rtl ? "RTL" : "LTR"));
-  auto text = CheckedFileText(items, outcome.refusals, marked);
+  if (frame && !hasStyle) {
+    items.emplace_back(Wide("IDS_LAYOUT_STYLE"), Wide(language.rtl ? "RTL" : "LTR"));
+  }
+  auto text = CheckedFileText(items, refusals, marked);
   if (!text) return std::nullopt;
-  outcome.untranslated = marked.size();
-  outcome.texts = items.size();
+  written.untranslated = marked.size();
+  written.texts = items.size();
   return text;
+}
+
+// A language file to write: where, and its text.
+struct PlannedFile {
+  fs::path path;
+  std::string text;
+  WrittenFile written;
+};
+
+// The new language's file of `module` from its English one, when the tree has that and not the
+// file already; a refusal when the file would lie outside the tree.
+void PlanFile(const fs::path& root, const langcheck::Tree& tree, const std::string& module,
+              const NewLanguage& language, std::vector<PlannedFile>& planned,
+              std::vector<std::string>& refusals) {
+  const bool frame = module == kFrame;
+  const langcheck::Module* found = tree.Find(module);
+  const langcheck::LanguageFile* english = found ? found->Find(kEnglish) : nullptr;
+  if (english == nullptr || !english->usable) return;
+  std::string outside;
+  const auto path = LanguageFileInTree(root, module, language.code, outside);
+  if (!path) {
+    refusals.push_back(outside);
+    return;
+  }
+  std::error_code error;
+  if (!frame && fs::exists(fs::symlink_status(*path, error))) return;  // a translator's already
+  PlannedFile file;
+  file.path = *path;
+  file.written.relative = "Plugins/" + module + "/" + module + language.code + ".lang";
+  auto text = FileText(*english, language, frame, refusals, file.written);
+  if (!text) return;
+  if (const auto problem = toolsupport::ReplaceableProblem(file.path)) {
+    refusals.push_back(file.written.relative + ": " + *problem);
+    return;
+  }
+  file.text = std::move(*text);
+  planned.push_back(std::move(file));
 }
 
 }  // namespace
@@ -124,21 +179,58 @@ AddLanguageOutcome AddLanguage(const fs::path& root, const lm::InstallPaths& pat
   }
   if (!outcome.refusals.empty()) return outcome;
   CheckTree(root, *frame, language, outcome.refusals);
-  std::string outside;
-  const auto path = LanguageFileInTree(root, kFrame, language.code, outside);
-  if (!path) outcome.refusals.push_back(outside);
   if (!outcome.refusals.empty()) return outcome;
-  const auto text = FileText(*english, language, outcome);
-  if (!text) return outcome;
-  outcome.written = "Plugins/" + std::string(kFrame) + "/" + kFrame + language.code + ".lang";
-  if (const auto problem = toolsupport::WriteOutputFile(*path, *text)) {
-    outcome.refusals.push_back(outcome.written + " not written: " + *problem);
-    outcome.written.clear();
+
+  // Everything is checked before the first write: the files' texts and places, the edits of
+  // the configuration, and that each file can be replaced.
+  std::vector<PlannedFile> planned;
+  for (const std::string module : {kFrame, kLocaleMgrModule}) {
+    PlanFile(root, tree, module, language, planned, outcome.refusals);
+  }
+  if (!outcome.refusals.empty()) return outcome;
+  LanguageRegistration registration(root, paths,
+                                    {{language.code, language.name, language.displayName}},
+                                    kCommand, /*sysConfigList=*/true);
+  const auto refuseWith = [&](RegisterOutcome registered) {
+    for (const auto& [what, problems] : registered.failures) {
+      for (const std::string& problem : problems) {
+        outcome.refusals.push_back(what == kCommand ? problem : what + ": " + problem);
+      }
+    }
+  };
+  if (!registration.Prepare()) {
+    refuseWith(registration.Outcome());
     return outcome;
   }
-  outcome.registered =
-      RegisterLanguages(root, paths, {{language.code, language.name, language.displayName}},
-                        "langconv add-language", /*sysConfigList=*/true);
+
+  // A write that fails takes back the files written before it, so that a second try starts
+  // from the same tree.
+  std::vector<const PlannedFile*> written;
+  const auto takeBack = [&] {
+    for (const PlannedFile* file : written) {
+      std::error_code error;
+      if (!fs::remove(file->path, error)) {
+        outcome.refusals.push_back(file->written.relative +
+                                   " could not be removed again: " + error.message());
+      }
+    }
+  };
+  for (const PlannedFile& file : planned) {
+    if (const auto problem = toolsupport::WriteOutputFile(file.path, file.text)) {
+      outcome.refusals.push_back(file.written.relative + " not written: " + *problem);
+      takeBack();
+      return outcome;
+    }
+    written.push_back(&file);
+  }
+  if (!registration.Write()) {
+    refuseWith(registration.Outcome());
+    takeBack();
+    return outcome;
+  }
+  for (const PlannedFile& file : planned) outcome.written.push_back(file.written);
+  registration.Check();
+  outcome.registered = registration.Outcome();
   return outcome;
 }
 

@@ -19,8 +19,10 @@ int AddLanguageCommand(const std::filesystem::path& root, const lm::InstallPaths
     std::cerr << "langconv add-language: nothing written\n";
     return 1;
   }
-  std::cout << toolsupport::Printable(outcome.written) << ": " << outcome.texts << " texts, "
-            << outcome.untranslated << " untranslated\n";
+  for (const WrittenFile& file : outcome.written) {
+    std::cout << toolsupport::Printable(file.relative) << ": " << file.texts << " texts, "
+              << file.untranslated << " untranslated\n";
+  }
   for (const std::string& line : outcome.registered.offered) {
     std::cout << toolsupport::Printable(line) << '\n';
   }

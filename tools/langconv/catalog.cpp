@@ -164,14 +164,14 @@ void AddFractionForms(Catalog& catalog, const langcheck::LanguageFile* translati
 }  // namespace
 
 Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
-                     const std::set<std::string>& customisations, const SourceNotes* notes) {
+                     const langcheck::CustomisationSet& customisations, const SourceNotes* notes) {
   return BuildCatalog(module.name, module.Find(kEnglish),
                       code.empty() ? nullptr : module.Find(code), code, customisations, notes);
 }
 
 Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* english,
                      const langcheck::LanguageFile* translation, const std::string& code,
-                     const std::set<std::string>& customisations, const SourceNotes* notes) {
+                     const langcheck::CustomisationSet& customisations, const SourceNotes* notes) {
   Catalog catalog;
   catalog.module = module;
   catalog.code = code;

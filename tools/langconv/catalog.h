@@ -16,6 +16,7 @@
 
 #include "LocaleMgr/LocaleMgrPlural.hpp"
 #include "tools/scan/model.h"
+#include "tools/scan/variants.h"
 
 namespace langconv {
 
@@ -100,12 +101,12 @@ std::vector<std::pair<WString, WString>> DistinctItems(const langcheck::Language
 // previous one (a form of a family makes the family so); its comment gives the translator's
 // comments.
 Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
-                     const std::set<std::string>& customisations,
+                     const langcheck::CustomisationSet& customisations,
                      const SourceNotes* notes = nullptr);
 // The same from the module's English file and its file for `code` (null: none).
 Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* english,
                      const langcheck::LanguageFile* translation, const std::string& code,
-                     const std::set<std::string>& customisations, const SourceNotes* notes);
+                     const langcheck::CustomisationSet& customisations, const SourceNotes* notes);
 
 // A PO file brought up to date with its module's English texts, as msgmerge does with the
 // string id as the key: an entry of `old` whose id `current` has keeps its translation, its

@@ -52,7 +52,7 @@ bool ResolvePlurals(Catalog& catalog, const std::string& pluralForms,
         MatchPluralForms(localemgr::PluralRules::ForLocale(catalog.code), *forms, language, error);
   }
   if (!match) {
-    errors.push_back("Plural-Forms \"" + pluralForms + "\" refused: " + error +
+    errors.push_back("Plural-Forms \"" + Abridged(pluralForms) + "\" refused: " + error +
                      "; nothing written");
     return false;
   }

@@ -12,41 +12,37 @@ using localemgr::PluralCategory;
 using localemgr::PluralCategoryName;
 using localemgr::PluralRules;
 
-// One node of a read expression: a number, `n`, or an operator over one to three nodes.
-struct PluralExpression::Node {
-  enum class Kind { kNumber, kN, kNot, kBinary, kChoice } kind = Kind::kNumber;
-  std::string op;  // for kBinary
-  std::uint64_t value = 0;
-  std::shared_ptr<const Node> a, b, c;
-};
-
 namespace {
 
-using Node = PluralExpression::Node;
-using NodePtr = std::shared_ptr<const Node>;
+using Step = PluralExpression::Step;
+using Code = Step::Code;
 
-// Recursive descent over C's precedence levels, lowest first.
+// Recursive descent over C's precedence levels, lowest first, writing the program as it reads:
+// each level's operands, then its operator. The descent recurses only per level of nesting, which
+// kMaxPluralNesting bounds; a chain of operators of one level is a loop.
 class ExpressionReader {
  public:
   explicit ExpressionReader(std::string_view text) : text_(text) {}
 
-  NodePtr Read(std::string& error) {
-    NodePtr root = Choice();
+  bool Read(std::vector<Step>& steps, std::string& error) {
+    Choice();
     Blanks();
-    if (root && at_ != text_.size()) Fail("unexpected '" + std::string(1, text_[at_]) + "'");
+    if (error_.empty() && at_ != text_.size()) {
+      Fail("unexpected '" + std::string(1, text_[at_]) + "'");
+    }
     if (!error_.empty()) {
       error = error_ + " at offset " + std::to_string(at_);
-      return nullptr;
+      return false;
     }
-    return root;
+    steps = std::move(steps_);
+    return true;
   }
 
  private:
-  static constexpr int kMaxDepth = 100;
-
   void Fail(std::string message) {
     if (error_.empty()) error_ = std::move(message);
   }
+  bool Failed() const { return !error_.empty(); }
   void Blanks() {
     while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
   }
@@ -56,126 +52,134 @@ class ExpressionReader {
     at_ += symbol.size();
     return true;
   }
-  static NodePtr Make(Node node) { return std::make_shared<const Node>(std::move(node)); }
+  std::size_t Emit(Code code, std::uint64_t value = 0) {
+    steps_.push_back({code, value});
+    return steps_.size() - 1;
+  }
+  bool Enter() {
+    if (++depth_ > kMaxPluralNesting) Fail("the expression is nested too deeply");
+    return !Failed();
+  }
 
-  NodePtr Choice() {
-    if (++depth_ > kMaxDepth) {
-      Fail("the expression is nested too deeply");
-      return nullptr;
-    }
-    NodePtr condition = Binary(0);
-    if (condition && Take("?")) {
-      NodePtr yes = Choice();
-      if (yes && !Take(":")) Fail("'?' without ':'");
-      NodePtr no = error_.empty() ? Choice() : nullptr;
-      --depth_;
-      if (!error_.empty()) return nullptr;
-      return Make({Node::Kind::kChoice, "", 0, condition, yes, no});
+  // condition ? yes : no, as: condition, jump-if-zero to no, yes, jump past no, no.
+  void Choice() {
+    if (Enter()) {
+      Binary(0);
+      if (!Failed() && Take("?")) {
+        const std::size_t toNo = Emit(Code::kJumpIfZero);
+        Choice();
+        if (!Failed() && !Take(":")) Fail("'?' without ':'");
+        const std::size_t toEnd = Emit(Code::kJump);
+        steps_[toNo].value = steps_.size();
+        if (!Failed()) Choice();
+        steps_[toEnd].value = steps_.size();
+      }
     }
     --depth_;
-    return error_.empty() ? condition : nullptr;
   }
 
   // The binary levels, loosest first; each is left-associative.
-  NodePtr Binary(std::size_t level) {
-    static const std::vector<std::vector<std::string_view>> kLevels = {
-        {"||"}, {"&&"}, {"==", "!="}, {"<=", ">=", "<", ">"}, {"+", "-"}, {"*", "/", "%"}};
-    if (level == kLevels.size()) return Unary();
-    NodePtr left = Binary(level + 1);
-    while (left) {
-      std::string_view found;
-      for (std::string_view op : kLevels[level]) {
-        Blanks();
-        // `<` must not take the start of `<=`; `|`/`&` alone are not operators here.
-        if (text_.substr(at_, op.size()) == op) {
-          found = op;
+  void Binary(std::size_t level) {
+    struct Operator {
+      std::string_view symbol;
+      Code code;
+    };
+    // `<` comes after `<=` so that it does not take the start of it; `|`/`&` alone are not
+    // operators here.
+    static const std::vector<std::vector<Operator>> kLevels = {
+        {{"||", Code::kOr}},
+        {{"&&", Code::kAnd}},
+        {{"==", Code::kEqual}, {"!=", Code::kNotEqual}},
+        {{"<=", Code::kLessEqual},
+         {">=", Code::kGreaterEqual},
+         {"<", Code::kLess},
+         {">", Code::kGreater}},
+        {{"+", Code::kAdd}, {"-", Code::kSubtract}},
+        {{"*", Code::kMultiply}, {"/", Code::kDivide}, {"%", Code::kModulo}}};
+    if (level == kLevels.size()) {
+      Unary();
+      return;
+    }
+    Binary(level + 1);
+    while (!Failed()) {
+      Blanks();
+      const Operator* found = nullptr;
+      for (const Operator& op : kLevels[level]) {
+        if (text_.substr(at_, op.symbol.size()) == op.symbol) {
+          found = &op;
           break;
         }
       }
-      if (found.empty()) break;
-      at_ += found.size();
-      NodePtr right = Binary(level + 1);
-      if (!right) return nullptr;
-      left = Make({Node::Kind::kBinary, std::string(found), 0, left, right, nullptr});
+      if (found == nullptr) break;
+      at_ += found->symbol.size();
+      Binary(level + 1);
+      Emit(found->code);
     }
-    return left;
   }
 
-  NodePtr Unary() {
-    if (++depth_ > kMaxDepth) {
-      Fail("the expression is nested too deeply");
-      return nullptr;
-    }
-    NodePtr result;
-    Blanks();
-    if (Take("!")) {
-      NodePtr operand = Unary();
-      if (operand) result = Make({Node::Kind::kNot, "", 0, operand, nullptr, nullptr});
-    } else if (Take("(")) {
-      result = Choice();
-      if (result && !Take(")")) Fail("'(' without ')'");
-    } else if (Take("n")) {
-      result = Make({Node::Kind::kN, "", 0, nullptr, nullptr, nullptr});
-    } else if (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_]))) {
-      std::uint64_t value = 0;
-      const auto [end, ec] =
-          std::from_chars(text_.data() + at_, text_.data() + text_.size(), value);
-      if (ec != std::errc()) {
-        Fail("a number too large");
+  void Unary() {
+    if (Enter()) {
+      Blanks();
+      if (Take("!")) {
+        Unary();
+        Emit(Code::kNot);
+      } else if (Take("(")) {
+        Choice();
+        if (!Failed() && !Take(")")) Fail("'(' without ')'");
+      } else if (Take("n")) {
+        Operand(Code::kN, 0);
+      } else if (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_]))) {
+        std::uint64_t value = 0;
+        const auto [end, ec] =
+            std::from_chars(text_.data() + at_, text_.data() + text_.size(), value);
+        if (ec != std::errc()) {
+          Fail("a number too large");
+        } else {
+          at_ = static_cast<std::size_t>(end - text_.data());
+          Operand(Code::kNumber, value);
+        }
       } else {
-        at_ = static_cast<std::size_t>(end - text_.data());
-        result = Make({Node::Kind::kNumber, "", value, nullptr, nullptr, nullptr});
+        Fail(at_ < text_.size() ? "unexpected '" + std::string(1, text_[at_]) + "'"
+                                : "the expression ends too early");
       }
-    } else {
-      Fail(at_ < text_.size() ? "unexpected '" + std::string(1, text_[at_]) + "'"
-                              : "the expression ends too early");
     }
     --depth_;
-    return error_.empty() ? result : nullptr;
+  }
+
+  void Operand(Code code, std::uint64_t value) {
+    if (++operands_ > kMaxPluralOperands) {
+      Fail("the expression has more than " + std::to_string(kMaxPluralOperands) + " numbers and n");
+      return;
+    }
+    Emit(code, value);
   }
 
   std::string_view text_;
   std::size_t at_ = 0;
   int depth_ = 0;
+  std::size_t operands_ = 0;
   std::string error_;
+  std::vector<Step> steps_;
 };
 
-std::optional<std::uint64_t> Evaluate(const Node& node, std::uint64_t n) {
-  switch (node.kind) {
-    case Node::Kind::kNumber:
-      return node.value;
-    case Node::Kind::kN:
-      return n;
-    case Node::Kind::kNot: {
-      const auto a = Evaluate(*node.a, n);
-      if (!a) return std::nullopt;
-      return *a == 0 ? 1 : 0;
+// The most values the stack of `steps` holds at once (a jump's two paths hold the same).
+std::size_t StackDepth(const std::vector<Step>& steps) {
+  std::size_t depth = 0, most = 0;
+  for (const Step& step : steps) {
+    switch (step.code) {
+      case Code::kNumber:
+      case Code::kN:
+        most = std::max(most, ++depth);
+        break;
+      case Code::kNot:
+      case Code::kJump:
+        break;
+      default:  // a binary operator, or the condition a jump takes
+        --depth;
+        break;
     }
-    case Node::Kind::kChoice: {
-      const auto condition = Evaluate(*node.a, n);
-      if (!condition) return std::nullopt;
-      return Evaluate(*condition != 0 ? *node.b : *node.c, n);
-    }
-    case Node::Kind::kBinary:
-      break;
   }
-  const auto a = Evaluate(*node.a, n);
-  const auto b = Evaluate(*node.b, n);
-  if (!a || !b) return std::nullopt;
-  const std::string& op = node.op;
-  if (op == "||") return (*a != 0 || *b != 0) ? 1 : 0;
-  if (op == "&&") return (*a != 0 && *b != 0) ? 1 : 0;
-  if (op == "==") return *a == *b ? 1 : 0;
-  if (op == "!=") return *a != *b ? 1 : 0;
-  if (op == "<") return *a < *b ? 1 : 0;
-  if (op == "<=") return *a <= *b ? 1 : 0;
-  if (op == ">") return *a > *b ? 1 : 0;
-  if (op == ">=") return *a >= *b ? 1 : 0;
-  if (op == "+") return *a + *b;
-  if (op == "-") return *a - *b;
-  if (op == "*") return *a * *b;
-  if (*b == 0) return std::nullopt;  // "/" and "%"
-  return op == "/" ? *a / *b : *a % *b;
+  return most;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -283,15 +287,90 @@ std::string_view ConditionOf(std::string_view rules, PluralCategory category) {
 }  // namespace
 
 std::optional<PluralExpression> PluralExpression::Parse(std::string_view text, std::string& error) {
-  NodePtr root = ExpressionReader(text).Read(error);
-  if (!root) return std::nullopt;
   PluralExpression expression;
-  expression.root_ = std::move(root);
+  if (!ExpressionReader(text).Read(expression.steps_, error)) return std::nullopt;
+  expression.depth_ = StackDepth(expression.steps_);
   return expression;
 }
 
 std::optional<std::uint64_t> PluralExpression::Evaluate(std::uint64_t n) const {
-  return langconv::Evaluate(*root_, n);
+  // Small enough for every expression gettext writes; a longer one takes the heap.
+  constexpr std::size_t kInline = 32;
+  std::uint64_t inlineStack[kInline];
+  std::vector<std::uint64_t> heapStack;
+  std::uint64_t* stack = inlineStack;
+  if (depth_ > kInline) {
+    heapStack.resize(depth_);
+    stack = heapStack.data();
+  }
+  std::size_t top = 0;  // values on the stack
+  for (std::size_t at = 0; at < steps_.size(); ++at) {
+    const Step& step = steps_[at];
+    switch (step.code) {
+      case Code::kNumber:
+        stack[top++] = step.value;
+        continue;
+      case Code::kN:
+        stack[top++] = n;
+        continue;
+      case Code::kNot:
+        stack[top - 1] = stack[top - 1] == 0 ? 1 : 0;
+        continue;
+      case Code::kJumpIfZero:
+        if (stack[--top] == 0) at = static_cast<std::size_t>(step.value) - 1;
+        continue;
+      case Code::kJump:
+        at = static_cast<std::size_t>(step.value) - 1;
+        continue;
+      default:
+        break;
+    }
+    const std::uint64_t b = stack[--top];
+    std::uint64_t& a = stack[top - 1];
+    switch (step.code) {
+      case Code::kOr:
+        a = (a != 0 || b != 0) ? 1 : 0;
+        break;
+      case Code::kAnd:
+        a = (a != 0 && b != 0) ? 1 : 0;
+        break;
+      case Code::kEqual:
+        a = a == b ? 1 : 0;
+        break;
+      case Code::kNotEqual:
+        a = a != b ? 1 : 0;
+        break;
+      case Code::kLess:
+        a = a < b ? 1 : 0;
+        break;
+      case Code::kLessEqual:
+        a = a <= b ? 1 : 0;
+        break;
+      case Code::kGreater:
+        a = a > b ? 1 : 0;
+        break;
+      case Code::kGreaterEqual:
+        a = a >= b ? 1 : 0;
+        break;
+      case Code::kAdd:
+        a += b;
+        break;
+      case Code::kSubtract:
+        a -= b;
+        break;
+      case Code::kMultiply:
+        a *= b;
+        break;
+      case Code::kDivide:
+      case Code::kModulo:
+        if (b == 0) return std::nullopt;
+        a = step.code == Code::kDivide ? a / b : a % b;
+        break;
+      default:
+        break;
+    }
+  }
+  return stack[0];
 }
 
 std::optional<PluralForms> ParsePluralForms(std::string_view header, std::string& error) {
@@ -326,7 +405,7 @@ std::optional<PluralForms> ParsePluralForms(std::string_view header, std::string
   forms.expression = std::string(Trim(rest));
   std::optional<PluralExpression> plural = PluralExpression::Parse(forms.expression, error);
   if (!plural) {
-    error = "plural=" + forms.expression + ": " + error;
+    error = "plural=" + Abridged(forms.expression) + ": " + error;
     return std::nullopt;
   }
   forms.plural = std::move(*plural);
@@ -351,7 +430,7 @@ std::optional<PluralMatch> MatchPluralForms(const PluralRules& rules, const Plur
   for (std::uint64_t n : PluralSampleNumbers()) {
     const std::optional<std::uint64_t> index = forms.plural.Evaluate(n);
     if (!index || *index >= static_cast<std::uint64_t>(forms.count)) {
-      error = std::string(language) + ": plural=" + forms.expression + " gives " +
+      error = std::string(language) + ": plural=" + Abridged(forms.expression) + " gives " +
               (index ? "form " + std::to_string(*index) : std::string("no form")) + " for " +
               std::to_string(n) + ", and the file has " + std::to_string(forms.count);
       return std::nullopt;
@@ -362,7 +441,7 @@ std::optional<PluralMatch> MatchPluralForms(const PluralRules& rules, const Plur
   PluralMatch match;
   for (const auto& [category, found] : indices) {
     if (found.size() > 1) {
-      error = std::string(language) + ": the plural forms (" + forms.expression +
+      error = std::string(language) + ": the plural forms (" + Abridged(forms.expression) +
               ") do not match the language's rules (" + std::string(rules.Locale()) +
               "): the numbers of '" + std::string(PluralCategoryName(category)) + "' take " +
               std::to_string(found.size()) + " different forms";
@@ -372,12 +451,20 @@ std::optional<PluralMatch> MatchPluralForms(const PluralRules& rules, const Plur
     match.indexOf.push_back(static_cast<int>(*found.begin()));
   }
   if (reached.size() != static_cast<std::size_t>(forms.count)) {
-    error = std::string(language) + ": the plural forms (" + forms.expression + ") have " +
-            std::to_string(forms.count) + " forms, of which the language's numbers use " +
-            std::to_string(reached.size());
+    error = std::string(language) + ": the plural forms (" + Abridged(forms.expression) +
+            ") have " + std::to_string(forms.count) +
+            " forms, of which the language's numbers use " + std::to_string(reached.size());
     return std::nullopt;
   }
   return match;
+}
+
+std::string Abridged(std::string_view text) {
+  constexpr std::size_t kShown = 80;
+  if (text.size() <= kShown) return std::string(text);
+  std::size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
 }
 
 }  // namespace langconv

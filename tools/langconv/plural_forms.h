@@ -10,8 +10,8 @@
 #ifndef LOCALEMGR_TOOLS_LANGCONV_PLURAL_FORMS_H
 #define LOCALEMGR_TOOLS_LANGCONV_PLURAL_FORMS_H
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +23,13 @@
 namespace langconv {
 
 // A gettext plural expression, read once: `n`, decimal numbers, `! * / % + - < <= > >= == !=
-// && || ?:` and parentheses, with C's precedence.
+// && || ?:` and parentheses, with C's precedence. It is read into a flat program run on a
+// stack, so neither reading nor evaluating recurses per term; parentheses and `?:` nest at most
+// kMaxPluralNesting deep and an expression holds at most kMaxPluralOperands numbers and `n`s
+// (gettext's own expressions hold a few dozen), beyond which it is refused.
+inline constexpr int kMaxPluralNesting = 100;
+inline constexpr std::size_t kMaxPluralOperands = 1000;
+
 class PluralExpression {
  public:
   // The expression, or nothing with `error` set when it is not one.
@@ -32,10 +38,35 @@ class PluralExpression {
   // The value for `n`; nothing when the expression divides by zero.
   std::optional<std::uint64_t> Evaluate(std::uint64_t n) const;
 
-  struct Node;
+  // One step of the program: an operand pushed, an operator applied to the values on top of the
+  // stack, or a jump (`?:`) to the step `value`.
+  struct Step {
+    enum class Code : std::uint8_t {
+      kNumber,
+      kN,
+      kNot,
+      kOr,
+      kAnd,
+      kEqual,
+      kNotEqual,
+      kLess,
+      kLessEqual,
+      kGreater,
+      kGreaterEqual,
+      kAdd,
+      kSubtract,
+      kMultiply,
+      kDivide,
+      kModulo,
+      kJumpIfZero,
+      kJump
+    } code = Code::kNumber;
+    std::uint64_t value = 0;
+  };
 
  private:
-  std::shared_ptr<const Node> root_;
+  std::vector<Step> steps_;
+  std::size_t depth_ = 0;  // the most values the stack holds at once
 };
 
 struct PluralForms {
@@ -62,6 +93,10 @@ struct PluralMatch {
 std::optional<PluralMatch> MatchPluralForms(const localemgr::PluralRules& rules,
                                             const PluralForms& forms, std::string_view language,
                                             std::string& error);
+
+// `text` as a message shows it: whole up to 80 bytes, else its first 80 (cut where a UTF-8
+// sequence starts) and "...", so that a refused expression of any length makes a short message.
+std::string Abridged(std::string_view text);
 
 // The integers both rule sets are asked about (plural_numbers.h).
 using langcheck::PluralSampleNumbers;

@@ -29,9 +29,11 @@ struct ConfigFile {
   std::string after;
 };
 
-class Registration {
+}  // namespace
+
+class LanguageRegistration::Impl {
  public:
-  Registration(const fs::path& root, const lm::InstallPaths& paths, std::string command)
+  Impl(const fs::path& root, const lm::InstallPaths& paths, std::string command)
       : root_(root), paths_(paths), command_(std::move(command)) {}
 
   // Reads both files and makes every edit in memory; false when one cannot be made.
@@ -71,6 +73,32 @@ class Registration {
     return true;
   }
 
+  // Whether every file Write would change can be replaced; with `sysConfigList` SysConfig.dat
+  // too when its list is the one in use, whose bytes are kept so that a failed write can put
+  // them back.
+  bool CheckReplaceable(bool sysConfigList) {
+    std::vector<std::string> refusals;
+    for (const ConfigFile* file : {&shortForms_, &config_}) {
+      if (!file->before || file->after == *file->before) continue;
+      if (const auto problem = toolsupport::ReplaceableProblem(root_ / file->relative)) {
+        refusals.push_back(file->relative + ": " + *problem);
+      }
+    }
+    if (sysConfigList && !commonList_ && !SysConfigNames().empty()) {
+      sysConfig_.emplace();
+      const fs::path path = root_ / SysConfigName();
+      if (auto problem = toolsupport::ReadInputFile(path, *sysConfig_)) {
+        refusals.push_back(SysConfigName() + ": " + *problem);
+      } else if (auto replace = toolsupport::ReplaceableProblem(path)) {
+        refusals.push_back(SysConfigName() + ": " + *replace);
+      }
+    }
+    if (refusals.empty()) return true;
+    refusals.push_back("nothing registered: no configuration file was changed");
+    Fail(command_, refusals);
+    return false;
+  }
+
   // Writes the changed files (and SysConfig.dat's names); false, with every file put back, when
   // a write fails.
   bool Write(const std::vector<LanguageToRegister>& languages, bool sysConfigList) {
@@ -80,6 +108,9 @@ class Registration {
         if (!WriteFile(done->relative, *done->before)) {
           Fail(done->relative, {"could not be put back as it was: it holds the new languages"});
         }
+      }
+      if (sysConfig_ && !WriteFile(SysConfigName(), *sysConfig_)) {
+        Fail(SysConfigName(), {"could not be put back as it was"});
       }
       Fail(command_, {"nothing registered"});
       return false;
@@ -133,6 +164,8 @@ class Registration {
   RegisterOutcome Outcome() { return std::move(outcome_); }
 
  private:
+  static std::string SysConfigName() { return Utf8(lm::WString(lm::kSysConfigFile)); }
+
   std::vector<lm::WString> SysConfigNames() const {
     return lm::ReadProfileList(lm::kLanguageSection, LM_TEXT("name"), lm::kSysConfigFile, paths_);
   }
@@ -155,20 +188,36 @@ class Registration {
   std::string command_;
   ConfigFile shortForms_{"LangAreaForShort.xml", std::nullopt, ""};
   ConfigFile config_{"Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml", std::nullopt, ""};
-  bool commonList_ = false;  // every language went into the common list
+  std::optional<std::string> sysConfig_;  // SysConfig.dat before, when Write may change it
+  bool commonList_ = false;               // every language went into the common list
   bool sysConfigWritten_ = false;
   RegisterOutcome outcome_;
 };
 
-}  // namespace
+LanguageRegistration::LanguageRegistration(const fs::path& root, const lm::InstallPaths& paths,
+                                           std::vector<LanguageToRegister> languages,
+                                           std::string command, bool sysConfigList)
+    : impl_(std::make_unique<Impl>(root, paths, std::move(command))),
+      languages_(std::move(languages)),
+      sysConfigList_(sysConfigList) {}
+
+LanguageRegistration::~LanguageRegistration() = default;
+
+bool LanguageRegistration::Prepare() {
+  return impl_->Edit(languages_) && impl_->CheckReplaceable(sysConfigList_);
+}
+
+bool LanguageRegistration::Write() { return impl_->Write(languages_, sysConfigList_); }
+
+void LanguageRegistration::Check() { impl_->Check(languages_); }
+
+RegisterOutcome LanguageRegistration::Outcome() { return impl_->Outcome(); }
 
 RegisterOutcome RegisterLanguages(const fs::path& root, const lm::InstallPaths& paths,
                                   const std::vector<LanguageToRegister>& languages,
                                   const std::string& command, bool sysConfigList) {
-  Registration registration(root, paths, command);
-  if (registration.Edit(languages) && registration.Write(languages, sysConfigList)) {
-    registration.Check(languages);
-  }
+  LanguageRegistration registration(root, paths, languages, command, sysConfigList);
+  if (registration.Prepare() && registration.Write()) registration.Check();
   return registration.Outcome();
 }
 

@@ -13,6 +13,7 @@
 #define LOCALEMGR_TOOLS_LANGCONV_REGISTER_LANGUAGES_H
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,33 @@ struct RegisterOutcome {
 RegisterOutcome RegisterLanguages(const std::filesystem::path& root, const lm::InstallPaths& paths,
                                   const std::vector<LanguageToRegister>& languages,
                                   const std::string& command, bool sysConfigList);
+
+// The same in steps, for a command that writes files of its own beside the registration and
+// must change all of them or none (add-language): Prepare makes every edit in memory and checks
+// that each file the registration would write can be replaced; Write writes them (a failed write
+// puts back the ones written before, SysConfig.dat too); Check asks a service of the tree. Each
+// step's problems go into Outcome().failures; a step that returns false wrote nothing that is
+// still there.
+class LanguageRegistration {
+ public:
+  LanguageRegistration(const std::filesystem::path& root, const lm::InstallPaths& paths,
+                       std::vector<LanguageToRegister> languages, std::string command,
+                       bool sysConfigList);
+  ~LanguageRegistration();
+  LanguageRegistration(const LanguageRegistration&) = delete;
+  LanguageRegistration& operator=(const LanguageRegistration&) = delete;
+
+  bool Prepare();
+  bool Write();
+  void Check();
+  RegisterOutcome Outcome();
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+  std::vector<LanguageToRegister> languages_;
+  bool sysConfigList_;
+};
 
 }  // namespace langconv
 

@@ -51,7 +51,7 @@ struct Family {
 }  // namespace
 
 MessageCounts CountMessages(const LanguageFile& english, const LanguageFile* translation,
-                            const std::string& code, const std::set<std::string>& customisations) {
+                            const std::string& code, const CustomisationSet& customisations) {
   MessageCounts counts;
   if (!english.usable) return counts;
   if (translation != nullptr && !translation->usable) translation = nullptr;

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "tools/scan/model.h"
+#include "tools/scan/variants.h"
 
 namespace langcheck {
 
@@ -40,7 +41,7 @@ std::string Described(const MessageCounts& counts);
 // translation's language `code`; `customisations` names the variants' customisations
 // (variants.h).
 MessageCounts CountMessages(const LanguageFile& english, const LanguageFile* translation,
-                            const std::string& code, const std::set<std::string>& customisations);
+                            const std::string& code, const CustomisationSet& customisations);
 
 }  // namespace langcheck
 

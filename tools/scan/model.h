@@ -190,6 +190,9 @@ struct Module {
 struct Tree {
   std::string root;             // with its final separator, as the service's module directory
   std::vector<Module> modules;  // by name
+  // Names of language files ("Plugins/<module>/<name>", as the file system has them) that the
+  // library's search never returns: not UTF-8, or holding a character Windows refuses.
+  std::vector<std::string> unnamable;
 
   const Module* Find(const std::string& name) const {
     for (const Module& module : modules) {

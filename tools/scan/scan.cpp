@@ -7,6 +7,7 @@
 
 #include "config/language_catalog.h"
 #include "platform/platform.h"
+#include "platform/search_rules.h"
 #include "resources/language_file.h"
 #include "support/constants.h"
 #include "support/text.h"
@@ -282,6 +283,38 @@ std::vector<LanguageFile> ListLanguageFiles(const lm::InstallPaths& paths,
   return files;
 }
 
+namespace {
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// The names in a module's folder that would be its language files but that the library's
+// search skips (platform/search_rules.h), as "Plugins/<module>/<name>".
+void UnnamableFiles(const fs::path& root, const std::string& module,
+                    std::vector<std::string>& out) {
+  const std::string prefix = LowerAscii(module);
+  std::vector<std::string> found;
+  std::error_code error;
+  const fs::path folder = root / "Plugins" / fs::path(std::u8string(module.begin(), module.end()));
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = Utf8Path(entry->path().filename());
+    const std::string folded = LowerAscii(name);
+    if (folded.starts_with(prefix) && folded.ends_with(".lang") &&
+        !lm::platform::IsWindowsFileName(name)) {
+      found.push_back("Plugins/" + module + "/" + name);
+    }
+  }
+  std::sort(found.begin(), found.end());
+  out.insert(out.end(), found.begin(), found.end());
+}
+
+}  // namespace
+
 Tree ScanTree(const lm::InstallPaths& paths, const fs::path& root, const ScanScope& scope) {
   Tree tree;
   tree.root = Utf8Path(root);
@@ -290,6 +323,7 @@ Tree ScanTree(const lm::InstallPaths& paths, const fs::path& root, const ScanSco
     if (!scope.modules.empty() && !scope.modules.contains(name)) continue;
     Module module;
     module.name = name;
+    if (scope.codes.empty()) UnnamableFiles(root, name, tree.unnamable);
     for (const LanguageFile& listed : ListLanguageFiles(paths, name)) {
       if (!scope.codes.empty() && !scope.codes.contains(listed.code)) continue;
       module.files.push_back(ReadLanguageFile(paths, name, FileName(paths, listed)));

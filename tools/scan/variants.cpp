@@ -6,12 +6,12 @@
 
 namespace langcheck {
 
-std::set<std::string> CustomisationNames(const Tree& tree, const Explanation& explanation,
-                                         const std::string& customize) {
+CustomisationSet CustomisationNames(const Tree& tree, const Explanation& explanation,
+                                    const std::string& customize) {
   // Those the configuration and the command line name, and the lower-case suffixes of ids (ids
   // themselves are written in capitals). A plural form's category (IDS_X:one) is no suffix: a
   // customised form puts its suffix after it (IDS_X:one_kiosk).
-  std::set<std::string> names;
+  CustomisationSet names;
   for (const std::string& name : explanation.customizeNames) {
     if (!name.empty()) names.insert(name);
   }
@@ -36,14 +36,18 @@ std::set<std::string> CustomisationNames(const Tree& tree, const Explanation& ex
 }
 
 std::pair<std::string, std::string> VariantOf(const std::string& id,
-                                              const std::set<std::string>& names) {
-  for (const std::string& name : names) {
-    const std::string suffix = "_" + name;
-    if (id.size() > suffix.size() && id.ends_with(suffix)) {
-      return {name, id.substr(0, id.size() - suffix.size())};
-    }
+                                              const CustomisationSet& names) {
+  // Each '_' after the first character starts a suffix that may be a name: looked up, not
+  // compared with every name. Of several, the first name in order wins.
+  const std::string* found = nullptr;
+  const std::string_view view = id;
+  for (std::size_t at = view.find('_', 1); at != std::string_view::npos && at + 1 < view.size();
+       at = view.find('_', at + 1)) {
+    const auto name = names.find(view.substr(at + 1));
+    if (name != names.end() && (found == nullptr || *name < *found)) found = &*name;
   }
-  return {};
+  if (found == nullptr) return {};
+  return {*found, id.substr(0, id.size() - found->size() - 1)};
 }
 
 }  // namespace langcheck

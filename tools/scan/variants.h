@@ -6,8 +6,10 @@
 #ifndef LOCALEMGR_TOOLS_SCAN_VARIANTS_H
 #define LOCALEMGR_TOOLS_SCAN_VARIANTS_H
 
+#include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "tools/scan/model.h"
@@ -16,11 +18,13 @@ namespace langcheck {
 
 // The names of the customisations whose variants the tree's ids may be: those the configuration
 // names, `customize`, and the lower-case suffixes of ids.
-std::set<std::string> CustomisationNames(const Tree& tree, const Explanation& explanation,
-                                         const std::string& customize);
+// Names looked up by a view of an id's end.
+using CustomisationSet = std::set<std::string, std::less<>>;
+
+CustomisationSet CustomisationNames(const Tree& tree, const Explanation& explanation,
+                                    const std::string& customize);
 // The customisation whose variant `id` is, with its plain id; both empty when it is plain.
-std::pair<std::string, std::string> VariantOf(const std::string& id,
-                                              const std::set<std::string>& names);
+std::pair<std::string, std::string> VariantOf(const std::string& id, const CustomisationSet& names);
 
 }  // namespace langcheck
 

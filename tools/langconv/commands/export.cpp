@@ -33,7 +33,7 @@ std::set<std::string> TreeCodes(const std::vector<langcheck::Module>& modules) {
 struct Source {
   const langcheck::Module& listed;  // the module's files, unread
   langcheck::LanguageFile english;
-  std::set<std::string> customisations;
+  langcheck::CustomisationSet customisations;
   SourceNotes notes;
 };
 

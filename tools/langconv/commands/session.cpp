@@ -53,7 +53,7 @@ langcheck::LanguageFile Session::ReadFile(const langcheck::LanguageFile& listed)
   return langcheck::ReadLanguageFile(paths_, listed.module, langcheck::FileName(paths_, listed));
 }
 
-std::set<std::string> Session::Customisations(const langcheck::Tree& tree) const {
+langcheck::CustomisationSet Session::Customisations(const langcheck::Tree& tree) const {
   return langcheck::CustomisationNames(tree, explanation_, options_.customize);
 }
 

@@ -20,6 +20,7 @@
 #include "support/paths.h"
 #include "tools/scan/model.h"
 #include "tools/scan/scan.h"
+#include "tools/scan/variants.h"
 
 namespace langconv {
 
@@ -46,7 +47,7 @@ class Session {
   // The customisation names for the ids of `tree` (langcheck's CustomisationNames with the
   // configuration's names and --customize): those of a module's English file are the ones
   // its entries can carry.
-  std::set<std::string> Customisations(const langcheck::Tree& tree) const;
+  langcheck::CustomisationSet Customisations(const langcheck::Tree& tree) const;
 
   // The language file of a module of the tree (a folder name the scan found) for a language.
   std::filesystem::path LanguageFilePath(const std::string& module, const std::string& code) const;
