@@ -154,7 +154,7 @@ struct Setup {
   fs::path base;           // the temporary folder: tree/ and outside/
   fs::path root;           // base/tree, as langconv takes it (absolute, normalised)
   lm::InstallPaths paths;  // the library's paths of the tree
-  langcheck::Tree scan;
+  scan::Tree scan;
   Snapshot pristine;                         // the base folder as every input finds it
   std::map<std::string, std::string> files;  // the bytes of its files
 };
@@ -236,10 +236,10 @@ Setup& TheTree() {
     fs::permissions(editor / "Editor_de-de.lang", fs::perms(0600));
     fs::create_directories(made.root / "Plugins/Fresh");
 
-    WString directory = langcheck::WidePath(made.root);
+    WString directory = scan::WidePath(made.root);
     directory += lm::platform::kPathSeparator;
     made.paths = lm::InstallPaths(directory);
-    made.scan = langcheck::ScanTree(made.paths, made.root);
+    made.scan = scan::ScanTree(made.paths, made.root);
     made.pristine = Take(made.base);
     for (const auto& [relative, node] : made.pristine) {
       if (node.kind == 'f') made.files[relative] = ReadAll(made.base / relative);
@@ -250,9 +250,8 @@ Setup& TheTree() {
 }
 
 bool Utf8Messages(const langconv::ImportResult& result) {
-  bool valid = langcheck::IsValidUtf8(result.subject) && langcheck::IsValidUtf8(result.target);
-  for (const std::string& problem : result.problems)
-    valid = valid && langcheck::IsValidUtf8(problem);
+  bool valid = scan::IsValidUtf8(result.subject) && scan::IsValidUtf8(result.target);
+  for (const std::string& problem : result.problems) valid = valid && scan::IsValidUtf8(problem);
   return valid;
 }
 
@@ -288,8 +287,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (readable && !xliff) langconv::ResolvePlurals(catalog, header.pluralForms, errors);
   // The texts of the file the import builds on, read now, before anything is written.
   std::optional<Texts> existing;
-  if (const langcheck::Module* module = tree.scan.Find(catalog.module)) {
-    if (const langcheck::LanguageFile* file = module->Find(catalog.code)) {
+  if (const scan::Module* module = tree.scan.Find(catalog.module)) {
+    if (const scan::LanguageFile* file = module->Find(catalog.code)) {
       std::string before;
       if (lm::platform::ReadWholeFile(file->path.c_str(), before)) existing = Read(before);
     }
@@ -327,8 +326,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An English id left without a text answers the English text (marked untranslated); a
     // language's own name never does. A form of an English plural family stands in as each
     // form the language uses, with the English text of that category, else of `other`.
-    const langcheck::Module* module = tree.scan.Find(catalog.module);
-    const langcheck::LanguageFile* english =
+    const scan::Module* module = tree.scan.Find(catalog.module);
+    const scan::LanguageFile* english =
         module != nullptr ? module->Find(langconv::kEnglish) : nullptr;
     const auto standIn = [&expected](const WString& id, const WString& text) {
       const auto found = expected.find(id);
@@ -354,7 +353,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         };
         for (const localemgr::PluralCategory category : localemgr::kPluralCategories) {
           if (!rules.Uses(category)) continue;
-          const langcheck::Item* own = english->Find(form(category));
+          const scan::Item* own = english->Find(form(category));
           if (own == nullptr) own = english->Find(form(localemgr::PluralCategory::kOther));
           if (own != nullptr) standIn(form(category), WString(own->text));
         }
@@ -362,8 +361,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     lmfuzz::Check(result.texts == expected.size(), "the import counts the texts it writes");
     // The file the service reads for the module and language, links followed as it opens it.
-    const WString file = tree.paths.PluginDirectory(langcheck::Wide(catalog.module).c_str()) +
-                         langcheck::Wide(catalog.module + catalog.code + ".lang");
+    const WString file = tree.paths.PluginDirectory(scan::Wide(catalog.module).c_str()) +
+                         scan::Wide(catalog.module + catalog.code + ".lang");
     std::string after;
     lmfuzz::Check(lm::platform::ReadWholeFile(file.c_str(), after), "the written file is read");
     lmfuzz::Check(Read(after) == expected,

@@ -39,12 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool read = langconv::ReadPo(bytes, first, header, errors);
   lmfuzz::Check(read == errors.empty(), "the reader fails exactly when it gives a reason");
   for (const std::string& error : errors) {
-    lmfuzz::Check(langcheck::IsValidUtf8(error), "the reader's messages are UTF-8");
+    lmfuzz::Check(scan::IsValidUtf8(error), "the reader's messages are UTF-8");
   }
   if (!read) return 0;
 
   const std::string written = langconv::WritePo(first, header);
-  lmfuzz::Check(langcheck::IsValidUtf8(written), "the writer writes UTF-8");
+  lmfuzz::Check(scan::IsValidUtf8(written), "the writer writes UTF-8");
   langconv::Catalog second;
   langconv::PoHeader again;
   errors.clear();

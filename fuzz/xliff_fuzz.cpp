@@ -14,9 +14,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const auto fault = langcheck::CheckWellFormed(bytes, "unit");
+  const auto fault = scan::CheckWellFormed(bytes, "unit");
   if (fault) {
-    lmfuzz::Check(langcheck::IsValidUtf8(fault->reason + fault->record),
+    lmfuzz::Check(scan::IsValidUtf8(fault->reason + fault->record),
                   "the check's messages are UTF-8");
   } else {
     pugi::xml_document document;
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       langconv::ReadXliff(std::string(reinterpret_cast<const char*>(data), size), first, errors);
   lmfuzz::Check(read == errors.empty(), "the reader fails exactly when it gives a reason");
   for (const std::string& error : errors) {
-    lmfuzz::Check(langcheck::IsValidUtf8(error), "the reader's messages are UTF-8");
+    lmfuzz::Check(scan::IsValidUtf8(error), "the reader's messages are UTF-8");
   }
   if (!read) return 0;
 
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string problem;
     lmfuzz::Check(langconv::WriteXliff(first, written, problem, version),
                   "what an XLIFF file held can be written to one");
-    lmfuzz::Check(langcheck::IsValidUtf8(written), "the writer writes UTF-8");
+    lmfuzz::Check(scan::IsValidUtf8(written), "the writer writes UTF-8");
     langconv::Catalog second;
     errors.clear();
     lmfuzz::Check(langconv::ReadXliff(written, second, errors), "a written file reads back");

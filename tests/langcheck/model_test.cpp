@@ -27,19 +27,18 @@ TEST(LanguageFileTable, FindAnswersTheWinningItemInAnyOrder) {
       << "<zeltdoc><module>\n<item name=\"B\">b1</item>\n<item name=\"D\">d</item>\n"
          "<item name=\"A\">a</item>\n<item name=\"B\">b2</item>\n<item name=\"F\">\\q</item>\n"
          "</module></zeltdoc>";
-  const lm::InstallPaths paths(langcheck::WidePath(root) + lm::platform::kPathSeparator);
-  langcheck::LanguageFile file =
-      langcheck::ReadLanguageFile(paths, "Demo", LM_TEXT("Demo_de-de.lang"));
+  const lm::InstallPaths paths(scan::WidePath(root) + lm::platform::kPathSeparator);
+  scan::LanguageFile file = scan::ReadLanguageFile(paths, "Demo", LM_TEXT("Demo_de-de.lang"));
   fs::remove_all(root);
   ASSERT_TRUE(file.usable);
   ASSERT_EQ(file.items.size(), 5u);
   // Moved, the items view the same texts.
-  const langcheck::LanguageFile moved = std::move(file);
+  const scan::LanguageFile moved = std::move(file);
 
   auto text = [&](const char* id) {
-    const langcheck::Item* item = moved.Find(langcheck::Wide(id));
+    const scan::Item* item = moved.Find(scan::Wide(id));
     return item == nullptr ? std::string("(none)")
-                           : langcheck::Utf8(item->text) + "@" + std::to_string(item->line);
+                           : scan::Utf8(item->text) + "@" + std::to_string(item->line);
   };
   // In order, with gaps before, between and after; then backwards; then at random.
   const std::vector<std::pair<const char*, std::string>> lookups{
@@ -54,22 +53,22 @@ TEST(LanguageFileTable, FindAnswersTheWinningItemInAnyOrder) {
 }
 
 TEST(Interned, ReadsAsItsTextAndOrdersByIt) {
-  langcheck::Interned a = std::string("beta");
-  const langcheck::Interned b = std::string("alpha");
-  const langcheck::Interned c = std::string("beta");
+  scan::Interned a = std::string("beta");
+  const scan::Interned b = std::string("alpha");
+  const scan::Interned c = std::string("beta");
   EXPECT_EQ(a, c);
   EXPECT_EQ(a.str(), "beta");
   EXPECT_LT(b, a);
-  EXPECT_TRUE(langcheck::Interned().empty());
+  EXPECT_TRUE(scan::Interned().empty());
   a = "";
   EXPECT_TRUE(a.empty());
-  EXPECT_EQ(a, langcheck::Interned());
+  EXPECT_EQ(a, scan::Interned());
 }
 
 // A variant is found by its suffix, with the plain id before it; where two names end the id,
 // the first in order is taken, as the configuration's list is read.
 TEST(Variants, TheSuffixNamesTheCustomisation) {
-  const langcheck::CustomisationSet names = {"kiosk", "b_kiosk", "x_y", "c2"};
+  const scan::CustomisationSet names = {"kiosk", "b_kiosk", "x_y", "c2"};
   const struct {
     std::string id, name, plain;
   } cases[] = {
@@ -84,7 +83,7 @@ TEST(Variants, TheSuffixNamesTheCustomisation) {
       {"kiosk", "", ""},
   };
   for (const auto& c : cases) {
-    const auto [name, plain] = langcheck::VariantOf(c.id, names);
+    const auto [name, plain] = scan::VariantOf(c.id, names);
     EXPECT_EQ(name, c.name) << c.id;
     EXPECT_EQ(plain, c.plain) << c.id;
   }

@@ -14,7 +14,7 @@
 
 namespace {
 
-using langcheck::Wide;
+using scan::Wide;
 using Strings = std::vector<std::string>;
 
 const std::string kBlankHint =
@@ -53,7 +53,7 @@ TEST(Placeholders, ReadByTheGrammar) {
       {"{0}: 50% Complete", {"{0}"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(langcheck::Placeholders(Wide(c.text)), c.expected) << c.text;
+    EXPECT_EQ(scan::Placeholders(Wide(c.text)), c.expected) << c.text;
   }
 }
 
@@ -116,7 +116,7 @@ TEST(Placeholders, DifferencesFromTheEnglishText) {
       {"mixed forms in English", "%1$s %s", "%s", {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(langcheck::PlaceholderDifferences(Wide(c.english), Wide(c.translation)), c.expected)
+    EXPECT_EQ(scan::PlaceholderDifferences(Wide(c.english), Wide(c.translation)), c.expected)
         << c.what;
   }
 }
@@ -144,10 +144,9 @@ TEST(Placeholders, AFormOfOneNumberMayLeaveItOut) {
       {"{0} files in {1}", "One file", {"{1} missing"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(langcheck::PlaceholderDifferences(Wide(c.english), Wide(c.translation), true),
-              c.expected)
+    EXPECT_EQ(scan::PlaceholderDifferences(Wide(c.english), Wide(c.translation), true), c.expected)
         << c.english << " / " << c.translation;
-    EXPECT_NE(langcheck::PlaceholderDifferences(Wide(c.english), Wide(c.translation)), Strings{})
+    EXPECT_NE(scan::PlaceholderDifferences(Wide(c.english), Wide(c.translation)), Strings{})
         << "any other text may not: " << c.translation;
   }
 }
@@ -180,7 +179,7 @@ TEST(Placeholders, WhatMsgfmtRefuses) {
   };
   for (const auto& c : cases) {
     const auto found =
-        langcheck::ComparePlaceholders(Wide(c.english), Wide(c.translation), c.oneNumber, c.strict);
+        scan::ComparePlaceholders(Wide(c.english), Wide(c.translation), c.oneNumber, c.strict);
     EXPECT_EQ(found.fatal, c.fatal) << c.english << " / " << c.translation;
   }
 }
@@ -203,8 +202,8 @@ TEST(Placeholders, StrictPluralFormsAsMsgfmtCounts) {
   };
   for (const auto& c : cases) {
     const PluralRules rules = PluralRules::ForLocale(c.locale);
-    EXPECT_EQ(langcheck::PluralFormIsStrict(rules, c.category), c.strict) << c.locale;
-    EXPECT_EQ(langcheck::HoldsOneNumber(rules, c.category), c.oneNumber) << c.locale;
+    EXPECT_EQ(scan::PluralFormIsStrict(rules, c.category), c.strict) << c.locale;
+    EXPECT_EQ(scan::HoldsOneNumber(rules, c.category), c.oneNumber) << c.locale;
   }
 }
 
@@ -224,7 +223,7 @@ TEST(Placeholders, MixedForms) {
       {"50% done", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(langcheck::MixedPrintfForms(Wide(c.text)), c.expected) << c.text;
+    EXPECT_EQ(scan::MixedPrintfForms(Wide(c.text)), c.expected) << c.text;
   }
 }
 

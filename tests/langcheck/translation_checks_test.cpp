@@ -9,7 +9,7 @@
 
 namespace {
 
-using langcheck::Wide;
+using scan::Wide;
 
 TEST(TranslationChecks, LostAccelerator) {
   const struct {

@@ -31,28 +31,27 @@ class ExportCatalog : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  langcheck::LanguageFile Read(const std::string& code, const std::string& items) const {
+  scan::LanguageFile Read(const std::string& code, const std::string& items) const {
     const std::string name = "Editor" + code + ".lang";
     std::ofstream(root_ / "Plugins/Editor" / name, std::ios::binary)
         << "<zeltdoc><module>" << items << "</module></zeltdoc>";
-    lm::WString directory = langcheck::WidePath(root_);
+    lm::WString directory = scan::WidePath(root_);
     directory += lm::platform::kPathSeparator;
-    return langcheck::ReadLanguageFile(lm::InstallPaths(directory), "Editor",
-                                       langcheck::Wide(name));
+    return scan::ReadLanguageFile(lm::InstallPaths(directory), "Editor", scan::Wide(name));
   }
 
   fs::path root_;
 };
 
 TEST_F(ExportCatalog, TextsMarkedUntranslatedGoOutUntranslated) {
-  const langcheck::LanguageFile english = Read(
+  const scan::LanguageFile english = Read(
       "_en-us",
       "<item name=\"IDS_OPEN\">Open</item>"
       "<item name=\"IDS_FILES:one\">%d file</item><item name=\"IDS_FILES:other\">%d files</item>"
       "<item name=\"IDS_DIRS:one\">%d folder</item>"
       "<item name=\"IDS_DIRS:other\">%d folders</item>");
   const std::string marked = " untranslated=\"yes\"";
-  const langcheck::LanguageFile german =
+  const scan::LanguageFile german =
       Read("_de-de", "<item name=\"IDS_OPEN\"" + marked + ">Open</item>" +
                          "<item name=\"IDS_FILES:one\"" + marked + ">%d file</item>" +
                          "<item name=\"IDS_FILES:other\"" + marked + ">%d files</item>" +
@@ -62,18 +61,19 @@ TEST_F(ExportCatalog, TextsMarkedUntranslatedGoOutUntranslated) {
   const langconv::Catalog catalog =
       langconv::BuildCatalog("Editor", &english, &german, "_de-de", {}, nullptr);
 
-  const langconv::Entry* open = catalog.Find(langcheck::Wide("IDS_OPEN"));
+  const langconv::Entry* open = catalog.Find(scan::Wide("IDS_OPEN"));
   ASSERT_NE(open, nullptr);
   EXPECT_FALSE(open->translated);
-  const langconv::Entry* files = catalog.Find(langcheck::Wide("IDS_FILES"));
+  const langconv::Entry* files = catalog.Find(scan::Wide("IDS_FILES"));
   ASSERT_TRUE(files != nullptr && files->plural);
   EXPECT_FALSE(files->translated);
   EXPECT_TRUE(files->plural->targets.empty());
   // A family translated in part keeps the forms translated, and only those.
-  const langconv::Entry* dirs = catalog.Find(langcheck::Wide("IDS_DIRS"));
+  const langconv::Entry* dirs = catalog.Find(scan::Wide("IDS_DIRS"));
   ASSERT_TRUE(dirs != nullptr && dirs->plural);
-  EXPECT_EQ(dirs->plural->targets, (std::map<PluralCategory, lm::WString>{
-                                       {PluralCategory::kOne, langcheck::Wide("%d Ordner")}}));
+  EXPECT_EQ(
+      dirs->plural->targets,
+      (std::map<PluralCategory, lm::WString>{{PluralCategory::kOne, scan::Wide("%d Ordner")}}));
 
   const std::string po = langconv::WritePo(catalog);
   EXPECT_NE(

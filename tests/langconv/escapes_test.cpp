@@ -55,14 +55,13 @@ TEST(EncodeEscapes, EveryShortTextReadsBackExactlyOrHasAVerticalTabAfterABacksla
     const auto problem = EncodeEscapes(text, file);
     if (problem) {
       ++refused;
-      ASSERT_TRUE(BackslashBeforeVerticalTab(text)) << langcheck::Utf8(text);
+      ASSERT_TRUE(BackslashBeforeVerticalTab(text)) << scan::Utf8(text);
       EXPECT_EQ(text[problem->index], LM_TEXT('\v'));
       return;
     }
-    ASSERT_FALSE(BackslashBeforeVerticalTab(text)) << langcheck::Utf8(text);
+    ASSERT_FALSE(BackslashBeforeVerticalTab(text)) << scan::Utf8(text);
     ASSERT_EQ(file.find(LM_TEXT('\v')), WString::npos) << "XML cannot hold a vertical tab";
-    ASSERT_EQ(Expanded(file), text)
-        << langcheck::Utf8(text) << " written as " << langcheck::Utf8(file);
+    ASSERT_EQ(Expanded(file), text) << scan::Utf8(text) << " written as " << scan::Utf8(file);
   });
   EXPECT_GT(refused, 0u);
 }
@@ -71,7 +70,7 @@ TEST(EncodeEscapes, NoFileTextGivesAVerticalTabAfterABackslash) {
   // Why the refused texts have no file form: over every file text XML can hold (no vertical
   // tab), the expansion never puts a backslash right before a vertical tab.
   EveryText(LM_TEXT("\\nrtvx\n\r\t"), 6, [&](const WString& file) {
-    ASSERT_FALSE(BackslashBeforeVerticalTab(Expanded(file))) << langcheck::Utf8(file);
+    ASSERT_FALSE(BackslashBeforeVerticalTab(Expanded(file))) << scan::Utf8(file);
   });
 }
 
@@ -96,7 +95,7 @@ TEST(EncodeEscapes, PrefersEscapesAndRefusesWhatXmlCannotHold) {
     WString file;
     const auto problem = EncodeEscapes(c.text, file);
     if (c.file.empty()) {
-      ASSERT_TRUE(problem.has_value()) << langcheck::Utf8(c.text);
+      ASSERT_TRUE(problem.has_value()) << scan::Utf8(c.text);
       EXPECT_EQ(problem->index, c.index);
       EXPECT_FALSE(problem->reason.empty());
     } else {
@@ -106,7 +105,7 @@ TEST(EncodeEscapes, PrefersEscapesAndRefusesWhatXmlCannotHold) {
   }
   // A surrogate pair is one character XML holds.
   WString file;
-  EXPECT_FALSE(EncodeEscapes(langcheck::Wide("\xF0\x9F\x98\x80"), file).has_value());
+  EXPECT_FALSE(EncodeEscapes(scan::Wide("\xF0\x9F\x98\x80"), file).has_value());
 }
 
 }  // namespace

@@ -61,9 +61,9 @@ class Import : public ::testing::Test {
     WriteAll(root_ / "Plugins/Editor/Editor_de-de.lang",
              item + "Texteditor</item></module></zeltdoc>");
     root_ = fs::canonical(root_);
-    lm::WString directory = langcheck::WidePath(root_);
+    lm::WString directory = scan::WidePath(root_);
     directory += lm::platform::kPathSeparator;
-    tree_ = langcheck::ScanTree(lm::InstallPaths(directory), root_);
+    tree_ = scan::ScanTree(lm::InstallPaths(directory), root_);
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -72,7 +72,7 @@ class Import : public ::testing::Test {
   }
 
   fs::path root_;
-  langcheck::Tree tree_;
+  scan::Tree tree_;
 };
 
 // A module or language file name longer than a file system holds: the name check refuses it,
@@ -115,9 +115,9 @@ TEST_F(Import, PlaceholdersMsgfmtRefusesAreRefused) {
            "<zeltdoc><module><item name=\"IDS_OPEN\">Open %s</item>"
            "<item name=\"IDS_N:one\">%d file</item><item name=\"IDS_N:other\">%d files</item>"
            "</module></zeltdoc>");
-  lm::WString directory = langcheck::WidePath(root_);
+  lm::WString directory = scan::WidePath(root_);
   directory += lm::platform::kPathSeparator;
-  tree_ = langcheck::ScanTree(lm::InstallPaths(directory), root_);
+  tree_ = scan::ScanTree(lm::InstallPaths(directory), root_);
   const std::string header =
       "msgid \"\"\nmsgstr \"X-Module: Editor\\nX-Language-Code: _de-de\\n"
       "Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n";
@@ -162,9 +162,9 @@ TEST_F(Import, TheLayoutStyleIsLtrOrRtl) {
       "</module></zeltdoc>";
   WriteAll(root_ / "Plugins/XFramePlugin/XFramePlugin_en-us.lang", frame);
   WriteAll(root_ / "Plugins/XFramePlugin/XFramePlugin_de-de.lang", frame);
-  lm::WString directory = langcheck::WidePath(root_);
+  lm::WString directory = scan::WidePath(root_);
   directory += lm::platform::kPathSeparator;
-  tree_ = langcheck::ScanTree(lm::InstallPaths(directory), root_);
+  tree_ = scan::ScanTree(lm::InstallPaths(directory), root_);
   const langconv::Catalog exported =
       langconv::BuildCatalog(*tree_.Find("XFramePlugin"), "_de-de", {});
   ASSERT_EQ(exported.entries.size(), 1u);

@@ -25,7 +25,7 @@
 #include "xliff.h"
 
 namespace fs = std::filesystem;
-using langcheck::Wide;
+using scan::Wide;
 
 namespace {
 
@@ -126,12 +126,12 @@ class Layouts : public ::testing::Test {
     return root_ / "Plugins" / module / (module + code + ".lang");
   }
   void Scan() {
-    tree_ = langcheck::ScanTree(
-        lm::InstallPaths(langcheck::WidePath(root_) + lm::platform::kPathSeparator), root_);
+    tree_ = scan::ScanTree(lm::InstallPaths(scan::WidePath(root_) + lm::platform::kPathSeparator),
+                           root_);
   }
   langconv::Catalog Exported(const std::string& module, const std::string& code) const {
-    const langcheck::Module* found = tree_.Find(module);
-    const langcheck::LanguageFile* english =
+    const scan::Module* found = tree_.Find(module);
+    const scan::LanguageFile* english =
         found != nullptr ? found->Find(langconv::kEnglish) : nullptr;
     if (english == nullptr) {
       ADD_FAILURE() << "no English file for " << module;
@@ -152,7 +152,7 @@ class Layouts : public ::testing::Test {
   }
 
   fs::path root_;
-  langcheck::Tree tree_;
+  scan::Tree tree_;
 };
 
 TEST_F(Layouts, AnImportChangesOnlyWhatChanged) {
@@ -265,7 +265,7 @@ TEST_F(Layouts, AGeneratedTreeComesBackByteForByte) {
   // The first import marks the untranslated ids of the partial files (the English texts stand
   // in) and leaves the complete ones alone; from then on every import leaves every file.
   std::size_t unchanged = 0;
-  for (const langcheck::Module& module : tree_.modules) {
+  for (const scan::Module& module : tree_.modules) {
     for (std::size_t l = 1; l < codes.size(); ++l) {
       const std::string before = ReadAll(File(module.name, codes[l]));
       const langconv::ImportResult result =
@@ -279,7 +279,7 @@ TEST_F(Layouts, AGeneratedTreeComesBackByteForByte) {
   }
   Scan();
   for (const bool xliff : {false, true}) {
-    for (const langcheck::Module& module : tree_.modules) {
+    for (const scan::Module& module : tree_.modules) {
       for (std::size_t l = 1; l < codes.size(); ++l) {
         const std::string before = ReadAll(File(module.name, codes[l]));
         const langconv::ImportResult result =

@@ -126,18 +126,16 @@ std::vector<std::pair<std::string, std::string>> LanguageFiles(const fs::path& r
 std::map<std::string, std::string> Answers(const fs::path& root, const std::string& module,
                                            const std::string& fileName,
                                            std::set<lm::WString>& ids) {
-  const lm::InstallPaths paths(langcheck::WidePath(root) + LM_TEXT("/"));
+  const lm::InstallPaths paths(scan::WidePath(root) + LM_TEXT("/"));
   IHostFramework* const noHost = nullptr;
   const std::unique_ptr<ILocaleMgrService> service = lm::CreateLocaleService(paths, noHost);
-  for (const auto& item :
-       langcheck::ReadLanguageFile(paths, module, langcheck::Wide(fileName)).items) {
+  for (const auto& item : scan::ReadLanguageFile(paths, module, scan::Wide(fileName)).items) {
     ids.insert(lm::WString(item.id));
   }
-  const lm::WString path = langcheck::WidePath(root / "Plugins" / module / fileName);
+  const lm::WString path = scan::WidePath(root / "Plugins" / module / fileName);
   std::map<std::string, std::string> answers;
   for (const lm::WString& id : ids) {
-    answers[langcheck::Utf8(id)] =
-        langcheck::Utf8(service->GetString(id.c_str(), nullptr, path.c_str()));
+    answers[scan::Utf8(id)] = scan::Utf8(service->GetString(id.c_str(), nullptr, path.c_str()));
   }
   return answers;
 }
@@ -385,11 +383,11 @@ TEST_F(Trees, ImportKeepsTheFileOrderAndWhatTheCatalogueLeavesUntranslated) {
               Path("demo.po").string() +
                   std::regex_replace(c.summary, std::regex("DEMO"), Path("demo.po").string()));
     EXPECT_EQ(imported.err, c.warning.empty() ? "" : Path("demo.po").string() + c.warning);
-    const lm::InstallPaths paths(langcheck::WidePath(Root()) + LM_TEXT("/"));
-    const auto file = langcheck::ReadLanguageFile(paths, "Demo", LM_TEXT("Demo_de-de.lang"));
+    const lm::InstallPaths paths(scan::WidePath(Root()) + LM_TEXT("/"));
+    const auto file = scan::ReadLanguageFile(paths, "Demo", LM_TEXT("Demo_de-de.lang"));
     std::vector<std::tuple<std::string, std::string, bool>> items;
     for (const auto& item : file.items) {
-      items.emplace_back(langcheck::Utf8(item.id), langcheck::Utf8(item.text), item.untranslated);
+      items.emplace_back(scan::Utf8(item.id), scan::Utf8(item.text), item.untranslated);
     }
     EXPECT_EQ(items, c.items);
   }
@@ -722,7 +720,7 @@ TEST_F(Trees, AHostSwitchesToThePseudoLanguages) {
     EXPECT_NE(answer.find("%s"), std::string::npos) << answer;
     // localehost shows a line feed of a text as a line break.
     EXPECT_NE(answer.find('\n'), std::string::npos) << "the line feed is kept: " << answer;
-    EXPECT_GE(langcheck::Wide(answer).size(), langcheck::Wide(english).size() * 4 / 3) << answer;
+    EXPECT_GE(scan::Wide(answer).size(), scan::Wide(english).size() * 4 / 3) << answer;
     EXPECT_EQ(answer.find("document"), std::string::npos) << "letters are accented: " << answer;
     const std::string caption = Shell(host + " get IDS_CANCEL").out;
     EXPECT_NE(caption.find(c.layout == "right-to-left" ? "]" : "["), std::string::npos);
@@ -1183,7 +1181,7 @@ TEST_F(Trees, MsginitFilesImport) {
       continue;
     }
     ASSERT_EQ(imported.status, 0) << imported.err;
-    std::set<lm::WString> ids = {langcheck::Wide("IDS_TITLE")};
+    std::set<lm::WString> ids = {scan::Wide("IDS_TITLE")};
     EXPECT_EQ(Answers(Root(), "Editor", c.written, ids)["IDS_TITLE"], "Nuovo");
   }
   // A catalogue that names its language is not taken for another.

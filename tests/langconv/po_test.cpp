@@ -25,9 +25,9 @@ TEST(Po, TextsReadBackAsWritten) {
   };
   for (std::size_t i = 0; i < texts.size(); ++i) {
     langconv::Entry entry;
-    entry.id = langcheck::Wide("ID_" + std::to_string(i));
-    entry.source = langcheck::Wide(texts[i]);
-    entry.target = langcheck::Wide(texts[texts.size() - 1 - i]);
+    entry.id = scan::Wide("ID_" + std::to_string(i));
+    entry.source = scan::Wide(texts[i]);
+    entry.target = scan::Wide(texts[texts.size() - 1 - i]);
     entry.translated = !entry.target.empty();
     entry.obsolete = i == 2;
     catalog.entries.push_back(entry);
@@ -88,7 +88,7 @@ TEST(Po, ReadsWhatTranslationToolsWriteAndRejectsTheRest) {
     if (c.error.empty()) {
       ASSERT_TRUE(ok) << c.body << errors.front();
       ASSERT_EQ(catalog.entries.size(), 1u);
-      EXPECT_EQ(langcheck::Utf8(catalog.entries[0].target), c.target);
+      EXPECT_EQ(scan::Utf8(catalog.entries[0].target), c.target);
     } else {
       ASSERT_FALSE(ok) << c.body;
       EXPECT_NE(errors.front().find(c.error), std::string::npos) << errors.front();
@@ -129,7 +129,7 @@ TEST(Po, RefusesWhatWouldChangeATranslatorsText) {
     ASSERT_EQ(errors.size(), 1u) << body;
     EXPECT_TRUE(errors[0].starts_with(c.error)) << errors[0];
     EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
-    EXPECT_TRUE(langcheck::IsValidUtf8(errors[0])) << errors[0];
+    EXPECT_TRUE(scan::IsValidUtf8(errors[0])) << errors[0];
     EXPECT_TRUE(catalog.entries.empty());
   }
   // A comment too must be text.
@@ -182,9 +182,9 @@ TEST(Po, CommentsFlagsAndPreviousTextsComeBackAsTheyWere) {
   EXPECT_EQ(kiosk.references, (std::vector<std::string>{"src/editor.c:10", "src/menu.c:20"}));
   EXPECT_TRUE(kiosk.fuzzy);
   EXPECT_EQ(kiosk.flags, (std::vector<std::string>{"c-format", "no-wrap"}));
-  EXPECT_EQ(kiosk.previousSource, langcheck::Wide("Viewer"));
+  EXPECT_EQ(kiosk.previousSource, scan::Wide("Viewer"));
   EXPECT_TRUE(catalog.entries[1].obsolete);
-  EXPECT_EQ(catalog.entries[1].previousSource, langcheck::Wide("Old %s"));
+  EXPECT_EQ(catalog.entries[1].previousSource, scan::Wide("Old %s"));
   EXPECT_FALSE(catalog.entries[1].previousId.has_value());
   EXPECT_EQ(read.comments, std::vector<std::string>{"Demo, translated by hand."});
   EXPECT_TRUE(read.fuzzy);
@@ -221,9 +221,9 @@ TEST(Po, TheEnglishTextDecidesTheFormatFlag) {
     catalog.module = "Demo";
     catalog.code = "_de-de";
     langconv::Entry entry;
-    entry.id = langcheck::Wide("A");
-    entry.source = langcheck::Wide(c.source);
-    entry.target = langcheck::Wide("x");
+    entry.id = scan::Wide("A");
+    entry.source = scan::Wide(c.source);
+    entry.target = scan::Wide("x");
     entry.translated = true;
     entry.obsolete = c.obsolete;
     entry.flags = c.flags;
@@ -278,12 +278,12 @@ TEST(PoPlurals, FormsGoToTheirCategoriesByThePluralFormsHeader) {
     catalog.module = "Demo";
     catalog.code = c.code;
     langconv::Entry family;
-    family.id = langcheck::Wide("IDS_FILES");
-    family.source = langcheck::Wide("%d file");
+    family.id = scan::Wide("IDS_FILES");
+    family.source = scan::Wide("%d file");
     family.plural.emplace();
-    family.plural->sourcePlural = langcheck::Wide("%d files");
+    family.plural->sourcePlural = scan::Wide("%d files");
     for (const auto& [category, text] : all) {
-      family.plural->targets.emplace(category, langcheck::Wide(text));
+      family.plural->targets.emplace(category, scan::Wide(text));
     }
     catalog.entries.push_back(family);
     std::string po = langconv::WritePo(catalog);
@@ -308,10 +308,10 @@ TEST(PoPlurals, FormsGoToTheirCategoriesByThePluralFormsHeader) {
     ASSERT_TRUE(resolved) << errors.front();
     ASSERT_EQ(read.entries.size(), 1u);
     ASSERT_TRUE(read.entries[0].plural);
-    EXPECT_EQ(langcheck::Utf8(read.entries[0].plural->sourcePlural), "%d files");
+    EXPECT_EQ(scan::Utf8(read.entries[0].plural->sourcePlural), "%d files");
     std::map<C, std::string> got;
     for (const auto& [category, text] : read.entries[0].plural->targets) {
-      got.emplace(category, langcheck::Utf8(text));
+      got.emplace(category, scan::Utf8(text));
     }
     EXPECT_EQ(got, c.expected);
   }

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using langcheck::Utf8;
+using scan::Utf8;
 using Outcome = langconv::ImportResult::Outcome;
 
 std::string ReadAll(const fs::path& path) {
@@ -69,13 +69,13 @@ class State : public ::testing::Test {
                   "    <item name=\"IDS_C\">Close</item>\n"));
   }
   fs::path German() const { return root_ / "Plugins/Editor/Editor_de-de.lang"; }
-  langcheck::Tree Scan() const {
-    return langcheck::ScanTree(
-        lm::InstallPaths(langcheck::WidePath(root_) + lm::platform::kPathSeparator), root_);
+  scan::Tree Scan() const {
+    return scan::ScanTree(lm::InstallPaths(scan::WidePath(root_) + lm::platform::kPathSeparator),
+                          root_);
   }
   langconv::Catalog Exported() const {
-    const langcheck::Tree tree = Scan();
-    const langcheck::Module* module = tree.Find("Editor");
+    const scan::Tree tree = Scan();
+    const scan::Module* module = tree.Find("Editor");
     if (module == nullptr) {
       ADD_FAILURE() << "no module";
       return {};
@@ -89,10 +89,10 @@ class State : public ::testing::Test {
     std::string suggestion;
   };
   Read German(const char* id) const {
-    const langcheck::Tree tree = Scan();
-    const langcheck::Module* module = tree.Find("Editor");
-    const langcheck::LanguageFile* file = module ? module->Find("_de-de") : nullptr;
-    const langcheck::Item* item = file ? file->Find(langcheck::Wide(id)) : nullptr;
+    const scan::Tree tree = Scan();
+    const scan::Module* module = tree.Find("Editor");
+    const scan::LanguageFile* file = module ? module->Find("_de-de") : nullptr;
+    const scan::Item* item = file ? file->Find(scan::Wide(id)) : nullptr;
     if (item == nullptr) {
       ADD_FAILURE() << "no " << id;
       return {};

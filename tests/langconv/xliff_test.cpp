@@ -15,7 +15,7 @@ namespace {
 
 TEST(XmlCheck, RefusesWhatXmlDoesNotAllowWithTheLineAndTheUnit) {
   for (const lmtest::XmlCase& c : lmtest::XmlCases()) {
-    const auto problem = langcheck::CheckWellFormed(c.document, "unit");
+    const auto problem = scan::CheckWellFormed(c.document, "unit");
     if (*c.reason == '\0') {
       EXPECT_FALSE(problem.has_value()) << c.name << ": " << problem->reason;
       continue;
@@ -25,7 +25,7 @@ TEST(XmlCheck, RefusesWhatXmlDoesNotAllowWithTheLineAndTheUnit) {
         << c.name << ": " << problem->reason;
     EXPECT_EQ(problem->line, c.line) << c.name;
     EXPECT_EQ(problem->record, c.record) << c.name;
-    EXPECT_TRUE(langcheck::IsValidUtf8(problem->reason)) << c.name;
+    EXPECT_TRUE(scan::IsValidUtf8(problem->reason)) << c.name;
   }
 }
 
@@ -75,8 +75,8 @@ TEST(Xliff, ReadsTextsAndIdsAsXmlGivesThem) {
     ASSERT_TRUE(langconv::ReadXliff(lmtest::XliffWith(c.target, c.unit), catalog, errors))
         << errors.front();
     ASSERT_EQ(catalog.entries.size(), 1u);
-    EXPECT_EQ(langcheck::Utf8(catalog.entries[0].id), c.id);
-    EXPECT_EQ(langcheck::Utf8(catalog.entries[0].target), c.text);
+    EXPECT_EQ(scan::Utf8(catalog.entries[0].id), c.id);
+    EXPECT_EQ(scan::Utf8(catalog.entries[0].target), c.text);
   }
 }
 
@@ -100,7 +100,7 @@ TEST(Xliff, NestingAsDeepAsAFileMakesIsReadWithoutRecursion) {
   std::vector<std::string> errors;
   ASSERT_TRUE(langconv::ReadXliff(document, catalog, errors)) << errors.front();
   ASSERT_EQ(catalog.entries.size(), 1u);
-  EXPECT_EQ(langcheck::Utf8(catalog.entries[0].target), "deep");
+  EXPECT_EQ(scan::Utf8(catalog.entries[0].target), "deep");
 }
 
 using langconv::XliffVersion;
@@ -130,9 +130,9 @@ TEST(Xliff, CataloguesComeBackThroughEachVersion) {
   catalog.code = "_de-de";
   for (const auto& t : texts) {
     langconv::Entry entry;
-    entry.id = langcheck::Wide(t.id);
-    entry.source = langcheck::Wide(t.source);
-    entry.target = langcheck::Wide(t.target);
+    entry.id = scan::Wide(t.id);
+    entry.source = scan::Wide(t.source);
+    entry.target = scan::Wide(t.target);
     entry.translated = !t.target.empty();
     catalog.entries.push_back(entry);
   }
@@ -227,8 +227,8 @@ TEST(Xliff, CodesOtherToolsWriteComeBackAsTheirText) {
     std::vector<std::string> errors;
     ASSERT_TRUE(langconv::ReadXliff(c.document, catalog, errors)) << errors.front();
     ASSERT_EQ(catalog.entries.size(), 1u);
-    EXPECT_EQ(langcheck::Utf8(catalog.entries[0].source), "%d of %s");
-    EXPECT_EQ(langcheck::Utf8(catalog.entries[0].target), c.target);
+    EXPECT_EQ(scan::Utf8(catalog.entries[0].source), "%d of %s");
+    EXPECT_EQ(scan::Utf8(catalog.entries[0].target), c.target);
     EXPECT_EQ(catalog.code, "_de-de");
   }
 }

@@ -19,6 +19,7 @@
 #include "tools/scan/variants.h"
 
 namespace langcheck {
+using namespace scan;  // the tree, findings and text questions of tools/scan
 
 inline constexpr char kFrame[] = "XFramePlugin";
 inline constexpr char kEnglish[] = "_en-us";

@@ -6,6 +6,7 @@
 #include "tools/scan/text_util.h"
 
 namespace langcheck {
+using namespace scan;  // the tree, findings and text questions of tools/scan
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "tools/scan/model.h"
 
 namespace langcheck {
+using namespace scan;  // the tree, findings and text questions of tools/scan
 
 struct CheckConfig;
 struct SourceScan;

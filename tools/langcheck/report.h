@@ -27,6 +27,7 @@
 #include "tools/scan/model.h"
 
 namespace langcheck {
+using namespace scan;  // the tree, findings and text questions of tools/scan
 
 // Which findings a report shows. Empty lists let everything through.
 struct ReportFilter {

@@ -19,8 +19,8 @@ namespace langconv {
 
 namespace {
 
-using langcheck::Utf8;
-using langcheck::Wide;
+using scan::Utf8;
+using scan::Wide;
 
 constexpr char kFrame[] = "XFramePlugin";
 constexpr char kCommand[] = "langconv add-language";
@@ -67,13 +67,13 @@ void CheckNames(const NewLanguage& language, std::vector<std::string>& refusals)
 }
 
 // What the tree has already of the language: its files, names and short forms.
-void CheckTree(const fs::path& root, const langcheck::Module& frame, const NewLanguage& language,
+void CheckTree(const fs::path& root, const scan::Module& frame, const NewLanguage& language,
                std::vector<std::string>& refusals) {
-  for (const langcheck::LanguageFile& file : frame.files) {
+  for (const scan::LanguageFile& file : frame.files) {
     if (Lower(file.code) == Lower(language.code)) {
       refusals.push_back(file.relative + " is there: the tree has the language already");
     }
-    const langcheck::Item* name = file.Find(LM_TEXT("IDS_LANGUAGE_NAME"));
+    const scan::Item* name = file.Find(LM_TEXT("IDS_LANGUAGE_NAME"));
     if (file.usable && name != nullptr && Utf8(name->text) == language.displayName) {
       refusals.push_back(file.relative + " has the display name " + Shown(language.displayName) +
                          " already");
@@ -100,9 +100,9 @@ void CheckTree(const fs::path& root, const langcheck::Module& frame, const NewLa
 // A file's text from the module's English one: in XFramePlugin's (`frame`) the language's
 // name and layout, every other text the English one, marked untranslated. The writer puts one
 // item on each line, in order.
-std::optional<std::string> FileText(const langcheck::LanguageFile& english,
-                                    const NewLanguage& language, bool frame,
-                                    std::vector<std::string>& refusals, WrittenFile& written) {
+std::optional<std::string> FileText(const scan::LanguageFile& english, const NewLanguage& language,
+                                    bool frame, std::vector<std::string>& refusals,
+                                    WrittenFile& written) {
   Items items;
   IdSet marked;
   bool hasStyle = false;
@@ -134,12 +134,12 @@ struct PlannedFile {
 
 // The new language's file of `module` from its English one, when the tree has that and not the
 // file already; a refusal when the file would lie outside the tree.
-void PlanFile(const fs::path& root, const langcheck::Tree& tree, const std::string& module,
+void PlanFile(const fs::path& root, const scan::Tree& tree, const std::string& module,
               const NewLanguage& language, std::vector<PlannedFile>& planned,
               std::vector<std::string>& refusals) {
   const bool frame = module == kFrame;
-  const langcheck::Module* found = tree.Find(module);
-  const langcheck::LanguageFile* english = found ? found->Find(kEnglish) : nullptr;
+  const scan::Module* found = tree.Find(module);
+  const scan::LanguageFile* english = found ? found->Find(kEnglish) : nullptr;
   if (english == nullptr || !english->usable) return;
   std::string outside;
   const auto path = LanguageFileInTree(root, module, language.code, outside);
@@ -165,12 +165,12 @@ void PlanFile(const fs::path& root, const langcheck::Tree& tree, const std::stri
 }  // namespace
 
 AddLanguageOutcome AddLanguage(const fs::path& root, const lm::InstallPaths& paths,
-                               const langcheck::Tree& tree, NewLanguage language) {
+                               const scan::Tree& tree, NewLanguage language) {
   AddLanguageOutcome outcome;
   if (language.name.empty()) language.name = language.displayName;
   CheckNames(language, outcome.refusals);
-  const langcheck::Module* frame = tree.Find(kFrame);
-  const langcheck::LanguageFile* english = frame ? frame->Find(kEnglish) : nullptr;
+  const scan::Module* frame = tree.Find(kFrame);
+  const scan::LanguageFile* english = frame ? frame->Find(kEnglish) : nullptr;
   if (english == nullptr || !english->usable) {
     outcome.refusals.push_back(
         "the tree has no usable Plugins/XFramePlugin/XFramePlugin_en-us.lang"

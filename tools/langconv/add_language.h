@@ -2,7 +2,7 @@
 //
 // It writes the language's XFramePlugin file from the English one: IDS_LANGUAGE_NAME the
 // language's own name, IDS_LAYOUT_STYLE LTR or RTL, every other text (the message box's fifteen
-// captions, ...) the English one, marked untranslated (langcheck::kUntranslatedAttribute) so
+// captions, ...) the English one, marked untranslated (scan::kUntranslatedAttribute) so
 // that the usual export gives it to translators as untranslated while the service answers the
 // English text; likewise the LocaleMgrPlugin file (the switch question's texts), every text
 // English and marked, unless the tree has that file already. Then it registers the language
@@ -53,12 +53,12 @@ struct AddLanguageOutcome {
 };
 
 AddLanguageOutcome AddLanguage(const std::filesystem::path& root, const lm::InstallPaths& paths,
-                               const langcheck::Tree& tree, NewLanguage language);
+                               const scan::Tree& tree, NewLanguage language);
 
 // The command: AddLanguage, its outcome printed (add_language_command.cpp); the exit status, 0
 // when the service offers the language.
 int AddLanguageCommand(const std::filesystem::path& root, const lm::InstallPaths& paths,
-                       const langcheck::Tree& tree, const NewLanguage& language);
+                       const scan::Tree& tree, const NewLanguage& language);
 
 }  // namespace langconv
 

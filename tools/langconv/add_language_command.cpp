@@ -10,7 +10,7 @@
 namespace langconv {
 
 int AddLanguageCommand(const std::filesystem::path& root, const lm::InstallPaths& paths,
-                       const langcheck::Tree& tree, const NewLanguage& language) {
+                       const scan::Tree& tree, const NewLanguage& language) {
   const AddLanguageOutcome outcome = AddLanguage(root, paths, tree, language);
   for (const std::string& refusal : outcome.refusals) {
     std::cerr << "langconv add-language: " << toolsupport::Printable(refusal) << '\n';
@@ -37,7 +37,7 @@ int AddLanguageCommand(const std::filesystem::path& root, const lm::InstallPaths
 int AddLanguageSessionCommand(Session& session) {
   const Options& options = session.options();
   // The new language is checked against every module's files and every name already there.
-  const langcheck::Tree tree = session.Scan({});
+  const scan::Tree tree = session.Scan({});
   return AddLanguageCommand(session.root(), session.paths(), tree,
                             {options.files[0], options.name, options.shortName, options.rtl});
 }

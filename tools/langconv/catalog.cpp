@@ -13,7 +13,7 @@
 
 namespace langconv {
 
-using langcheck::Wide;
+using scan::Wide;
 
 const Entry* Catalog::Find(const WString& id) const {
   for (const Entry& entry : entries) {
@@ -22,17 +22,17 @@ const Entry* Catalog::Find(const WString& id) const {
   return nullptr;
 }
 
-std::vector<std::pair<WString, WString>> DistinctItems(const langcheck::LanguageFile& file) {
+std::vector<std::pair<WString, WString>> DistinctItems(const scan::LanguageFile& file) {
   std::vector<std::pair<WString, WString>> out;
   std::set<WString> seen;
-  for (const langcheck::Item& item : file.items) {
+  for (const scan::Item& item : file.items) {
     if (!seen.insert(WString(item.id)).second) continue;
     out.emplace_back(item.id, file.Find(item.id)->text);
   }
   return out;
 }
 
-SourceNotes ReadSourceNotes(const langcheck::LanguageFile& english) {
+SourceNotes ReadSourceNotes(const scan::LanguageFile& english) {
   SourceNotes notes;
   std::string bytes;
   if (!english.usable || !lm::platform::ReadWholeFile(english.path.c_str(), bytes)) return notes;
@@ -54,7 +54,7 @@ std::vector<std::string> CommentLines(lm::WStringView comment) {
   std::size_t at = 0;
   while (true) {
     const std::size_t end = comment.find(static_cast<LMChar>('\n'), at);
-    lines.push_back(langcheck::Utf8(comment.substr(at, end - at)));
+    lines.push_back(scan::Utf8(comment.substr(at, end - at)));
     if (end == lm::WStringView::npos) break;
     at = end + 1;
   }
@@ -64,9 +64,9 @@ std::vector<std::string> CommentLines(lm::WStringView comment) {
 // The entry's state from the record of its item in the translation: a suggestion (fuzzy), a
 // translation made from another English text than `english` (fuzzy, with that text), comments.
 // `target` receives the suggestion.
-void ApplyRecord(Entry& entry, const langcheck::LanguageFile& translation,
-                 const langcheck::Item& item, const WString& english, WString& target) {
-  const langcheck::ItemRecord& record = translation.RecordOf(item);
+void ApplyRecord(Entry& entry, const scan::LanguageFile& translation, const scan::Item& item,
+                 const WString& english, WString& target) {
+  const scan::ItemRecord& record = translation.RecordOf(item);
   if (entry.comments.empty()) entry.comments = CommentLines(record.comment);
   const bool translated = !item.text.empty() && !item.untranslated;
   if (record.hasSuggestion) {
@@ -85,7 +85,7 @@ void ApplyRecord(Entry& entry, const langcheck::LanguageFile& translation,
 // records of the forms of `forms` (gettext's: the language's integer categories) give the
 // family's state, as message_counts.h counts it: fuzzy too when only some of them are
 // translated.
-void FinishFamily(Entry& entry, const langcheck::LanguageFile* translation,
+void FinishFamily(Entry& entry, const scan::LanguageFile* translation,
                   const std::vector<PluralCategory>& forms, std::set<WString>& familyIds) {
   PluralFamily& family = *entry.plural;
   const auto& english = family.english;
@@ -99,7 +99,7 @@ void FinishFamily(Entry& entry, const langcheck::LanguageFile* translation,
     const WString id = entry.PluralItemId(category);
     familyIds.insert(id);
     if (translation == nullptr) continue;
-    const langcheck::Item* item = translation->Find(id);
+    const scan::Item* item = translation->Find(id);
     const bool form = std::find(forms.begin(), forms.end(), category) != forms.end();
     if (item && !item->text.empty() && !item->untranslated) {
       family.targets.emplace(category, item->text);
@@ -127,7 +127,7 @@ void FinishFamily(Entry& entry, const langcheck::LanguageFile* translation,
 }
 
 // After each family, an entry for each category of the language only fractions have.
-void AddFractionForms(Catalog& catalog, const langcheck::LanguageFile* translation) {
+void AddFractionForms(Catalog& catalog, const scan::LanguageFile* translation) {
   const localemgr::PluralRules rules = localemgr::PluralRules::ForLocale(catalog.code);
   const std::vector<PluralCategory> fractions = FractionCategories(rules);
   if (fractions.empty()) return;
@@ -143,7 +143,7 @@ void AddFractionForms(Catalog& catalog, const langcheck::LanguageFile* translati
       form.customisation = family.customisation;
       if (!family.customisation.empty()) {
         form.variantOf =
-            langcheck::Utf8(localemgr::PluralId(lm::WStringView(Wide(family.variantOf)), category));
+            scan::Utf8(localemgr::PluralId(lm::WStringView(Wide(family.variantOf)), category));
       }
       form.references = family.references;
       form.extracted = family.extracted;
@@ -151,8 +151,7 @@ void AddFractionForms(Catalog& catalog, const langcheck::LanguageFile* translati
       const auto target = family.plural->targets.find(category);
       form.translated = target != family.plural->targets.end();
       if (form.translated) form.target = target->second;
-      if (const langcheck::Item* item =
-              translation != nullptr ? translation->Find(form.id) : nullptr) {
+      if (const scan::Item* item = translation != nullptr ? translation->Find(form.id) : nullptr) {
         ApplyRecord(form, *translation, *item, form.source, form.target);
       }
       entries.push_back(std::move(form));
@@ -163,15 +162,15 @@ void AddFractionForms(Catalog& catalog, const langcheck::LanguageFile* translati
 
 }  // namespace
 
-Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
-                     const langcheck::CustomisationSet& customisations, const SourceNotes* notes) {
+Catalog BuildCatalog(const scan::Module& module, const std::string& code,
+                     const scan::CustomisationSet& customisations, const SourceNotes* notes) {
   return BuildCatalog(module.name, module.Find(kEnglish),
                       code.empty() ? nullptr : module.Find(code), code, customisations, notes);
 }
 
-Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* english,
-                     const langcheck::LanguageFile* translation, const std::string& code,
-                     const langcheck::CustomisationSet& customisations, const SourceNotes* notes) {
+Catalog BuildCatalog(const std::string& module, const scan::LanguageFile* english,
+                     const scan::LanguageFile* translation, const std::string& code,
+                     const scan::CustomisationSet& customisations, const SourceNotes* notes) {
   Catalog catalog;
   catalog.module = module;
   catalog.code = code;
@@ -185,10 +184,10 @@ Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* e
       Entry entry;
       entry.id = id;
       entry.source = text;
-      const auto [name, plain] = langcheck::VariantOf(langcheck::Utf8(id), customisations);
+      const auto [name, plain] = scan::VariantOf(scan::Utf8(id), customisations);
       entry.customisation = name;
       entry.variantOf = plain;
-      const WString plainId = Wide(plain.empty() ? langcheck::Utf8(id) : plain);
+      const WString plainId = Wide(plain.empty() ? scan::Utf8(id) : plain);
       const auto split = localemgr::SplitPluralId(lm::WStringView(plainId));
       if (split) {
         const WString family =
@@ -199,11 +198,11 @@ Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* e
           continue;
         }
         entry.id = family;
-        entry.variantOf = name.empty() ? std::string() : langcheck::Utf8(split->first);
+        entry.variantOf = name.empty() ? std::string() : scan::Utf8(split->first);
         entry.plural.emplace();
         entry.plural->english.emplace(split->second, text);
       }
-      if (const langcheck::Item* item = english->Find(id)) {
+      if (const scan::Item* item = english->Find(id)) {
         entry.references.push_back(english->relative + ":" + std::to_string(item->line));
       }
       if (notes != nullptr) {
@@ -215,7 +214,7 @@ Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* e
         entry.extracted.push_back(note);
       }
       if (translation != nullptr && !split) {
-        if (const langcheck::Item* item = translation->Find(id)) {
+        if (const scan::Item* item = translation->Find(id)) {
           if (!item->text.empty() && !item->untranslated) {
             entry.target = item->text;
             entry.translated = true;
@@ -226,7 +225,7 @@ Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* e
       catalog.entries.push_back(std::move(entry));
     }
     const std::vector<PluralCategory> forms =
-        langcheck::IntegerCategories(localemgr::PluralRules::ForLocale(code));
+        scan::IntegerCategories(localemgr::PluralRules::ForLocale(code));
     for (Entry& entry : catalog.entries) {
       if (entry.plural) FinishFamily(entry, translation, forms, familyIds);
     }
@@ -238,7 +237,7 @@ Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* e
           familyIds.contains(id)) {
         continue;
       }
-      const langcheck::Item* item = translation->Find(id);
+      const scan::Item* item = translation->Find(id);
       if (item == nullptr || item->untranslated) continue;  // an English text, no translation
       Entry entry;
       entry.id = id;

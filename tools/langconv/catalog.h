@@ -87,10 +87,10 @@ struct Catalog {
 struct SourceNotes {
   std::map<WString, std::vector<std::string>> comments;
 };
-SourceNotes ReadSourceNotes(const langcheck::LanguageFile& english);
+SourceNotes ReadSourceNotes(const scan::LanguageFile& english);
 
 // The distinct ids of a file in the order they first appear, each with the text that wins.
-std::vector<std::pair<WString, WString>> DistinctItems(const langcheck::LanguageFile& file);
+std::vector<std::pair<WString, WString>> DistinctItems(const scan::LanguageFile& file);
 
 // The catalogue of `module` for `code` (empty code: a template with no translations). Each
 // entry of an English id has the English file's place as its reference ("<relative path>:
@@ -100,13 +100,13 @@ std::vector<std::pair<WString, WString>> DistinctItems(const langcheck::Language
 // English text it was made from is not the English file's any more, with that text as the
 // previous one (a form of a family makes the family so); its comment gives the translator's
 // comments.
-Catalog BuildCatalog(const langcheck::Module& module, const std::string& code,
-                     const langcheck::CustomisationSet& customisations,
+Catalog BuildCatalog(const scan::Module& module, const std::string& code,
+                     const scan::CustomisationSet& customisations,
                      const SourceNotes* notes = nullptr);
 // The same from the module's English file and its file for `code` (null: none).
-Catalog BuildCatalog(const std::string& module, const langcheck::LanguageFile* english,
-                     const langcheck::LanguageFile* translation, const std::string& code,
-                     const langcheck::CustomisationSet& customisations, const SourceNotes* notes);
+Catalog BuildCatalog(const std::string& module, const scan::LanguageFile* english,
+                     const scan::LanguageFile* translation, const std::string& code,
+                     const scan::CustomisationSet& customisations, const SourceNotes* notes);
 
 // A PO file brought up to date with its module's English texts, as msgmerge does with the
 // string id as the key: an entry of `old` whose id `current` has keeps its translation, its

@@ -73,7 +73,7 @@ std::optional<EncodeProblem> EncodeEscapes(WStringView text, WString& out) {
 }
 
 std::string XmlEscape(WStringView fileText, bool attribute) {
-  return toolsupport::XmlEscaped(langcheck::Utf8(fileText), attribute, true);
+  return toolsupport::XmlEscaped(scan::Utf8(fileText), attribute, true);
 }
 
 }  // namespace langconv

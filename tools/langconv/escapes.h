@@ -39,7 +39,7 @@ std::optional<EncodeProblem> EncodeEscapes(WStringView text, WString& out);
 std::string XmlEscape(WStringView fileText, bool attribute);
 
 // True when XML 1.0 can hold the character (xml_check.h).
-using langcheck::IsXmlChar;
+using scan::IsXmlChar;
 
 }  // namespace langconv
 

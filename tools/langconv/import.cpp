@@ -37,7 +37,7 @@ std::optional<ReadTable> ReadBack(const std::string& bytes) {
   lm::ForEachLanguageItem(xml, [&] {
     WString id = lm::ItemValue(xml.GetAttrib("name"));
     WString text = lm::ItemValue(xml.GetData());
-    if (xml.GetAttrib(langcheck::kUntranslatedAttribute) == "yes") {
+    if (xml.GetAttrib(scan::kUntranslatedAttribute) == "yes") {
       table.marked.insert(id);
     } else {
       table.marked.erase(id);
@@ -54,8 +54,8 @@ bool ReadsBackAs(const std::string& text, const Items& items, const IdSet& marke
 // The existing file (its scan and its `bytes`) edited to hold the items, when its layout is
 // understood and the edit reads back as them; nothing otherwise (then the file is written anew),
 // with messages only for texts that cannot be written at all.
-std::optional<std::string> EditedText(const langcheck::LanguageFile& existing,
-                                      const std::string& bytes, const ImportedItems& imported,
+std::optional<std::string> EditedText(const scan::LanguageFile& existing, const std::string& bytes,
+                                      const ImportedItems& imported,
                                       std::vector<std::string>& problems) {
   const auto layout = ReadLayout(bytes);
   if (!layout || !Matches(*layout, existing)) return std::nullopt;
@@ -66,7 +66,7 @@ std::optional<std::string> EditedText(const langcheck::LanguageFile& existing,
 }
 
 // The English ids (with a text) the file leaves out: with kOmit they answer an empty text.
-std::size_t OmittedIds(const langcheck::LanguageFile* english, const ImportedItems& imported,
+std::size_t OmittedIds(const scan::LanguageFile* english, const ImportedItems& imported,
                        Untranslated mode) {
   if (english == nullptr || !english->usable || mode != Untranslated::kOmit) return 0;
   std::set<WString, std::less<>> ids;
@@ -92,7 +92,7 @@ std::optional<std::string> CheckedFileText(const Items& items, std::vector<std::
   return text;
 }
 
-std::optional<std::string> ImportedFileText(const langcheck::LanguageFile* existing,
+std::optional<std::string> ImportedFileText(const scan::LanguageFile* existing,
                                             const std::string* existingBytes,
                                             const ImportedItems& imported,
                                             std::vector<std::string>& problems) {
@@ -105,7 +105,7 @@ std::optional<std::string> ImportedFileText(const langcheck::LanguageFile* exist
                          imported.header);
 }
 
-bool ReadCatalog(const fs::path& root, const langcheck::Tree& tree, const std::string& name,
+bool ReadCatalog(const fs::path& root, const scan::Tree& tree, const std::string& name,
                  std::string bytes, Catalog& catalog, PoHeader& header,
                  std::vector<std::string>& errors, const std::string& language) {
   const bool xliff = name.ends_with(".xlf") || name.ends_with(".xliff");
@@ -150,7 +150,7 @@ bool ReadCatalog(const fs::path& root, const langcheck::Tree& tree, const std::s
   // A folder the system cannot look at (a name longer than it holds, say) is no module either.
   std::error_code error;
   if (ok && errors.empty() && tree.Find(catalog.module) == nullptr &&
-      !fs::is_directory(root / "Plugins" / langcheck::PathFromUtf8(catalog.module), error)) {
+      !fs::is_directory(root / "Plugins" / scan::PathFromUtf8(catalog.module), error)) {
     errors.push_back("the tree has no module " + catalog.module + " (" + moduleField +
                      "); nothing written");
   }
@@ -162,16 +162,16 @@ namespace {
 // The files of the catalogue's module that an import works on, each read once: the file for
 // its language (null: none) with its bytes (null: not read), and the English one (null: none).
 struct TargetFiles {
-  const langcheck::LanguageFile* existing = nullptr;
+  const scan::LanguageFile* existing = nullptr;
   const std::string* existingBytes = nullptr;
-  const langcheck::LanguageFile* english = nullptr;
+  const scan::LanguageFile* english = nullptr;
 };
 
 // Imports the catalogue read into `catalog` (ReadCatalog) into its module's files.
 ImportResult Import(const fs::path& root, const Catalog& catalog, const PoHeader& header,
                     const TargetFiles& files, bool dryRun, Untranslated untranslated,
                     bool allowPlaceholderChanges, ImportResult result) {
-  const langcheck::LanguageFile* const existing = files.existing;
+  const scan::LanguageFile* const existing = files.existing;
   if (existing != nullptr && !existing->usable) {
     result.problems.push_back(existing->relative + " " + existing->problem + "; not replaced");
     return result;
@@ -212,9 +212,9 @@ ImportResult Import(const fs::path& root, const Catalog& catalog, const PoHeader
   const bool sameFile =
       existing != nullptr && existing->exactName && files.existingBytes != nullptr;
   const bool unchanged =
-      sameFile ? *files.existingBytes == *text
-               : lm::platform::ReadWholeFile(langcheck::WidePath(*path).c_str(), current) &&
-                     current == *text;
+      sameFile
+          ? *files.existingBytes == *text
+          : lm::platform::ReadWholeFile(scan::WidePath(*path).c_str(), current) && current == *text;
   if (unchanged) {
     result.outcome = ImportResult::Outcome::kUnchanged;  // not written: it keeps its time too
     return result;
@@ -222,7 +222,7 @@ ImportResult Import(const fs::path& root, const Catalog& catalog, const PoHeader
   if (!dryRun) {
     if (const auto problem = toolsupport::WriteOutputFile(*path, *text)) {
       result.outcome = ImportResult::Outcome::kNotWritten;
-      result.subject = langcheck::Utf8Path(*path);
+      result.subject = scan::Utf8Path(*path);
       result.problems.push_back("not written: " + *problem);
       return result;
     }
@@ -233,10 +233,9 @@ ImportResult Import(const fs::path& root, const Catalog& catalog, const PoHeader
 
 }  // namespace
 
-ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
-                           const std::string& name, std::string bytes, bool dryRun,
-                           Untranslated untranslated, const std::string& language,
-                           bool allowPlaceholderChanges) {
+ImportResult ImportCatalog(const fs::path& root, const scan::Tree& tree, const std::string& name,
+                           std::string bytes, bool dryRun, Untranslated untranslated,
+                           const std::string& language, bool allowPlaceholderChanges) {
   ImportResult result;
   result.subject = name;
   Catalog catalog;
@@ -247,7 +246,7 @@ ImportResult ImportCatalog(const fs::path& root, const langcheck::Tree& tree,
   }
   TargetFiles files;
   std::string existingBytes;
-  if (const langcheck::Module* module = tree.Find(catalog.module)) {
+  if (const scan::Module* module = tree.Find(catalog.module)) {
     files.existing = module->Find(catalog.code);
     files.english = module->Find(kEnglish);
   }
@@ -268,24 +267,23 @@ ImportResult ImportCatalog(const fs::path& root, const lm::InstallPaths& paths,
   Catalog catalog;
   PoHeader header;
   // Read without a tree, a module is looked for as a folder: refused the same way as on a scan.
-  if (!ReadCatalog(root, langcheck::Tree(), name, std::move(bytes), catalog, header,
-                   result.problems, language)) {
+  if (!ReadCatalog(root, scan::Tree(), name, std::move(bytes), catalog, header, result.problems,
+                   language)) {
     return result;
   }
   // Of the tree, only the module's files for the language and for English are read, once each.
-  const langcheck::Module listed{catalog.module,
-                                 langcheck::ListLanguageFiles(paths, catalog.module)};
-  const langcheck::LanguageFile* const target = listed.Find(catalog.code);
-  const langcheck::LanguageFile* const english = listed.Find(kEnglish);
-  langcheck::Module module{catalog.module, {}};
+  const scan::Module listed{catalog.module, scan::ListLanguageFiles(paths, catalog.module)};
+  const scan::LanguageFile* const target = listed.Find(catalog.code);
+  const scan::LanguageFile* const english = listed.Find(kEnglish);
+  scan::Module module{catalog.module, {}};
   std::string existingBytes;
   if (target != nullptr) {
-    module.files.push_back(langcheck::ReadLanguageFile(
-        paths, catalog.module, langcheck::FileName(paths, *target), &existingBytes));
+    module.files.push_back(scan::ReadLanguageFile(paths, catalog.module,
+                                                  scan::FileName(paths, *target), &existingBytes));
   }
   if (english != nullptr && english != target) {
     module.files.push_back(
-        langcheck::ReadLanguageFile(paths, catalog.module, langcheck::FileName(paths, *english)));
+        scan::ReadLanguageFile(paths, catalog.module, scan::FileName(paths, *english)));
   }
   TargetFiles files;
   files.existing = module.Find(catalog.code);

@@ -36,8 +36,8 @@ namespace langconv {
 // way (X-Language-Code; an XLIFF file's original or trgLang) is for `language` when given (a
 // code, as `--language` takes it; a catalogue that names another is refused), else for the
 // language its PO header's Language or its file name gives (language_tag.h), as msginit's files.
-bool ReadCatalog(const std::filesystem::path& root, const langcheck::Tree& tree,
-                 const std::string& name, std::string bytes, Catalog& catalog, PoHeader& header,
+bool ReadCatalog(const std::filesystem::path& root, const scan::Tree& tree, const std::string& name,
+                 std::string bytes, Catalog& catalog, PoHeader& header,
                  std::vector<std::string>& errors, const std::string& language = {});
 
 // What importing one catalogue did.
@@ -67,7 +67,7 @@ struct ImportResult {
 // `untranslated` says what becomes of the English ids the translation leaves untranslated
 // (lang_writer.h's ImportItems). A translation whose printf conversions msgfmt --check refuses
 // is refused with the catalogue (placeholder_check.h) unless `allowPlaceholderChanges`.
-ImportResult ImportCatalog(const std::filesystem::path& root, const langcheck::Tree& tree,
+ImportResult ImportCatalog(const std::filesystem::path& root, const scan::Tree& tree,
                            const std::string& name, std::string bytes, bool dryRun,
                            Untranslated untranslated = Untranslated::kMark,
                            const std::string& language = {}, bool allowPlaceholderChanges = false);
@@ -91,7 +91,7 @@ std::optional<std::string> CheckedFileText(const Items& items, std::vector<std::
 // the service cannot use) whose bytes are `existingBytes` (null: not read): that file edited in
 // place (lang_writer.h's EditedFileText) when its layout is understood and the edit reads back
 // as the items; else CheckedFileText.
-std::optional<std::string> ImportedFileText(const langcheck::LanguageFile* existing,
+std::optional<std::string> ImportedFileText(const scan::LanguageFile* existing,
                                             const std::string* existingBytes,
                                             const ImportedItems& imported,
                                             std::vector<std::string>& problems);

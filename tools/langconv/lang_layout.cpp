@@ -144,7 +144,7 @@ class Scanner {
     item.end = end;
     item.module = layout_.modules.size() - 1;
     item.comments = std::move(pending_);
-    const langcheck::Position position = lines_.At(static_cast<std::ptrdiff_t>(at));
+    const scan::Position position = lines_.At(static_cast<std::ptrdiff_t>(at));
     item.line = position.line;
     item.column = position.column;
     if (const auto indent = IndentBefore(bytes_, at)) layout_.itemIndent = *indent;
@@ -169,7 +169,7 @@ class Scanner {
   }
 
   std::string_view bytes_;
-  langcheck::LineIndex lines_{bytes_};
+  scan::LineIndex lines_{bytes_};
   std::vector<Open> open_;
   std::vector<std::string> pending_;  // comment lines since the last element of the module
   FileLayout layout_;
@@ -187,7 +187,7 @@ std::optional<FileLayout> ReadLayout(std::string_view bytes) {
   return layout;
 }
 
-bool Matches(const FileLayout& layout, const langcheck::LanguageFile& file) {
+bool Matches(const FileLayout& layout, const scan::LanguageFile& file) {
   if (layout.items.size() != file.items.size()) return false;
   for (std::size_t k = 0; k < file.items.size(); ++k) {
     if (layout.items[k].line != file.items[k].line ||

@@ -58,7 +58,7 @@ std::optional<FileLayout> ReadLayout(std::string_view bytes);
 
 // True when the layout's items are those langcheck's scan (the service's walk) found in the
 // same file: as many, each at the same line and column.
-bool Matches(const FileLayout& layout, const langcheck::LanguageFile& file);
+bool Matches(const FileLayout& layout, const scan::LanguageFile& file);
 
 }  // namespace langconv
 

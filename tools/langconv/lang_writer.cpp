@@ -20,7 +20,7 @@ std::optional<std::string> FileForm(const WString& id, const WString& text, bool
                                     std::vector<std::string>& problems) {
   WString fileText;
   if (const auto problem = EncodeEscapes(text, fileText)) {
-    const std::string shown = PoQuoted(langcheck::Utf8(id));
+    const std::string shown = PoQuoted(scan::Utf8(id));
     problems.push_back((isId ? "the id " + shown : "the text of " + shown) +
                        " cannot be written (character " + std::to_string(problem->index + 1) +
                        "): " + problem->reason);
@@ -37,7 +37,7 @@ std::optional<std::string> ItemElement(const WString& id, const WString& text, b
   const auto fileText = FileForm(id, text, false, problems);
   if (!fileId || !fileText) return std::nullopt;
   const std::string mark =
-      marked ? std::string(" ") + langcheck::kUntranslatedAttribute + "=\"yes\"" : "";
+      marked ? std::string(" ") + scan::kUntranslatedAttribute + "=\"yes\"" : "";
   const std::string recorded = record != nullptr ? RecordAttributes(*record) : std::string();
   return "<item name=\"" + *fileId + "\"" + mark + recorded + ">" + *fileText + "</item>";
 }
@@ -63,7 +63,7 @@ bool Holdable(const WString& text) {
 // The attributes of the header fields, in kHeaderAttributes' order (those given non-empty).
 std::string HeaderAttributes(const HeaderFields& header) {
   std::string out;
-  for (const char* name : langcheck::kHeaderAttributes) {
+  for (const char* name : scan::kHeaderAttributes) {
     const auto found = header.find(name);
     if (found == header.end() || found->second.empty()) continue;
     out +=
@@ -101,7 +101,7 @@ std::string TagWith(std::string_view tag, const std::set<std::string, std::less<
 
 const std::set<std::string, std::less<>>& RecordNames() {
   static const std::set<std::string, std::less<>> names = {
-      langcheck::kSourceAttribute, langcheck::kSuggestionAttribute, langcheck::kCommentAttribute};
+      scan::kSourceAttribute, scan::kSuggestionAttribute, scan::kCommentAttribute};
   return names;
 }
 
@@ -145,9 +145,9 @@ std::optional<Edit> AddedItems(const FileLayout& layout, const std::vector<std::
 std::string RecordAttributes(const ItemAttributes& record) {
   std::string out;
   const std::pair<const char*, const WString*> parts[] = {
-      {langcheck::kSourceAttribute, &record.source},
-      {langcheck::kSuggestionAttribute, &record.suggestion},
-      {langcheck::kCommentAttribute, &record.comment}};
+      {scan::kSourceAttribute, &record.source},
+      {scan::kSuggestionAttribute, &record.suggestion},
+      {scan::kCommentAttribute, &record.comment}};
   for (const auto& [name, value] : parts) {
     if (value->empty() || !Holdable(*value)) continue;
     out += std::string(" ") + name + "=\"" + XmlEscape(*value, true) + "\"";
@@ -155,8 +155,8 @@ std::string RecordAttributes(const ItemAttributes& record) {
   return out;
 }
 
-ItemAttributes RecordOf(const langcheck::LanguageFile& file, const langcheck::Item& item) {
-  const langcheck::ItemRecord& record = file.RecordOf(item);
+ItemAttributes RecordOf(const scan::LanguageFile& file, const scan::Item& item) {
+  const scan::ItemRecord& record = file.RecordOf(item);
   return ItemAttributes{WString(record.source), WString(record.suggestion),
                         WString(record.comment)};
 }
@@ -178,9 +178,8 @@ std::optional<std::string> LanguageFileText(const Items& items, std::vector<std:
 }
 
 std::optional<std::string> EditedFileText(std::string_view bytes, const FileLayout& layout,
-                                          const langcheck::LanguageFile& existing,
-                                          const Items& items, const IdSet& marked,
-                                          std::vector<std::string>& problems,
+                                          const scan::LanguageFile& existing, const Items& items,
+                                          const IdSet& marked, std::vector<std::string>& problems,
                                           const Records& records, const HeaderFields& header) {
   const std::size_t before = problems.size();
   std::vector<Edit> edits;
@@ -189,14 +188,14 @@ std::optional<std::string> EditedFileText(std::string_view bytes, const FileLayo
   for (const auto& [id, text] : items) {
     const bool mark = marked.contains(id);
     const ItemAttributes* const record = Find(records, id);
-    const langcheck::Item* const winner = existing.Find(id);
+    const scan::Item* const winner = existing.Find(id);
     if (winner == nullptr) {
       if (auto element = ItemElement(id, text, mark, record, problems)) {
         added.push_back(std::move(*element));
       }
       continue;
     }
-    const langcheck::Item& was = *winner;
+    const scan::Item& was = *winner;
     const LayoutItem& place =
         layout.items[static_cast<std::size_t>(winner - existing.items.data())];
     if (was.untranslated != mark) {
@@ -262,7 +261,7 @@ namespace {
 // with kOmit, none empty, and never a language's own name (the language list would show it).
 // A plural family stands in with the categories the language (`code`) uses, each with the
 // English text of its category, else of `other`, in the place of the family's first id.
-Items StandIns(const langcheck::LanguageFile* english, const std::string& code, Untranslated mode) {
+Items StandIns(const scan::LanguageFile* english, const std::string& code, Untranslated mode) {
   Items out;
   if (english == nullptr || !english->usable || mode != Untranslated::kMark) return out;
   const bool frame = english->module == "XFramePlugin";
@@ -281,7 +280,7 @@ Items StandIns(const langcheck::LanguageFile* english, const std::string& code, 
     };
     for (PluralCategory category : localemgr::kPluralCategories) {
       if (!rules.Uses(category)) continue;
-      const langcheck::Item* own = english->Find(idOf(category));
+      const scan::Item* own = english->Find(idOf(category));
       if (own == nullptr) own = english->Find(idOf(PluralCategory::kOther));
       if (own != nullptr && !own->text.empty()) out.emplace_back(idOf(category), own->text);
     }
@@ -291,9 +290,8 @@ Items StandIns(const langcheck::LanguageFile* english, const std::string& code, 
 
 }  // namespace
 
-ImportedItems ImportItems(const langcheck::LanguageFile* existing,
-                          const langcheck::LanguageFile* english, const Catalog& family,
-                          Untranslated mode) {
+ImportedItems ImportItems(const scan::LanguageFile* existing, const scan::LanguageFile* english,
+                          const Catalog& family, Untranslated mode) {
   const Catalog catalog = ExpandedPlurals(family);
   // Untranslated (an empty msgstr, no target) and fuzzy say nothing new about the text.
   std::map<WString, const Entry*> translations;
@@ -310,7 +308,7 @@ ImportedItems ImportItems(const langcheck::LanguageFile* existing,
   // The record the id is written with: the existing one, brought up to date with the
   // catalogue's entry for it.
   const auto record = [&](const WString& id, const WString* kept, bool keptMarked) {
-    const langcheck::Item* item = existing != nullptr ? existing->Find(id) : nullptr;
+    const scan::Item* item = existing != nullptr ? existing->Find(id) : nullptr;
     ItemAttributes wanted = item != nullptr ? RecordOf(*existing, *item) : ItemAttributes{};
     const auto found = entries.find(id);
     if (found != entries.end()) {
@@ -318,7 +316,7 @@ ImportedItems ImportItems(const langcheck::LanguageFile* existing,
       wanted.comment.clear();
       for (const std::string& line : entry.comments) {
         wanted.comment +=
-            (wanted.comment.empty() ? WString() : WString(1, '\n')) + langcheck::Wide(line);
+            (wanted.comment.empty() ? WString() : WString(1, '\n')) + scan::Wide(line);
       }
       const WString& answer = out.items.back().second;
       if (entry.translated && !entry.fuzzy) {
@@ -355,7 +353,7 @@ ImportedItems ImportItems(const langcheck::LanguageFile* existing,
   };
   if (existing != nullptr && existing->usable) {
     for (const auto& [id, text] : DistinctItems(*existing)) {
-      const langcheck::Item* item = existing->Find(id);
+      const scan::Item* item = existing->Find(id);
       add(id, &text, item != nullptr && item->untranslated);
     }
   }

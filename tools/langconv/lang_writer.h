@@ -40,7 +40,7 @@ using HeaderFields = std::map<std::string, std::string>;
 // of ItemAttributes; those XML cannot hold left out.
 std::string RecordAttributes(const ItemAttributes& record);
 // The record `file` has for `item`, as ItemAttributes.
-ItemAttributes RecordOf(const langcheck::LanguageFile& file, const langcheck::Item& item);
+ItemAttributes RecordOf(const scan::LanguageFile& file, const scan::Item& item);
 
 // The language file holding the items, those of `marked` with kUntranslatedAttribute="yes";
 // nullopt, with one message per text in `problems`, when an id or a text cannot be written.
@@ -59,9 +59,8 @@ std::optional<std::string> LanguageFileText(const Items& items, std::vector<std:
 // Each item whose record differs from `records`' is rewritten whole; the root's start tag
 // takes the `header` fields that differ from the file's (the other attributes kept).
 std::optional<std::string> EditedFileText(std::string_view bytes, const FileLayout& layout,
-                                          const langcheck::LanguageFile& existing,
-                                          const Items& items, const IdSet& marked,
-                                          std::vector<std::string>& problems,
+                                          const scan::LanguageFile& existing, const Items& items,
+                                          const IdSet& marked, std::vector<std::string>& problems,
                                           const Records& records = {},
                                           const HeaderFields& header = {});
 
@@ -100,9 +99,8 @@ struct ImportedItems {
 // that keeps its text and has no record stays without one, so that an unchanged import changes
 // nothing), a fuzzy translation that differs from the text the item answers is kept as its
 // suggestion, and the entry's translator comments replace the item's.
-ImportedItems ImportItems(const langcheck::LanguageFile* existing,
-                          const langcheck::LanguageFile* english, const Catalog& catalog,
-                          Untranslated mode);
+ImportedItems ImportItems(const scan::LanguageFile* existing, const scan::LanguageFile* english,
+                          const Catalog& catalog, Untranslated mode);
 
 // The header fields a translator writes in a PO file, as the root's attributes: none when the
 // header names no translator and no team. PoHeaderOf gives them back for the export.

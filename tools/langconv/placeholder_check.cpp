@@ -13,10 +13,9 @@ namespace langconv {
 namespace {
 
 // The English text the service would answer for `id`, else `fallback`.
-WString EnglishText(const langcheck::LanguageFile* english, const WString& id,
-                    const WString& fallback) {
+WString EnglishText(const scan::LanguageFile* english, const WString& id, const WString& fallback) {
   if (english == nullptr || !english->usable) return fallback;
-  const langcheck::Item* item = english->Find(id);
+  const scan::Item* item = english->Find(id);
   return item != nullptr ? WString(item->text) : fallback;
 }
 
@@ -24,20 +23,20 @@ WString EnglishText(const langcheck::LanguageFile* english, const WString& id,
 void Check(const Entry& entry, const WString& id, const WString& english,
            const WString& translation, const localemgr::PluralRules* rules, PluralCategory category,
            std::vector<std::string>& out) {
-  const langcheck::PlaceholderComparison found =
-      rules == nullptr ? langcheck::ComparePlaceholders(english, translation)
-                       : langcheck::ComparePlaceholders(
-                             english, translation, langcheck::HoldsOneNumber(*rules, category),
-                             langcheck::PluralFormIsStrict(*rules, category));
+  const scan::PlaceholderComparison found =
+      rules == nullptr
+          ? scan::ComparePlaceholders(english, translation)
+          : scan::ComparePlaceholders(english, translation, scan::HoldsOneNumber(*rules, category),
+                                      scan::PluralFormIsStrict(*rules, category));
   if (found.fatal.empty()) return;
   std::string differences;
   for (const std::string& difference : found.differences) {
     differences += (differences.empty() ? "" : "; ") + difference;
   }
-  out.push_back(std::to_string(entry.line) + ": " + PoQuoted(langcheck::Utf8(id)) +
+  out.push_back(std::to_string(entry.line) + ": " + PoQuoted(scan::Utf8(id)) +
                 ": placeholders differ from the English text: " + differences + " (English " +
-                PoQuoted(langcheck::Utf8(english)) + ", translation " +
-                PoQuoted(langcheck::Utf8(translation)) +
+                PoQuoted(scan::Utf8(english)) + ", translation " +
+                PoQuoted(scan::Utf8(translation)) +
                 "): a printf of it would read the wrong arguments; nothing written "
                 "(--allow-placeholder-changes imports it, as does the flag no-c-format)");
 }
@@ -45,7 +44,7 @@ void Check(const Entry& entry, const WString& id, const WString& english,
 }  // namespace
 
 std::vector<std::string> RefusedPlaceholders(const Catalog& catalog,
-                                             const langcheck::LanguageFile* english) {
+                                             const scan::LanguageFile* english) {
   std::vector<std::string> out;
   const localemgr::PluralRules rules = localemgr::PluralRules::ForLocale(catalog.code);
   for (const Entry& entry : catalog.entries) {
@@ -79,7 +78,7 @@ std::vector<std::string> RefusedPlaceholders(const Catalog& catalog,
 namespace {
 
 bool IsLayoutStyle(const std::string& module, const WString& id) {
-  return module == localemgr::kFrameworkModule && id == langcheck::Wide(localemgr::kLayoutStyleId);
+  return module == localemgr::kFrameworkModule && id == scan::Wide(localemgr::kLayoutStyleId);
 }
 
 }  // namespace
@@ -88,9 +87,9 @@ std::vector<std::string> RefusedKeywords(const Catalog& catalog) {
   std::vector<std::string> out;
   for (const Entry& entry : catalog.entries) {
     if (!entry.translated || entry.fuzzy || !IsLayoutStyle(catalog.module, entry.id)) continue;
-    if (entry.target == langcheck::Wide("LTR") || entry.target == langcheck::Wide("RTL")) continue;
+    if (entry.target == scan::Wide("LTR") || entry.target == scan::Wide("RTL")) continue;
     out.push_back(std::to_string(entry.line) + ": " + PoQuoted(localemgr::kLayoutStyleId) + ": " +
-                  PoQuoted(langcheck::Utf8(entry.target)) +
+                  PoQuoted(scan::Utf8(entry.target)) +
                   " is no layout: it is LTR or RTL, exactly (the language list reads RTL for "
                   "right to left); nothing written");
   }

@@ -22,7 +22,7 @@ namespace langconv {
 // entry the catalogue marks no-c-format says that its '%' are text, and is not checked.
 // Each message is "LINE: ID: ..." with both texts, for the catalogue named where it is shown.
 std::vector<std::string> RefusedPlaceholders(const Catalog& catalog,
-                                             const langcheck::LanguageFile* english);
+                                             const scan::LanguageFile* english);
 
 // One message per translated, not fuzzy text of `catalog` that the library reads as a keyword
 // and the catalogue gives another value: XFramePlugin's IDS_LAYOUT_STYLE, "LTR" or "RTL".

@@ -10,8 +10,8 @@
 
 namespace langconv {
 
-using langcheck::Utf8;
-using langcheck::Wide;
+using scan::Utf8;
+using scan::Wide;
 
 WString Entry::PluralItemId(PluralCategory category) const {
   if (customisation.empty()) return localemgr::PluralId(lm::WStringView(id), category);

@@ -413,7 +413,7 @@ std::optional<PluralForms> ParsePluralForms(std::string_view header, std::string
 }
 
 std::string PluralFormsFor(const PluralRules& rules, std::vector<PluralCategory>& categories) {
-  categories = langcheck::IntegerCategories(rules);
+  categories = scan::IntegerCategories(rules);
   std::string expression;
   for (std::size_t index = 0; index + 1 < categories.size(); ++index) {
     expression += ConditionInC(Trim(ConditionOf(rules.Rules(), categories[index]))) + " ? " +

@@ -99,7 +99,7 @@ std::optional<PluralMatch> MatchPluralForms(const localemgr::PluralRules& rules,
 std::string Abridged(std::string_view text);
 
 // The integers both rule sets are asked about (plural_numbers.h).
-using langcheck::PluralSampleNumbers;
+using scan::PluralSampleNumbers;
 
 }  // namespace langconv
 

@@ -16,8 +16,8 @@ namespace langconv {
 
 namespace {
 
-using langcheck::Utf8;
-using langcheck::Wide;
+using scan::Utf8;
+using scan::Wide;
 using namespace po_parts;
 
 // The customisation note WritePo writes, read back into the entry's fields.

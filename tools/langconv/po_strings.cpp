@@ -93,7 +93,7 @@ std::string Shown(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (i + length <= bytes.size() && langcheck::IsValidUtf8(bytes.substr(i, length))) {
+    if (i + length <= bytes.size() && scan::IsValidUtf8(bytes.substr(i, length))) {
       const std::string quoted = PoQuoted(bytes.substr(i, length));
       out.append(quoted, 1, quoted.size() - 2);
       i += length;
@@ -166,7 +166,7 @@ std::optional<std::string> TextProblem(const std::string& text) {
   if (text.find('\0') != std::string::npos) {
     return "holds a NUL character (\\000 or a NUL byte), which would end the text there";
   }
-  if (!langcheck::IsValidUtf8(text)) {
+  if (!scan::IsValidUtf8(text)) {
     return "is not valid UTF-8 (bytes such as \\377, raw or as escapes, are no characters)";
   }
   return std::nullopt;

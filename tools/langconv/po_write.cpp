@@ -11,7 +11,7 @@ namespace langconv {
 
 namespace {
 
-using langcheck::Utf8;
+using scan::Utf8;
 using namespace po_parts;
 
 std::string Now() {
@@ -62,7 +62,7 @@ void WriteComment(std::string& out, const char* mark, const std::string& text) {
 std::vector<std::string> FlagsOf(const Entry& entry) {
   if (entry.obsolete) return entry.flags;
   std::vector<std::string> flags;
-  if (langcheck::IsPrintfFormat(entry.source)) {
+  if (scan::IsPrintfFormat(entry.source)) {
     flags.emplace_back(kCFormat);
   } else if (entry.source.find(static_cast<LMChar>('%')) != WString::npos) {
     flags.emplace_back(kNoCFormat);

@@ -23,14 +23,14 @@ struct Piece {
 
 const WString& Accents() {
   // a..z, then A..Z.
-  static const WString accents = langcheck::Wide(
+  static const WString accents = scan::Wide(
       "åƀçðéƒĝĥîĵķļɱñöþǫŕšţûṽŵẋýž"
       "ÅƁÇÐÉƑĜĤÎĴĶĻṀÑÖÞǪŔŠŢÛṼŴẊÝŽ");
   return accents;
 }
 
 const WString& Filler() {
-  static const WString filler = langcheck::Wide(" ŀőřéɱ ïƥšûɱ ðőŀőř šïţ åɱéţ");
+  static const WString filler = scan::Wide(" ŀőřéɱ ïƥšûɱ ðőŀőř šïţ åɱéţ");
   return filler;
 }
 
@@ -44,8 +44,8 @@ bool IsControl(LMChar c) { return c < 0x20; }
 
 std::vector<Piece> Pieces(WStringView text) {
   std::vector<WString> placeholders;
-  for (const std::string& p : langcheck::Placeholders(text)) {
-    placeholders.push_back(langcheck::Wide(p));
+  for (const std::string& p : scan::Placeholders(text)) {
+    placeholders.push_back(scan::Wide(p));
   }
   std::vector<Piece> pieces;
   std::size_t next = 0;  // the next placeholder to look for

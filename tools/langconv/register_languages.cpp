@@ -19,8 +19,8 @@ namespace langconv {
 
 namespace {
 
-using langcheck::Utf8;
-using langcheck::Wide;
+using scan::Utf8;
+using scan::Wide;
 
 // A configuration file the registration changes: its bytes before and after.
 struct ConfigFile {
@@ -173,7 +173,7 @@ class LanguageRegistration::Impl {
   bool WriteFile(const std::string& relative, const std::string& bytes) {
     const fs::path path = root_ / relative;
     if (const auto problem = toolsupport::WriteOutputFile(path, bytes)) {
-      Fail(langcheck::Utf8Path(path), {"not written: " + *problem});
+      Fail(scan::Utf8Path(path), {"not written: " + *problem});
       return false;
     }
     return true;

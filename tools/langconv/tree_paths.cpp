@@ -107,7 +107,7 @@ std::optional<fs::path> LanguageFileInTree(const fs::path& root, const std::stri
     problem = "the install tree cannot be resolved: " + error.message();
     return std::nullopt;
   }
-  const fs::path folder = fs::canonical(tree / "Plugins" / langcheck::PathFromUtf8(module), error);
+  const fs::path folder = fs::canonical(tree / "Plugins" / scan::PathFromUtf8(module), error);
   if (error) {
     problem = "Plugins/" + module + " cannot be resolved: " + error.message();
     return std::nullopt;
@@ -118,11 +118,11 @@ std::optional<fs::path> LanguageFileInTree(const fs::path& root, const std::stri
               std::to_string(kMaxNameBytes) + " a file system holds";
     return std::nullopt;
   }
-  fs::path file = folder / langcheck::PathFromUtf8(name);
+  fs::path file = folder / scan::PathFromUtf8(name);
   for (int hops = 0; fs::is_symlink(fs::symlink_status(file, error)); ++hops) {
     const fs::path target = fs::read_symlink(file, error);
     if (error || hops == 40) {
-      problem = "the link " + langcheck::Utf8Path(file) + " cannot be followed" +
+      problem = "the link " + scan::Utf8Path(file) + " cannot be followed" +
                 (error ? ": " + error.message() : std::string());
       return std::nullopt;
     }
@@ -139,8 +139,7 @@ std::optional<fs::path> LanguageFileInTree(const fs::path& root, const std::stri
     }
   }
   if (!IsWithin(tree, file.parent_path())) {
-    problem =
-        "the language file would lie outside the install tree (" + langcheck::Utf8Path(file) + ")";
+    problem = "the language file would lie outside the install tree (" + scan::Utf8Path(file) + ")";
     return std::nullopt;
   }
   return file;

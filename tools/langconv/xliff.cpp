@@ -21,8 +21,8 @@ void ReadXliff12(const pugi::xml_node& root, const xliff::Places& places, Catalo
 
 namespace {
 
-using langcheck::Utf8;
-using langcheck::Wide;
+using scan::Utf8;
+using scan::Wide;
 using xliff::InlineReader;
 using xliff::Places;
 
@@ -156,7 +156,7 @@ bool WriteXliff(const Catalog& catalog, std::string& out, std::string& error,
 
 bool ReadXliff(std::string bytes, Catalog& catalog, std::vector<std::string>& errors) {
   // pugixml takes much that is not XML; what it is given here is.
-  if (const auto problem = langcheck::CheckWellFormed(bytes, "unit|trans-unit")) {
+  if (const auto problem = scan::CheckWellFormed(bytes, "unit|trans-unit")) {
     errors.push_back(std::to_string(problem->line) + ": " +
                      (problem->record.empty() ? "" : "unit " + PoQuoted(problem->record) + ": ") +
                      "not well-formed XML: " + problem->reason);

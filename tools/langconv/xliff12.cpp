@@ -24,7 +24,7 @@ void ReadXliff12(const pugi::xml_node& root, const xliff::Places& places, Catalo
 
 namespace {
 
-using langcheck::Wide;
+using scan::Wide;
 
 constexpr char kTranslated[] = "translated";
 constexpr char kFuzzy[] = "needs-review-translation";

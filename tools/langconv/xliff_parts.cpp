@@ -15,8 +15,8 @@ namespace langconv::xliff {
 
 namespace {
 
-using langcheck::Utf8;
-using langcheck::Wide;
+using scan::Utf8;
+using scan::Wide;
 
 bool IsNameToken(const WString& id) {
   if (id.empty()) return false;
@@ -80,7 +80,7 @@ bool UnitIds::Attributes(const Entry& entry, const char* nameAttribute, std::str
 }
 
 InlineWriter::InlineWriter(XliffVersion version, const WString& source)
-    : version_(version), printf_(langcheck::IsPrintfFormat(source)) {
+    : version_(version), printf_(scan::IsPrintfFormat(source)) {
   source_ = Write(source, false);
 }
 
@@ -90,7 +90,7 @@ std::string InlineWriter::Write(const WString& text, bool target) {
   std::string out;
   std::vector<bool> used(codes_.size(), false);
   std::size_t at = 0;
-  for (const langcheck::PlaceholderSpan& span : langcheck::PlaceholderSpans(text, printf_)) {
+  for (const scan::PlaceholderSpan& span : scan::PlaceholderSpans(text, printf_)) {
     const WString code = text.substr(span.offset, span.length);
     if (!CodeCanHold(code)) continue;
     Characters(out, WStringView(text).substr(at, span.offset - at));
@@ -282,7 +282,7 @@ void InlineReader::CodePoint(const pugi::xml_node& node, const std::string& hex,
 
 std::string PluralNote(const Entry& entry) {
   return "plural form \"" + std::string(localemgr::PluralCategoryName(entry.formOf->second)) +
-         "\" of " + langcheck::Utf8(entry.formOf->first) +
+         "\" of " + scan::Utf8(entry.formOf->first) +
          ": the text for the numbers of that category in this language";
 }
 

@@ -11,7 +11,7 @@
 #include "support/xml_reader.h"
 #include "tools/scan/text_util.h"
 
-namespace langcheck {
+namespace scan {
 
 std::string ConfigFileInTree() {
   return Utf8(lm::kPluginsFolder) + "/" + Utf8(lm::kOwnModule) + "/" + Utf8(lm::kConfigFile);
@@ -225,4 +225,4 @@ Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, c
   return out;
 }
 
-}  // namespace langcheck
+}  // namespace scan

@@ -15,7 +15,7 @@
 #include "support/paths.h"
 #include "tools/scan/model.h"
 
-namespace langcheck {
+namespace scan {
 
 // Where the configuration files lie in an install tree, relative to its root, with '/'.
 std::string ConfigFileInTree();     // Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml
@@ -32,6 +32,6 @@ Explanation Explain(const lm::InstallPaths& paths, ILocaleMgrService& service, c
 Explanation ExplainConfigurationOnly(const lm::InstallPaths& paths, const std::string& device,
                                      const std::string& customize, std::vector<Finding>& findings);
 
-}  // namespace langcheck
+}  // namespace scan
 
 #endif  // LOCALEMGR_TOOLS_SCAN_EXPLAIN_H

@@ -8,7 +8,7 @@
 #include "tools/scan/text_util.h"
 #include "tools/scan/variants.h"
 
-namespace langcheck {
+namespace scan {
 
 using localemgr::PluralCategory;
 
@@ -107,4 +107,4 @@ MessageCounts CountMessages(const LanguageFile& english, const LanguageFile* tra
   return counts;
 }
 
-}  // namespace langcheck
+}  // namespace scan

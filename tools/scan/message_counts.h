@@ -20,7 +20,7 @@
 #include "tools/scan/model.h"
 #include "tools/scan/variants.h"
 
-namespace langcheck {
+namespace scan {
 
 enum class MessageState { kTranslated, kFuzzy, kUntranslated };
 
@@ -43,6 +43,6 @@ std::string Described(const MessageCounts& counts);
 MessageCounts CountMessages(const LanguageFile& english, const LanguageFile* translation,
                             const std::string& code, const CustomisationSet& customisations);
 
-}  // namespace langcheck
+}  // namespace scan
 
 #endif  // LOCALEMGR_TOOLS_SCAN_MESSAGE_COUNTS_H

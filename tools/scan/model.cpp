@@ -5,7 +5,7 @@
 #include <new>
 #include <unordered_map>
 
-namespace langcheck {
+namespace scan {
 
 namespace {
 
@@ -66,4 +66,4 @@ const ItemRecord& LanguageFile::RecordOf(const Item& item) const {
   return index < records.size() ? records[index] : none;
 }
 
-}  // namespace langcheck
+}  // namespace scan

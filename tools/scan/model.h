@@ -23,7 +23,7 @@
 
 #include "platform/wstring.h"
 
-namespace langcheck {
+namespace scan {
 
 using lm::WString;
 using lm::WStringView;
@@ -259,6 +259,6 @@ struct Report {
   }
 };
 
-}  // namespace langcheck
+}  // namespace scan
 
 #endif  // LOCALEMGR_TOOLS_SCAN_MODEL_H

@@ -7,7 +7,7 @@
 
 #include "tools/scan/text_util.h"
 
-namespace langcheck {
+namespace scan {
 
 namespace {
 
@@ -406,4 +406,4 @@ bool PluralFormIsStrict(const localemgr::PluralRules& rules, localemgr::PluralCa
   return IntegersOf(rules, category, 5) == 5;
 }
 
-}  // namespace langcheck
+}  // namespace scan

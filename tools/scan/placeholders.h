@@ -27,7 +27,7 @@
 #include "LocaleMgr/LocaleMgrPlural.hpp"
 #include "platform/wstring.h"
 
-namespace langcheck {
+namespace scan {
 
 // The placeholders of a text read on its own, as written, in order: its printf conversions
 // when it is a printf format, and its braces.
@@ -80,6 +80,6 @@ bool HoldsOneNumber(const localemgr::PluralRules& rules, localemgr::PluralCatego
 // the integers 0 to 1000 take it, as msgfmt counts them.
 bool PluralFormIsStrict(const localemgr::PluralRules& rules, localemgr::PluralCategory category);
 
-}  // namespace langcheck
+}  // namespace scan
 
 #endif  // LOCALEMGR_TOOLS_SCAN_PLACEHOLDERS_H

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-namespace langcheck {
+namespace scan {
 
 const std::vector<std::uint64_t>& PluralSampleNumbers() {
   static const std::vector<std::uint64_t> numbers = [] {
@@ -33,4 +33,4 @@ std::vector<localemgr::PluralCategory> IntegerCategories(const localemgr::Plural
   return {seen.begin(), seen.end()};
 }
 
-}  // namespace langcheck
+}  // namespace scan

@@ -12,7 +12,7 @@
 
 #include "LocaleMgr/LocaleMgrPlural.hpp"
 
-namespace langcheck {
+namespace scan {
 
 // The integers both rule sets are asked about, in order.
 const std::vector<std::uint64_t>& PluralSampleNumbers();
@@ -20,6 +20,6 @@ const std::vector<std::uint64_t>& PluralSampleNumbers();
 // The categories that integers have in `rules`, in CLDR's order: gettext's forms.
 std::vector<localemgr::PluralCategory> IntegerCategories(const localemgr::PluralRules& rules);
 
-}  // namespace langcheck
+}  // namespace scan
 
 #endif  // LOCALEMGR_TOOLS_SCAN_PLURAL_NUMBERS_H

@@ -16,7 +16,7 @@
 #include "tools/scan/text_util.h"
 #include "tools/scan/xml_check.h"
 
-namespace langcheck {
+namespace scan {
 
 namespace fs = std::filesystem;
 
@@ -333,4 +333,4 @@ Tree ScanTree(const lm::InstallPaths& paths, const fs::path& root, const ScanSco
   return tree;
 }
 
-}  // namespace langcheck
+}  // namespace scan

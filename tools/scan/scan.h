@@ -17,7 +17,7 @@
 #include "support/paths.h"
 #include "tools/scan/model.h"
 
-namespace langcheck {
+namespace scan {
 
 // A path as the library's wide text, and as UTF-8; and the path a UTF-8 text (an argument, a
 // name from a file) names, converted from UTF-8 on every platform.
@@ -53,6 +53,6 @@ WString FileName(const lm::InstallPaths& paths, const LanguageFile& file);
 LanguageFile ReadLanguageFile(const lm::InstallPaths& paths, const std::string& module,
                               const WString& fileName, std::string* document = nullptr);
 
-}  // namespace langcheck
+}  // namespace scan
 
 #endif  // LOCALEMGR_TOOLS_SCAN_SCAN_H

@@ -6,7 +6,7 @@
 #include "resources/escapes.h"
 #include "support/text.h"
 
-namespace langcheck {
+namespace scan {
 
 namespace {
 
@@ -117,4 +117,4 @@ WString FoldCase(lm::WStringView text) {
   return folded;
 }
 
-}  // namespace langcheck
+}  // namespace scan

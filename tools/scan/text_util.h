@@ -13,7 +13,7 @@
 #include "platform/wstring.h"
 #include "tools/scan/model.h"
 
-namespace langcheck {
+namespace scan {
 
 // UTF-16 to UTF-8 and back, through the library's own converters.
 std::string Utf8(lm::WStringView text);
@@ -60,6 +60,6 @@ bool IsKnownCodePage(unsigned codePage);
 // ASCII letters folded to small ones, as a case-insensitive file system compares names.
 WString FoldCase(lm::WStringView text);
 
-}  // namespace langcheck
+}  // namespace scan
 
 #endif  // LOCALEMGR_TOOLS_SCAN_TEXT_UTIL_H

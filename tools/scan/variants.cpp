@@ -4,7 +4,7 @@
 
 #include "tools/scan/text_util.h"
 
-namespace langcheck {
+namespace scan {
 
 CustomisationSet CustomisationNames(const Tree& tree, const Explanation& explanation,
                                     const std::string& customize) {
@@ -50,4 +50,4 @@ std::pair<std::string, std::string> VariantOf(const std::string& id,
   return {*found, id.substr(0, id.size() - found->size() - 1)};
 }
 
-}  // namespace langcheck
+}  // namespace scan

@@ -14,7 +14,7 @@
 
 #include "tools/scan/model.h"
 
-namespace langcheck {
+namespace scan {
 
 // The names of the customisations whose variants the tree's ids may be: those the configuration
 // names, `customize`, and the lower-case suffixes of ids.
@@ -26,6 +26,6 @@ CustomisationSet CustomisationNames(const Tree& tree, const Explanation& explana
 // The customisation whose variant `id` is, with its plain id; both empty when it is plain.
 std::pair<std::string, std::string> VariantOf(const std::string& id, const CustomisationSet& names);
 
-}  // namespace langcheck
+}  // namespace scan
 
 #endif  // LOCALEMGR_TOOLS_SCAN_VARIANTS_H

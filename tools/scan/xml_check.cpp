@@ -7,7 +7,7 @@
 
 #include "platform/unicode.h"
 
-namespace langcheck {
+namespace scan {
 
 namespace {
 
@@ -425,4 +425,4 @@ std::optional<XmlProblem> CheckWellFormed(std::string_view bytes, std::string_vi
   return Checker(bytes, recordElement, rules).Run();
 }
 
-}  // namespace langcheck
+}  // namespace scan

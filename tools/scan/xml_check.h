@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-namespace langcheck {
+namespace scan {
 
 // True when XML 1.0 can hold the character.
 constexpr bool IsXmlChar(char32_t c) {
@@ -47,6 +47,6 @@ std::optional<XmlProblem> CheckWellFormed(std::string_view bytes,
                                           std::string_view recordElement = {},
                                           XmlRules rules = XmlRules::kXliff);
 
-}  // namespace langcheck
+}  // namespace scan
 
 #endif  // LOCALEMGR_TOOLS_SCAN_XML_CHECK_H

@@ -19,10 +19,10 @@ namespace langconv {
 namespace {
 
 // Every language of the tree.
-std::set<std::string> TreeCodes(const std::vector<langcheck::Module>& modules) {
+std::set<std::string> TreeCodes(const std::vector<scan::Module>& modules) {
   std::set<std::string> codes;
-  for (const langcheck::Module& module : modules) {
-    for (const langcheck::LanguageFile& file : module.files) {
+  for (const scan::Module& module : modules) {
+    for (const scan::LanguageFile& file : module.files) {
       if (file.exactName && !file.code.empty()) codes.insert(file.code);
     }
   }
@@ -31,9 +31,9 @@ std::set<std::string> TreeCodes(const std::vector<langcheck::Module>& modules) {
 
 // What the export of one module works from: its English file, read, and what it gives.
 struct Source {
-  const langcheck::Module& listed;  // the module's files, unread
-  langcheck::LanguageFile english;
-  langcheck::CustomisationSet customisations;
+  const scan::Module& listed;  // the module's files, unread
+  scan::LanguageFile english;
+  scan::CustomisationSet customisations;
   SourceNotes notes;
 };
 
@@ -42,10 +42,10 @@ void ExportLanguage(Session& session, const Source& source, const std::string& c
                     const fs::path& folder) {
   const Options& options = session.options();
   const std::string& name = source.listed.name;
-  std::optional<langcheck::LanguageFile> read;
-  const langcheck::LanguageFile* translation = &source.english;
+  std::optional<scan::LanguageFile> read;
+  const scan::LanguageFile* translation = &source.english;
   if (code != kEnglish) {
-    const langcheck::LanguageFile* listed = source.listed.Find(code);
+    const scan::LanguageFile* listed = source.listed.Find(code);
     if (listed != nullptr) read = session.ReadFile(*listed);
     translation = read ? &*read : nullptr;
   }
@@ -53,7 +53,7 @@ void ExportLanguage(Session& session, const Source& source, const std::string& c
       BuildCatalog(name, &source.english, translation, code, source.customisations, &source.notes);
   bool written = true;
   if (options.po) {
-    written = session.Write(folder / langcheck::PathFromUtf8(name + code + ".po"),
+    written = session.Write(folder / scan::PathFromUtf8(name + code + ".po"),
                             WritePo(catalog, PoHeaderOf(catalog.header)));
   }
   if (options.xliff) {
@@ -63,24 +63,23 @@ void ExportLanguage(Session& session, const Source& source, const std::string& c
     const XliffVersion version = session.options().xliffVersion;
     const PluralSet forms = version == XliffVersion::k20 ? PluralSet::kAll : PluralSet::kIntegers;
     if (WriteXliff(ExpandedPlurals(catalog, forms), xliff, problem, version)) {
-      written =
-          session.Write(folder / langcheck::PathFromUtf8(name + code + ".xlf"), xliff) && written;
+      written = session.Write(folder / scan::PathFromUtf8(name + code + ".xlf"), xliff) && written;
     } else {
       session.Fail(name + code, {problem});
       written = false;
     }
   }
   if (!written) return;
-  const langcheck::MessageCounts counts =
-      langcheck::CountMessages(source.english, translation, code, source.customisations);
+  const scan::MessageCounts counts =
+      scan::CountMessages(source.english, translation, code, source.customisations);
   std::cout << toolsupport::Printable(name) << ' ' << toolsupport::Printable(code) << ": "
-            << langcheck::Described(counts) << '\n';
+            << scan::Described(counts) << '\n';
 }
 
 // The module's English file read, with its customisations and notes; nothing, with a message,
 // when it has no usable one.
-std::optional<Source> ReadSource(Session& session, const langcheck::Module& listed) {
-  const langcheck::LanguageFile* english = listed.Find(kEnglish);
+std::optional<Source> ReadSource(Session& session, const scan::Module& listed) {
+  const scan::LanguageFile* english = listed.Find(kEnglish);
   std::optional<Source> source;
   if (english != nullptr) source.emplace(Source{listed, session.ReadFile(*english), {}, {}});
   if (!source || !source->english.usable) {
@@ -88,8 +87,8 @@ std::optional<Source> ReadSource(Session& session, const langcheck::Module& list
     return std::nullopt;
   }
   // The file lent to a tree of its own and given back (a language file is moved, never copied).
-  langcheck::Tree tree;
-  tree.modules.push_back(langcheck::Module{listed.name, {}});
+  scan::Tree tree;
+  tree.modules.push_back(scan::Module{listed.name, {}});
   tree.modules.back().files.push_back(std::move(source->english));
   source->customisations = session.Customisations(tree);
   source->english = std::move(tree.modules.back().files.back());
@@ -101,13 +100,13 @@ std::optional<Source> ReadSource(Session& session, const langcheck::Module& list
 
 int ExportCommand(Session& session) {
   const Options& options = session.options();
-  const std::vector<langcheck::Module> modules = session.ListModules();
+  const std::vector<scan::Module> modules = session.ListModules();
   const std::set<std::string> codes = TreeCodes(modules);
   for (const std::string& code : options.languages) {
     if (!codes.contains(code)) return Usage("--language: the tree has no language " + code);
   }
-  const fs::path out = langcheck::PathFromUtf8(*options.out);
-  for (const langcheck::Module& listed : modules) {
+  const fs::path out = scan::PathFromUtf8(*options.out);
+  for (const scan::Module& listed : modules) {
     if (!options.modules.empty() && std::find(options.modules.begin(), options.modules.end(),
                                               listed.name) == options.modules.end()) {
       continue;
@@ -115,11 +114,11 @@ int ExportCommand(Session& session) {
     const std::optional<Source> source = ReadSource(session, listed);
     if (!source) continue;
     toolsupport::SetActivity("exporting " + listed.name);
-    const fs::path folder = out / langcheck::PathFromUtf8(listed.name);
+    const fs::path folder = out / scan::PathFromUtf8(listed.name);
     if (options.po) {
       const Catalog pot = BuildCatalog(listed.name, &source->english, nullptr, "",
                                        source->customisations, &source->notes);
-      session.Write(folder / langcheck::PathFromUtf8(listed.name + ".pot"), WritePo(pot));
+      session.Write(folder / scan::PathFromUtf8(listed.name + ".pot"), WritePo(pot));
     }
     for (const std::string& code : codes) {
       // The English file is the source, not a translation: its catalogue only when asked.

@@ -58,14 +58,12 @@ std::string Counted(const Session& session, const ImportResult& result) {
   const auto named = ModuleAndCode(result.target);
   if (!named) return {};
   const auto& [module, code] = *named;
-  const langcheck::Tree tree =
-      session.Scan(langcheck::ScanScope{{module}, {code, std::string(kEnglish)}});
-  const langcheck::Module* found = tree.Find(module);
-  const langcheck::LanguageFile* english = found ? found->Find(kEnglish) : nullptr;
-  const langcheck::LanguageFile* file = found ? found->Find(code) : nullptr;
+  const scan::Tree tree = session.Scan(scan::ScanScope{{module}, {code, std::string(kEnglish)}});
+  const scan::Module* found = tree.Find(module);
+  const scan::LanguageFile* english = found ? found->Find(kEnglish) : nullptr;
+  const scan::LanguageFile* file = found ? found->Find(code) : nullptr;
   if (english == nullptr || !english->usable || file == nullptr || code == kEnglish) return {};
-  return langcheck::Described(
-      langcheck::CountMessages(*english, file, code, session.Customisations(tree)));
+  return scan::Described(scan::CountMessages(*english, file, code, session.Customisations(tree)));
 }
 
 // A warning when the file is for a language the tree does not have: no XFramePlugin file of
@@ -94,7 +92,7 @@ int ImportCommand(Session& session) {
   for (const std::string& name : options.files) {
     toolsupport::SetActivity("reading " + name);
     std::string bytes;
-    if (const auto problem = toolsupport::ReadInputFile(langcheck::PathFromUtf8(name), bytes)) {
+    if (const auto problem = toolsupport::ReadInputFile(scan::PathFromUtf8(name), bytes)) {
       session.Fail(name, {*problem});
       continue;
     }

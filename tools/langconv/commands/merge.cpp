@@ -16,14 +16,13 @@ namespace {
 bool ReadNamedCatalog(Session& session, const std::string& name, Catalog& catalog,
                       PoHeader& header) {
   std::string bytes;
-  if (const auto problem = toolsupport::ReadInputFile(langcheck::PathFromUtf8(name), bytes)) {
+  if (const auto problem = toolsupport::ReadInputFile(scan::PathFromUtf8(name), bytes)) {
     session.Fail(name, {*problem});
     return false;
   }
   std::vector<std::string> errors;
   // On an empty tree: a module is looked for as a folder, and its English file read after.
-  if (!ReadCatalog(session.root(), langcheck::Tree(), name, std::move(bytes), catalog, header,
-                   errors)) {
+  if (!ReadCatalog(session.root(), scan::Tree(), name, std::move(bytes), catalog, header, errors)) {
     session.Fail(name, errors);
     return false;
   }
@@ -38,9 +37,9 @@ int MergeCommand(Session& session) {
     Catalog old;
     PoHeader header;
     if (!ReadNamedCatalog(session, name, old, header)) continue;
-    const langcheck::Tree tree = session.Scan({{old.module}, {kEnglish}});
-    const langcheck::Module* module = tree.Find(old.module);
-    const langcheck::LanguageFile* english = module != nullptr ? module->Find(kEnglish) : nullptr;
+    const scan::Tree tree = session.Scan({{old.module}, {kEnglish}});
+    const scan::Module* module = tree.Find(old.module);
+    const scan::LanguageFile* english = module != nullptr ? module->Find(kEnglish) : nullptr;
     if (english == nullptr || !english->usable) {
       session.Fail(name, {"the module has no usable English file to merge from"});
       continue;
@@ -48,7 +47,7 @@ int MergeCommand(Session& session) {
     const SourceNotes notes = ReadSourceNotes(*english);
     const MergeResult result =
         Merge(old, BuildCatalog(*module, "", session.Customisations(tree), &notes));
-    if (!session.Write(langcheck::PathFromUtf8(name), WritePo(result.merged, header))) continue;
+    if (!session.Write(scan::PathFromUtf8(name), WritePo(result.merged, header))) continue;
     std::cout << toolsupport::Printable(name) << ": " << result.added << " new, " << result.fuzzy
               << " fuzzy, " << result.obsolete << " newly obsolete\n";
   }

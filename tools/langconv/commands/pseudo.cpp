@@ -13,10 +13,10 @@ namespace langconv {
 
 namespace {
 
-using langcheck::Wide;
+using scan::Wide;
 
 // The module's items in the pseudo language, from its English file.
-Items PseudoItems(const langcheck::Module& module, const langcheck::LanguageFile& english,
+Items PseudoItems(const scan::Module& module, const scan::LanguageFile& english,
                   const PseudoLanguage& language) {
   Items items;
   bool hasStyle = false;
@@ -39,10 +39,10 @@ Items PseudoItems(const langcheck::Module& module, const langcheck::LanguageFile
 }  // namespace
 
 int PseudoCommand(Session& session) {
-  const langcheck::Tree sources = session.Scan({{}, {kEnglish}});  // the English files only
+  const scan::Tree sources = session.Scan({{}, {kEnglish}});  // the English files only
   for (const PseudoLanguage* language : {&AccentedPseudo(), &MirroredPseudo()}) {
-    for (const langcheck::Module& module : sources.modules) {
-      const langcheck::LanguageFile* english = module.Find(kEnglish);
+    for (const scan::Module& module : sources.modules) {
+      const scan::LanguageFile* english = module.Find(kEnglish);
       if (english == nullptr || !english->usable) continue;
       const Items items = PseudoItems(module, *english, *language);
       std::vector<std::string> problems;

@@ -16,50 +16,50 @@ namespace langconv {
 
 int Session::Open() {
   std::error_code error;
-  root_ = fs::absolute(langcheck::PathFromUtf8(*options_.root), error).lexically_normal();
+  root_ = fs::absolute(scan::PathFromUtf8(*options_.root), error).lexically_normal();
   if (error || !fs::is_directory(root_, error)) return Usage("no directory " + *options_.root);
-  lm::WString directory = langcheck::WidePath(root_);
+  lm::WString directory = scan::WidePath(root_);
   if (directory.empty() || directory.back() != lm::platform::kPathSeparator) {
     directory += lm::platform::kPathSeparator;
   }
   paths_ = lm::InstallPaths(directory);
-  std::vector<langcheck::Finding> findings;
-  explanation_ = langcheck::ExplainConfigurationOnly(paths_, "", options_.customize, findings);
+  std::vector<scan::Finding> findings;
+  explanation_ = scan::ExplainConfigurationOnly(paths_, "", options_.customize, findings);
   for (const std::string& module : options_.modules) {
     if (const auto problem = ModuleNameProblem(module)) {
       return Usage("--module " + Shown(module) + ": " + *problem);
     }
-    if (langcheck::ListLanguageFiles(paths_, module).empty()) {
+    if (scan::ListLanguageFiles(paths_, module).empty()) {
       return Usage("the tree has no module " + module);
     }
   }
   return 0;
 }
 
-langcheck::Tree Session::Scan(const langcheck::ScanScope& scope) const {
-  return langcheck::ScanTree(paths_, root_, scope);
+scan::Tree Session::Scan(const scan::ScanScope& scope) const {
+  return scan::ScanTree(paths_, root_, scope);
 }
 
-std::vector<langcheck::Module> Session::ListModules() const {
-  std::vector<langcheck::Module> modules;
-  for (const std::string& name : langcheck::ModuleNames(root_)) {
-    langcheck::Module module{name, langcheck::ListLanguageFiles(paths_, name)};
+std::vector<scan::Module> Session::ListModules() const {
+  std::vector<scan::Module> modules;
+  for (const std::string& name : scan::ModuleNames(root_)) {
+    scan::Module module{name, scan::ListLanguageFiles(paths_, name)};
     if (!module.files.empty()) modules.push_back(std::move(module));
   }
   return modules;
 }
 
-langcheck::LanguageFile Session::ReadFile(const langcheck::LanguageFile& listed) const {
-  return langcheck::ReadLanguageFile(paths_, listed.module, langcheck::FileName(paths_, listed));
+scan::LanguageFile Session::ReadFile(const scan::LanguageFile& listed) const {
+  return scan::ReadLanguageFile(paths_, listed.module, scan::FileName(paths_, listed));
 }
 
-langcheck::CustomisationSet Session::Customisations(const langcheck::Tree& tree) const {
-  return langcheck::CustomisationNames(tree, explanation_, options_.customize);
+scan::CustomisationSet Session::Customisations(const scan::Tree& tree) const {
+  return scan::CustomisationNames(tree, explanation_, options_.customize);
 }
 
 fs::path Session::LanguageFilePath(const std::string& module, const std::string& code) const {
-  return root_ / "Plugins" / langcheck::PathFromUtf8(module) /
-         langcheck::PathFromUtf8(module + code + ".lang");
+  return root_ / "Plugins" / scan::PathFromUtf8(module) /
+         scan::PathFromUtf8(module + code + ".lang");
 }
 
 int Session::Fail(const std::string& what, const std::vector<std::string>& problems) {
@@ -72,7 +72,7 @@ int Session::Fail(const std::string& what, const std::vector<std::string>& probl
 
 bool Session::Write(const fs::path& path, const std::string& bytes) {
   if (const auto problem = toolsupport::WriteOutputFile(path, bytes)) {
-    Fail(langcheck::Utf8Path(path), {"not written: " + *problem});
+    Fail(scan::Utf8Path(path), {"not written: " + *problem});
     return false;
   }
   return true;

@@ -38,16 +38,16 @@ class Session {
   int status() const { return status_; }
 
   // The scan of the modules and languages of `scope`.
-  langcheck::Tree Scan(const langcheck::ScanScope& scope) const;
+  scan::Tree Scan(const scan::ScanScope& scope) const;
   // The module folders of the tree that hold language files, by name, each with its files
   // listed and unread.
-  std::vector<langcheck::Module> ListModules() const;
+  std::vector<scan::Module> ListModules() const;
   // One listed file, read as the service reads it.
-  langcheck::LanguageFile ReadFile(const langcheck::LanguageFile& listed) const;
+  scan::LanguageFile ReadFile(const scan::LanguageFile& listed) const;
   // The customisation names for the ids of `tree` (langcheck's CustomisationNames with the
   // configuration's names and --customize): those of a module's English file are the ones
   // its entries can carry.
-  langcheck::CustomisationSet Customisations(const langcheck::Tree& tree) const;
+  scan::CustomisationSet Customisations(const scan::Tree& tree) const;
 
   // The language file of a module of the tree (a folder name the scan found) for a language.
   std::filesystem::path LanguageFilePath(const std::string& module, const std::string& code) const;
@@ -62,8 +62,8 @@ class Session {
  private:
   const Options& options_;
   std::filesystem::path root_;
-  lm::InstallPaths paths_;              // the tree of --root
-  langcheck::Explanation explanation_;  // the configuration's customisation names
+  lm::InstallPaths paths_;         // the tree of --root
+  scan::Explanation explanation_;  // the configuration's customisation names
   int status_ = 0;
 };
 
