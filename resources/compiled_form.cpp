@@ -236,15 +236,21 @@ bool CompileLanguageDocument(std::string_view source, std::int64_t modified,
     items.push_back(Item{id, text});
     units += id.size() + 1 + text.size() + 1;
   });
-  std::uint64_t slots = 16;
-  while (slots <= items.size() * 2) slots *= 2;  // at most half full, as the tables keep it
+  std::uint32_t slots = 16;
   constexpr std::uint64_t kMost = std::numeric_limits<std::uint32_t>::max();
-  if (units > kMost || slots > kMost) return false;
+  while (slots <= std::uint64_t{items.size()} * 2) {  // at most half full, as the tables keep it
+    if (slots > kMost / 2) return false;
+    slots *= 2;
+  }
+  if (units > kMost) return false;
+  const std::uint64_t total = kHeaderBytes + std::uint64_t{slots} * kSlotBytes +
+                              std::uint64_t{items.size()} * kEntryBytes + units * 2;
+  if (total > std::numeric_limits<std::size_t>::max() / 2) throw std::bad_alloc();
 
   const std::size_t slotsAt = kHeaderBytes;
-  const std::size_t entriesAt = slotsAt + slots * kSlotBytes;
+  const std::size_t entriesAt = slotsAt + std::size_t{slots} * kSlotBytes;
   const std::size_t unitsAt = entriesAt + items.size() * kEntryBytes;
-  std::string out(unitsAt + units * 2, '\0');
+  std::string out(static_cast<std::size_t>(total), '\0');
   std::memcpy(out.data(), kMagic, sizeof kMagic);
   Put<std::uint32_t>(out, 8, kCompiledFormVersion);
   Put<std::uint32_t>(out, 12, kThisConverter);
@@ -253,7 +259,7 @@ bool CompileLanguageDocument(std::string_view source, std::int64_t modified,
   Put<std::int64_t>(out, 32, modified);
   Put<std::uint64_t>(out, 40, DigestOf(source));
   Put<std::uint32_t>(out, 64, static_cast<std::uint32_t>(items.size()));
-  Put<std::uint32_t>(out, 68, static_cast<std::uint32_t>(slots));
+  Put<std::uint32_t>(out, 68, slots);
   Put<std::uint32_t>(out, 72, static_cast<std::uint32_t>(units));
   std::uint32_t unit = 0;
   const auto keep = [&](WStringView text) {
@@ -263,7 +269,7 @@ bool CompileLanguageDocument(std::string_view source, std::int64_t modified,
     unit += static_cast<std::uint32_t>(text.size()) + 1;  // the NUL is there already
     return at;
   };
-  const std::uint64_t mask = slots - 1;
+  const std::uint32_t mask = slots - 1;
   for (std::size_t e = 0; e < items.size(); ++e) {
     const std::size_t entry = entriesAt + e * kEntryBytes;
     Put<std::uint32_t>(out, entry, keep(items[e].id));
@@ -271,7 +277,7 @@ bool CompileLanguageDocument(std::string_view source, std::int64_t modified,
     Put<std::uint32_t>(out, entry + 8, keep(items[e].text));
     Put<std::uint32_t>(out, entry + 12, static_cast<std::uint32_t>(items[e].text.size()));
     const std::uint32_t hash = HashUnits(items[e].id);
-    std::uint64_t i = hash & mask;
+    std::size_t i = hash & mask;
     while (Load<std::uint32_t>(out.data() + slotsAt + i * kSlotBytes + 4) != 0) i = (i + 1) & mask;
     Put<std::uint32_t>(out, slotsAt + i * kSlotBytes, hash);
     Put<std::uint32_t>(out, slotsAt + i * kSlotBytes + 4, static_cast<std::uint32_t>(e + 1));
