@@ -13,7 +13,6 @@
 #include "fuzz_support.h"
 #include "resources/compiled_form.h"
 #include "resources/language_file.h"
-#include "resources/string_table.h"
 #include "support/digest.h"
 
 namespace {
@@ -39,7 +38,7 @@ void CheckLookups(const lm::CompiledView& view) {
     ids.emplace_back(id);
   });
   for (const lm::WString& id : ids) {
-    if (const LMChar* found = view.Find(id, lm::HashUnits(id))) {
+    if (const LMChar* found = view.Find(id)) {
       (void)lm::WStringView(found).size();
     }
   }
@@ -91,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
     lmfuzz::Check(fromForm == xml, "the form holds what the XML reader gives");
     for (const auto& [id, text] : xml) {
-      const LMChar* found = view.Find(id, lm::HashUnits(id));
+      const LMChar* found = view.Find(id);
       lmfuzz::Check(found != nullptr && lm::WStringView(found) == text,
                     "the form answers every id with the XML's text");
     }

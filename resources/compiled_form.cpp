@@ -193,6 +193,8 @@ const LMChar* CompiledView::Find(WStringView id, std::uint32_t hash) const noexc
   }
 }
 
+const LMChar* CompiledView::Find(WStringView id) const noexcept { return Find(id, HashUnits(id)); }
+
 std::unique_ptr<CompiledForm> OpenCompiledForm(const WString& source) {
   auto form = std::make_unique<CompiledForm>();
   platform::Error ignored;

@@ -91,6 +91,8 @@ class CompiledView {
   std::size_t size() const noexcept { return entries_; }
   // The text of `id` (whose HashUnits is `hash`), NUL-terminated, or null.
   const LMChar* Find(WStringView id, std::uint32_t hash) const noexcept;
+  // The same, the hash taken here.
+  const LMChar* Find(WStringView id) const noexcept;
   // Calls f(id, text) for every entry, in the order the ids first occur in the source.
   template <class F>
   void ForEach(F&& f) const {
