@@ -1,10 +1,10 @@
 // Compiled forms: the reader given damaged forms of a language document, and forms that are no
 // compiled form at all. Input: a language document, "\n--\n", then patches of four bytes each
 // (a 16-bit offset into the form, little-endian, a byte to XOR there, and a byte whose low bit
-// makes the form's own digest right again afterwards, so that the checks past it are reached).
-// Without patches the form must match and answer exactly what the XML reader gives; with any,
-// the reader must stay in bounds whatever it decides, and so must every lookup in a form it
-// accepts. The input whole is also read as a form of an empty source.
+// makes the form's own digest (of its counts and index) right again afterwards, so that the checks
+// past it are reached). Without patches the form must match and answer exactly what the XML reader
+// gives; with any, the reader must stay in bounds whatever it decides, and so must every lookup in
+// a form it accepts. The input whole is also read as a form of an empty source.
 #include <cstring>
 #include <map>
 #include <string>
@@ -63,8 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                std::size_t{static_cast<unsigned char>(input[1])} * 256;
     const std::size_t at = offset % compiled.size();
     compiled[at] = static_cast<char>(compiled[at] ^ input[2]);
-    if ((input[3] & 1) != 0 && compiled.size() >= 64) {
-      const std::uint64_t digest = lm::DigestOf(std::string_view(compiled).substr(64));
+    if ((input[3] & 1) != 0 && compiled.size() >= 80) {
+      // The digest of the counts and the index, as far as the counts (damaged too) say.
+      std::uint32_t counts[2];
+      std::memcpy(counts, compiled.data() + 64, sizeof counts);
+      const std::uint64_t indexEnd =
+          80 + std::uint64_t{counts[1]} * 8 + std::uint64_t{counts[0]} * 16;
+      const std::size_t end =
+          indexEnd < compiled.size() ? static_cast<std::size_t>(indexEnd) : compiled.size();
+      const std::uint64_t digest = lm::DigestOf(std::string_view(compiled).substr(64, end - 64));
       std::memcpy(compiled.data() + 48, &digest, sizeof digest);
     }
   }

@@ -19,7 +19,7 @@ static_assert(sizeof(LMChar) == 2, "the units of a compiled form are UTF-16 code
 
 constexpr char kMagic[8] = {'L', 'M', 'C', 'F', '\r', '\n', '\x1a', '\n'};
 constexpr std::size_t kHeaderBytes = 80;  // the header and the counts
-constexpr std::size_t kDigestFrom = 64;   // the form's own digest covers the counts on
+constexpr std::size_t kDigestFrom = 64;   // the form's own digest covers the counts and index
 constexpr std::size_t kSlotBytes = 8;
 constexpr std::size_t kEntryBytes = 16;
 
@@ -127,7 +127,9 @@ CompiledVerdict CompiledView::Read(std::string_view bytes, std::string_view sour
       Load<std::uint64_t>(at + 56) != 0 || Load<std::uint32_t>(at + 76) != 0) {
     return CompiledVerdict::kCorrupt;
   }
-  if (Load<std::uint64_t>(at + 48) != DigestOf(bytes.substr(kDigestFrom))) {
+  const std::size_t unitsAt =
+      kHeaderBytes + std::size_t{slots} * kSlotBytes + std::size_t{entries} * kEntryBytes;
+  if (Load<std::uint64_t>(at + 48) != DigestOf(bytes.substr(kDigestFrom, unitsAt - kDigestFrom))) {
     return CompiledVerdict::kCorrupt;
   }
   const auto converter = Load<std::uint32_t>(at + 12);
@@ -138,34 +140,15 @@ CompiledVerdict CompiledView::Read(std::string_view bytes, std::string_view sour
   if ((flags & kIllFormedFlag) != 0 && converter != kThisConverter) {
     return CompiledVerdict::kForeignPlatform;
   }
-  // The structure, so that no lookup can leave the bytes or probe for ever: a power of two of
-  // slots with one left empty at least, every slot naming an entry once at most in all, every
-  // id and text inside the units and followed by a NUL.
+  // A power of two of slots, more than the entries. Every slot and entry a lookup meets is
+  // checked there (InBounds): checking them all here would read the whole form, and make all
+  // of it resident, for the few texts a module's first lookups want.
   if (slots == 0 || (slots & (slots - 1)) != 0 || slots <= entries) {
     return CompiledVerdict::kCorrupt;
   }
   const char* slotBytes = at + kHeaderBytes;
   const char* entryBytes = slotBytes + std::size_t{slots} * kSlotBytes;
-  const auto* unitData =
-      reinterpret_cast<const LMChar*>(entryBytes + std::size_t{entries} * kEntryBytes);
-  std::uint32_t used = 0;
-  for (std::uint32_t s = 0; s < slots; ++s) {
-    const auto entry = Load<std::uint32_t>(slotBytes + std::size_t{s} * kSlotBytes + 4);
-    if (entry == 0) continue;
-    if (entry > entries) return CompiledVerdict::kCorrupt;
-    ++used;
-  }
-  if (used != entries) return CompiledVerdict::kCorrupt;
-  const auto inUnits = [&](std::uint32_t offset, std::uint32_t length) {
-    return std::uint64_t{offset} + length < units && unitData[offset + length] == LMChar();
-  };
-  for (std::uint32_t e = 0; e < entries; ++e) {
-    const char* entry = entryBytes + std::size_t{e} * kEntryBytes;
-    if (!inUnits(Load<std::uint32_t>(entry), Load<std::uint32_t>(entry + 4)) ||
-        !inUnits(Load<std::uint32_t>(entry + 8), Load<std::uint32_t>(entry + 12))) {
-      return CompiledVerdict::kCorrupt;
-    }
-  }
+  const auto* unitData = reinterpret_cast<const LMChar*>(at + unitsAt);
   // Last, the source: the costliest check, and the only one a form made right can fail.
   if (Load<std::uint64_t>(at + 24) != source.size() ||
       Load<std::uint64_t>(at + 40) != DigestOf(source)) {
@@ -176,21 +159,32 @@ CompiledVerdict CompiledView::Read(std::string_view bytes, std::string_view sour
   units_ = unitData;
   entries_ = entries;
   slotMask_ = slots - 1;
+  unitCount_ = units;
   return CompiledVerdict::kMatches;
+}
+
+bool CompiledView::InBounds(const Entry& entry) const noexcept {
+  const auto inUnits = [this](std::uint32_t offset, std::uint32_t length) {
+    return std::uint64_t{offset} + length < unitCount_ && units_[offset + length] == LMChar();
+  };
+  return inUnits(entry.idAt, entry.idLength) && inUnits(entry.textAt, entry.textLength);
 }
 
 const LMChar* CompiledView::Find(WStringView id, std::uint32_t hash) const noexcept {
   if (entries_ == 0) return nullptr;
-  for (std::uint32_t i = hash & slotMask_;; i = (i + 1) & slotMask_) {
+  // At most every slot once: a form made by hand may have no empty one.
+  std::uint32_t i = hash & slotMask_;
+  for (std::uint64_t probes = 0; probes <= slotMask_; ++probes, i = (i + 1) & slotMask_) {
     const char* slot = slotBytes_ + std::size_t{i} * kSlotBytes;
     const auto entry = Load<std::uint32_t>(slot + 4);
     if (entry == 0) return nullptr;
-    if (Load<std::uint32_t>(slot) != hash) continue;
+    if (Load<std::uint32_t>(slot) != hash || entry > entries_) continue;
     const Entry found = EntryAt(entry - 1);
-    if (SameUnits(WStringView(units_ + found.idAt, found.idLength), id)) {
+    if (InBounds(found) && SameUnits(WStringView(units_ + found.idAt, found.idLength), id)) {
       return units_ + found.textAt;
     }
   }
+  return nullptr;
 }
 
 const LMChar* CompiledView::Find(WStringView id) const noexcept { return Find(id, HashUnits(id)); }
@@ -284,7 +278,8 @@ bool CompileLanguageDocument(std::string_view source, std::int64_t modified,
     Put<std::uint32_t>(out, slotsAt + i * kSlotBytes, hash);
     Put<std::uint32_t>(out, slotsAt + i * kSlotBytes + 4, static_cast<std::uint32_t>(e + 1));
   }
-  Put<std::uint64_t>(out, 48, DigestOf(std::string_view(out).substr(kDigestFrom)));
+  Put<std::uint64_t>(out, 48,
+                     DigestOf(std::string_view(out).substr(kDigestFrom, unitsAt - kDigestFrom)));
   compiled = std::move(out);
   return true;
 }

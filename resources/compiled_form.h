@@ -14,7 +14,7 @@
 //   24  u64 the source's size in bytes
 //   32  i64 the source's modification time, nanoseconds since 1970 (for the tools to show)
 //   40  u64 DigestOf (support/digest.h) the source's bytes
-//   48  u64 DigestOf the bytes from 64 to the end
+//   48  u64 DigestOf the bytes from 64 to the units (the counts, the slots and the entries)
 //   56  u64 0
 //   64  u32 entries, u32 slots (a power of two, more than the entries), u32 code units, u32 0
 //   80  slots:   {u32 HashUnits(id), u32 1 + entry index, or 0 for an empty slot}, open
@@ -23,13 +23,15 @@
 //                units, each followed by a NUL; in the order the ids first occur in the source
 //       units:   the code units of the ids and texts
 //
-// The file ends exactly after the units. A form is answered from only when every part checks:
-// magic, version, sizes, the digest of its own bytes (a damaged file), every offset and slot in
-// bounds, the converter (a form with ill-formed texts made on the other platform would answer
-// with that platform's replacement characters) and the source's size and digest: an edited
-// source, even one that keeps its size and has its time restored, makes the form stale. The
-// time alone decides nothing, so that a tree copied by an installer that sets new times keeps
-// its compiled forms.
+// The file ends exactly after the units. A form is answered from only when its header checks:
+// magic, version, sizes, the digest of its index (a damaged or torn file), the converter (a form
+// with ill-formed texts made on the other platform would answer with that platform's
+// replacement characters) and the source's size and digest: an edited source, even one that
+// keeps its size and has its time restored, makes the form stale. The time alone decides
+// nothing, so that a tree copied by an installer that sets new times keeps its compiled forms.
+// The units are not digested (that would read, and make resident, the whole form for a few
+// lookups); every slot, entry and text a lookup meets is bounds-checked as it is met, and one
+// out of bounds (a form made by hand) is taken for absent.
 //
 // Threads: a CompiledView is immutable once read; any number of threads may look up in it.
 #ifndef LOCALEMGR_RESOURCES_COMPILED_FORM_H
@@ -94,10 +96,12 @@ class CompiledView {
   // The same, the hash taken here.
   const LMChar* Find(WStringView id) const noexcept;
   // Calls f(id, text) for every entry, in the order the ids first occur in the source.
+  // An entry out of bounds (a form made by hand) is passed over.
   template <class F>
   void ForEach(F&& f) const {
     for (std::uint32_t e = 0; e < entries_; ++e) {
       const Entry entry = EntryAt(e);
+      if (!InBounds(entry)) continue;
       f(WStringView(units_ + entry.idAt, entry.idLength),
         WStringView(units_ + entry.textAt, entry.textLength));
     }
@@ -112,12 +116,15 @@ class CompiledView {
     std::memcpy(&entry, entryBytes_ + std::size_t{index} * sizeof entry, sizeof entry);
     return entry;
   }
+  // Whether the id and the text of `entry` lie in the units, each followed by a NUL.
+  bool InBounds(const Entry& entry) const noexcept;
 
   const char* slotBytes_ = nullptr;
   const char* entryBytes_ = nullptr;
   const LMChar* units_ = nullptr;
   std::uint32_t entries_ = 0;
   std::uint32_t slotMask_ = 0;
+  std::uint32_t unitCount_ = 0;
 };
 
 // A compiled form and the mapping of its file, which it keeps for the view.

@@ -51,9 +51,14 @@ std::string Compile(const std::string& source) {
   return compiled;
 }
 
-// The form's own digest made right again after a change, so that the check past it is reached.
+// The form's own digest (of its counts and index) made right again after a change, so that the
+// checks past it are reached.
 std::string Resealed(std::string compiled) {
-  const std::uint64_t digest = DigestOf(std::string_view(compiled).substr(64));
+  std::uint32_t counts[2];
+  std::memcpy(counts, compiled.data() + 64, sizeof counts);
+  const std::size_t indexEnd = 80 + std::size_t{counts[1]} * 8 + std::size_t{counts[0]} * 16;
+  const std::uint64_t digest =
+      DigestOf(std::string_view(compiled).substr(64, std::min(indexEnd, compiled.size()) - 64));
   std::memcpy(compiled.data() + 48, &digest, sizeof digest);
   return compiled;
 }
@@ -125,7 +130,8 @@ TEST(CompiledForm, IsRefusedWhenAnythingDoesNotCheck) {
       {"a byte too many", good + '\0', source, CompiledVerdict::kCorrupt},
       {"version 2", With<std::uint32_t>(good, 8, 2), source, CompiledVerdict::kForeignVersion},
       {"version 0", With<std::uint32_t>(good, 8, 0), source, CompiledVerdict::kForeignVersion},
-      {"a text damaged", With<char>(good, good.size() - 4, 'x'), source, CompiledVerdict::kCorrupt},
+      {"an entry damaged", With<char>(good, good.size() / 2, 'x'), source,
+       CompiledVerdict::kCorrupt},
       {"a slot damaged", With<std::uint32_t>(good, 84, 0xFFFFFFFF), source,
        CompiledVerdict::kCorrupt},
       {"an unknown flag, resealed", Resealed(With<std::uint32_t>(good, 16, 4)), source,
@@ -147,7 +153,10 @@ TEST(CompiledForm, IsRefusedWhenAnythingDoesNotCheck) {
   }
 }
 
-TEST(CompiledForm, AResealedFormOutOfBoundsIsRefused) {
+// A form made by hand, its index digested right, answers nothing out of bounds: a slot count
+// that cannot be probed is refused when the form is read; a slot or an entry out of place is
+// taken for absent where a lookup or a walk meets it.
+TEST(CompiledForm, AResealedFormOutOfBoundsAnswersNothingOutside) {
   const std::string source = LangFile({{"IDS_A", "a"}, {"IDS_B", "b"}});
   const std::string good = Compile(source);
   const auto u32 = [&](std::size_t at) {
@@ -162,22 +171,38 @@ TEST(CompiledForm, AResealedFormOutOfBoundsIsRefused) {
   const struct {
     const char* what;
     std::string bytes;
+    bool read;  // accepted, the entry met then passed over
   } cases[] = {
-      {"id offset past the units", With<std::uint32_t>(good, entriesAt, units)},
-      {"id length past the units", With<std::uint32_t>(good, entriesAt + 4, units)},
-      {"text not followed by its NUL", With<std::uint32_t>(good, entriesAt + 12, 0)},
-      {"text offset wraps", With<std::uint32_t>(good, entriesAt + 8, 0xFFFFFFFF)},
-      {"slot names no entry", With<std::uint32_t>(good, usedSlot + 4, entries + 1)},
-      {"slot emptied", With<std::uint32_t>(good, usedSlot + 4, 0)},
-      {"slots not a power of two", With<std::uint32_t>(good, 68, slots - 1)},
-      {"no empty slot", With<std::uint32_t>(good, 64, slots)},
+      {"id offset past the units", With<std::uint32_t>(good, entriesAt, units), true},
+      {"id length past the units", With<std::uint32_t>(good, entriesAt + 4, units), true},
+      {"text not followed by its NUL", With<std::uint32_t>(good, entriesAt + 12, 0), true},
+      {"text offset wraps", With<std::uint32_t>(good, entriesAt + 8, 0xFFFFFFFF), true},
+      {"slot names no entry", With<std::uint32_t>(good, usedSlot + 4, entries + 1), true},
+      {"slot emptied", With<std::uint32_t>(good, usedSlot + 4, 0), true},
+      {"slots not a power of two", With<std::uint32_t>(good, 68, slots - 1), false},
+      {"no empty slot", With<std::uint32_t>(good, 64, slots), false},
   };
   for (const auto& c : cases) {
     const Aligned bytes(Resealed(c.bytes));
     CompiledView view;
     const CompiledVerdict verdict = view.Read(bytes.view, source);
-    EXPECT_TRUE(verdict == CompiledVerdict::kCorrupt || verdict == CompiledVerdict::kTruncated)
-        << c.what << ": " << Describe(verdict);
+    if (!c.read) {
+      EXPECT_TRUE(verdict == CompiledVerdict::kCorrupt || verdict == CompiledVerdict::kTruncated)
+          << c.what << ": " << Describe(verdict);
+      continue;
+    }
+    ASSERT_EQ(verdict, CompiledVerdict::kMatches) << c.what;
+    std::size_t answered = 0;
+    view.ForEach([&](WStringView id, WStringView text) {
+      ++answered;
+      EXPECT_TRUE((id == u"IDS_A" && text == u"a") || (id == u"IDS_B" && text == u"b")) << c.what;
+    });
+    for (const auto& [id, text] : {std::pair{u"IDS_A", u"a"}, std::pair{u"IDS_B", u"b"}}) {
+      const LMChar* found = view.Find(id);
+      EXPECT_TRUE(found == nullptr || WStringView(found) == text) << c.what;
+      answered += found != nullptr;
+    }
+    EXPECT_LT(answered, 4u) << c.what << ": the entry out of place is passed over";
   }
 }
 
@@ -225,7 +250,7 @@ TEST_F(CompiledCache, AMatchingFormAnswersAndAnyOtherLeavesItToTheXml) {
   } cases[] = {
       {"matching", marked, source_, "ÖFFNEN"},
       {"truncated", marked.substr(0, marked.size() / 2), source_, "Öffnen"},
-      {"damaged", With<char>(marked, marked.size() - 3, 'x'), source_, "Öffnen"},
+      {"damaged", With<char>(marked, 90, 'x'), source_, "Öffnen"},
       {"another version", Resealed(With<std::uint32_t>(marked, 8, 9)), source_, "Öffnen"},
       {"not a compiled form", source_, source_, "Öffnen"},
       {"source edited to the same size", marked, sameSize, "Öffnen"},
