@@ -151,8 +151,8 @@ int RunChild(const fs::path& exe, const std::vector<std::string>& args,
 
 // With --lm-compiled: writes the compiled form beside the language file at `path`, as
 // `langconv compile` would, when the file is one the library can read.
-void CompileBeside(const fs::path& path) {
-  if (!compiledForms || path.extension() != ".lang") return;
+void CompileBeside(const fs::path& path, bool always = false) {
+  if (!(compiledForms || always) || path.extension() != ".lang") return;
   const lm::WString source = lm::ToWide(ToUtf8(path).c_str(), lm::platform::kUtf8CodePage);
   lm::platform::MappedFile file;
   lm::platform::Error error;
@@ -237,6 +237,12 @@ void InstallTree::CopyFromBuild(const std::string& fileName, const std::string& 
   fs::create_directories(target.parent_path());
   fs::copy_file(buildDir_ / fileName, target, fs::copy_options::overwrite_existing);
   CompileBeside(target);
+}
+
+void InstallTree::CompileLanguageFiles() const {
+  for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+    if (entry.is_regular_file()) CompileBeside(entry.path(), true);
+  }
 }
 
 void InstallTree::CopyDirectoryFromBuild(const std::string& directory,

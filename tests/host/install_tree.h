@@ -61,6 +61,9 @@ class InstallTree {
   void Remove(const std::string& relative) const;
   // Copies a file built beside the test programs into the tree.
   void CopyFromBuild(const std::string& fileName, const std::string& relative) const;
+  // Writes the compiled form beside every language file of the tree that the library can read,
+  // as `langconv compile` makes it.
+  void CompileLanguageFiles() const;
   // Copies a directory of the build folder, recursively, into the tree.
   void CopyDirectoryFromBuild(const std::string& directory, const std::string& relative) const;
   // Runs a program of the tree and waits for it.
