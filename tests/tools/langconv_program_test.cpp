@@ -392,6 +392,20 @@ TREE_TEST(LangconvProgram, CompiledFormsAnswerUntilTheirFileIsEdited) {
   tree.Write(german, Replaced(tree.Read(german), "Ö&amp;ffnen…", "Ö&amp;ffnen (neu)…"));
   EXPECT_EQ(Answer(tree, "IDS_MENU_OPEN", "Editor"), "Ö&ffnen (neu)…");
 
+  // A language file langconv writes again gets its compiled form made again with it.
+  ASSERT_EQ(RunTool(tree, "langconv", {"pseudo", "--root", root}).status, 0);
+  RunTool(tree, "langconv", {"compile", "--root", root, "--language", "_qps-ploc"});
+  const std::string pseudo = kSample + "/Plugins/Editor/Editor_qps-ploc.lang";
+  const std::string formBefore = tree.Read(pseudo + ".lmc");
+  ASSERT_NE(formBefore, "<missing>");
+  const std::string english = kSample + "/Plugins/Editor/Editor_en-us.lang";
+  tree.Write(english, Replaced(tree.Read(english), ">Text Editor<", ">Plain Text Editor<"));
+  ASSERT_EQ(RunTool(tree, "langconv", {"pseudo", "--root", root}).status, 0);
+  EXPECT_NE(tree.Read(pseudo + ".lmc"), formBefore);
+  const ProgramResult check =
+      RunTool(tree, "langcheck", {"--root", root, "--language", "_qps-ploc"});
+  EXPECT_FALSE(Contains(check.output, "compiled-form")) << check.output;
+
   const ProgramResult wrong =
       RunTool(tree, "langconv", {"compile", "--root", root, "--language", "de"});
   EXPECT_EQ(wrong.status, 2) << wrong.output;
