@@ -4,6 +4,12 @@
 // lies in Plugins/LocaleMgrPlugin/ beside this program, as for any host.
 //
 //   localemgr_bench [--rounds N] [--sample-ms MS] [--trials N] [--before PLUGIN]
+//                   [--langconv LANGCONV]
+//
+// With --langconv, the tree's compiled forms are made once by `LANGCONV compile` (timed), and
+// every round also starts the service and looks the module up with them in place (they are
+// moved aside, as `<file>.lmc.off`, for every other figure), beside gettext's first lookup in a
+// catalogue not loaded yet (a fresh text domain per round, a copy of the same catalogue).
 //
 // Every figure is timed once per round, in turn (the starting figure rotates from round to
 // round), and each figure's sample lasts a few milliseconds. A figure is the median of its
@@ -309,6 +315,22 @@ std::string CurrentLanguage(ILocaleMgrService* service) {
 
 // ---- Resident memory (child process) -------------------------------------------------------
 
+// The compiled forms of the tree put in place (`on`) or moved aside, as `<file>.lmc.off`.
+void SetCompiledForms(const fs::path& tree, bool on) {
+  const std::string kOff = ".off";
+  std::vector<fs::path> moves;
+  for (const auto& entry : fs::recursive_directory_iterator(tree / "Plugins")) {
+    const std::string name = entry.path().filename().string();
+    if (on ? name.ends_with(".lang.lmc" + kOff) : name.ends_with(".lang.lmc")) {
+      moves.push_back(entry.path());
+    }
+  }
+  for (const fs::path& from : moves) {
+    const std::string name = from.string();
+    fs::rename(from, on ? name.substr(0, name.size() - kOff.size()) : name + kOff);
+  }
+}
+
 int RunMemoryChild(const fs::path& tree) {
   localemgr::PluginLibrary library;
   std::string error;
@@ -346,7 +368,12 @@ struct MemoryFigures {
   double added = 0, strings = 0, files = 0;
 };
 
-MemoryFigures MeasureMemory(const fs::path& self) {
+MemoryFigures MeasureMemory(const fs::path& self, const fs::path& tree, bool compiled) {
+  SetCompiledForms(tree, compiled);
+  struct Aside {
+    const fs::path& tree;
+    ~Aside() { SetCompiledForms(tree, false); }
+  } aside{tree};
   std::vector<double> added;
   MemoryFigures figures;
   for (int run = 0; run < 5; ++run) {
@@ -412,6 +439,9 @@ struct Bench {
   std::map<std::string, std::size_t> repeats;  // calibrated repetitions per sample
   std::vector<std::string> startupBytes;       // the start-up files, read once
   std::size_t listed = 0;
+  bool compiled = false;         // --langconv: the tree has compiled forms (moved aside)
+  std::size_t coldDomains = 0;   // gettext's text domains used for a first lookup so far
+  std::string gettextDirectory;  // the catalogues' folder (bindtextdomain)
 
   std::size_t Repeats(const std::string& name, const std::function<double(std::size_t)>& run) {
     auto found = repeats.find(name);
@@ -542,6 +572,7 @@ void Round(Bench& b, Results& results, std::size_t round) {
       const LMChar* first = service->GetString(c.order16[0].c_str(), kModule.c_str(), nullptr);
       const double coldNs = NanosecondsSince(start);
       sink = sink + static_cast<std::uint64_t>(first[0]);
+      results.Add("getstring_cold_module_xml", "us", coldNs / 1e3);
       results.Add("getstring_cold_module", "MB/s",
                   static_cast<double>(c.moduleFile.size()) / coldNs * 1e3);
       results.Add("getstring_hot", "ns/lookup", b.Lookups("getstring", [&](std::size_t i) {
@@ -589,6 +620,31 @@ void Round(Bench& b, Results& results, std::size_t round) {
                   }));
     }
   });
+
+  if (b.compiled) {
+    figures.push_back([&] {
+      // Start-up and the module's first lookup with the compiled forms in place.
+      SetCompiledForms(c.tree, true);
+      {
+        Session session(b.library, b.framework);
+        results.Add("startup_to_service_compiled", "us", session.startupNs / 1e3);
+        const auto start = Clock::now();
+        const LMChar* first =
+            session.service->GetString(c.order16[0].c_str(), kModule.c_str(), nullptr);
+        results.Add("getstring_cold_module_compiled", "us", NanosecondsSince(start) / 1e3);
+        if (c.expected[0] != first) throw std::runtime_error("a compiled form answers wrong");
+      }
+      SetCompiledForms(c.tree, false);
+      // gettext's first lookup in a catalogue it has not loaded: a text domain of its own.
+      const std::string domain = "workbench_cold" + std::to_string(b.coldDomains++);
+      ::bindtextdomain(domain.c_str(), b.gettextDirectory.c_str());
+      ::bind_textdomain_codeset(domain.c_str(), "UTF-8");
+      const auto start = Clock::now();
+      const char* text = ::dgettext(domain.c_str(), c.order[0].c_str());
+      results.Add("dgettext_cold_catalog", "us", NanosecondsSince(start) / 1e3);
+      if (text == c.order[0]) throw std::runtime_error("no catalogue for " + domain);
+    });
+  }
 
   const std::size_t n = figures.size();
   for (std::size_t k = 0; k < n; ++k) figures[(round + k) % n]();
@@ -738,6 +794,7 @@ int Run(int argc, char** argv) {
   std::string beforePath;
   bool memoryChild = false;
   std::string profile;
+  std::string langconv;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--rounds" && i + 1 < argc) {
@@ -748,13 +805,15 @@ int Run(int argc, char** argv) {
       trials = static_cast<std::size_t>(std::max(1, std::atoi(argv[++i])));
     } else if (arg == "--before" && i + 1 < argc) {
       beforePath = argv[++i];
+    } else if (arg == "--langconv" && i + 1 < argc) {
+      langconv = argv[++i];
     } else if (arg == "--memory") {
       memoryChild = true;
     } else if (arg == "--profile" && i + 1 < argc) {
       profile = argv[++i];
     } else {
       std::cerr << "usage: localemgr_bench [--rounds N] [--sample-ms MS] [--trials N] "
-                   "[--before PLUGIN] [--profile hot|suffix|cold]\n";
+                   "[--before PLUGIN] [--langconv LANGCONV] [--profile hot|suffix|cold]\n";
       return 2;
     }
   }
@@ -770,7 +829,27 @@ int Run(int argc, char** argv) {
 
   if (!profile.empty()) return RunProfile(b, pluginPath, profile);
 
-  const MemoryFigures memory = MeasureMemory(self);
+  // The compiled forms, made once, then moved aside but for the figures that use them.
+  double compileMs = 0;
+  std::uint64_t languageBytes = 0, compiledBytes = 0;
+  if (!langconv.empty()) {
+    SetCompiledForms(b.corpus.tree, true);
+    const std::string command =
+        "'" + langconv + "' compile --root '" + b.corpus.tree.string() + "' > /dev/null";
+    const auto start = Clock::now();
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("langconv compile failed");
+    compileMs = NanosecondsSince(start) / 1e6;
+    for (const auto& entry : fs::recursive_directory_iterator(b.corpus.tree / "Plugins")) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with(".lang")) languageBytes += entry.file_size();
+      if (name.ends_with(".lang.lmc")) compiledBytes += entry.file_size();
+    }
+    SetCompiledForms(b.corpus.tree, false);
+    b.compiled = true;
+  }
+  const MemoryFigures memory = MeasureMemory(self, b.corpus.tree, false);
+  const MemoryFigures memoryCompiled =
+      b.compiled ? MeasureMemory(self, b.corpus.tree, true) : MemoryFigures();
 
   std::string error;
   if (!b.library.Load(pluginPath.string(), error)) throw std::runtime_error(error);
@@ -789,6 +868,17 @@ int Run(int argc, char** argv) {
   }
   BuildCorpus(b.corpus);
   SetUpPeers(b.corpus, b.peers);
+  if (b.compiled) {
+    // A copy of the catalogue per round and a few more, each a text domain gettext loads once.
+    const fs::path messages = b.corpus.tree / "bench-data/locale" /
+                              bench::PeerLanguage(b.corpus.language) / "LC_MESSAGES";
+    for (std::size_t k = 0; k < rounds + 1; ++k) {
+      fs::copy_file(messages / "workbench.mo",
+                    messages / ("workbench_cold" + std::to_string(k) + ".mo"),
+                    fs::copy_options::overwrite_existing);
+    }
+    b.gettextDirectory = (b.corpus.tree / "bench-data/locale").string();
+  }
 
   // The library must answer every id right, with and without the customisation.
   std::size_t wrong = 0, wrongCustomised = 0;
@@ -835,6 +925,12 @@ int Run(int argc, char** argv) {
   }
   std::printf("memory_added %.1f KiB\n", memory.added / 1024.0);
   std::printf("memory_strings_utf16 %.1f KiB\n", memory.strings / 1024.0);
+  if (b.compiled) {
+    std::printf("memory_added_compiled %.1f KiB\n", memoryCompiled.added / 1024.0);
+    std::printf("langconv_compile_tree %.1f ms (%.1f MB of language files, %.1f MB compiled)\n",
+                compileMs, static_cast<double>(languageBytes) / 1e6,
+                static_cast<double>(compiledBytes) / 1e6);
+  }
 
   auto ratio = [&](const std::string& a, const std::string& bName) {
     return results.Ratio([&](std::size_t r) { return results.At(a, r) / results.At(bName, r); },
@@ -847,6 +943,10 @@ int Run(int argc, char** argv) {
   }
   std::printf("pugixml_parse_module/pugixml_parse_module_default_options %.3f\n",
               ratio("pugixml_parse_module", "pugixml_parse_module_default_options"));
+  if (b.compiled) {
+    std::printf("getstring_cold_module_xml/dgettext_cold_catalog %.3f\n",
+                ratio("getstring_cold_module_xml", "dgettext_cold_catalog"));
+  }
 
   const std::vector<ThreadRow> rows = ThreadTable(b, trials);
   double loads[3] = {0, 0, 0};
@@ -906,6 +1006,15 @@ int Run(int argc, char** argv) {
                      b.listed > 0 ? "" : " (provisional: GetLanguageList is null, one file read)"});
   targets.push_back({"memory_added/memory_strings_utf16", memory.added / memory.strings, "<=", 3.0,
                      b.listed > 0 ? "" : " (provisional: GetLanguageList is null, one file read)"});
+  if (b.compiled) {
+    targets.push_back({"getstring_cold_module_compiled/dgettext_cold_catalog",
+                       ratio("getstring_cold_module_compiled", "dgettext_cold_catalog"), "<=", 4.0,
+                       " (the source's digest counted)"});
+    targets.push_back({"startup_to_service_compiled/startup_to_service",
+                       ratio("startup_to_service_compiled", "startup_to_service"), "<=", 0.2, ""});
+    targets.push_back({"memory_added_compiled/memory_added", memoryCompiled.added / memory.added,
+                       "<=", 1.0, " (mapped pages counted as resident)"});
+  }
   if (results.Has("getlanguagelist")) {
     targets.push_back(
         {"getlanguagelist_ns_per_language", results.Value("getlanguagelist"), "<", 1000.0, ""});

@@ -17,9 +17,10 @@ set(layer_ranks 0 1 2 3 3 4 5)
 # What programs outside the library may include of it.
 set(program_headers
   platform/platform.h platform/search_rules.h platform/unicode.h platform/wstring.h
-  support/constants.h support/paths.h support/profile.h support/text.h
+  support/constants.h support/digest.h support/paths.h support/profile.h support/text.h
   support/xml_reader.h
-  resources/escapes.h resources/language_file.h resources/string_cache.h
+  resources/compiled_form.h resources/escapes.h resources/language_file.h
+  resources/string_cache.h
   config/config_sources.h config/language_config.h config/language_catalog.h
   config/short_codes.h
   service/locale_service.h)

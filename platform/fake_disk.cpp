@@ -156,6 +156,7 @@ bool WriteFile(WStringView path, std::string bytes, const char* what, Error& err
     return false;
   }
   made->bytes = std::move(bytes);
+  made->modified = TheDisk().clock += 1'000'000'000;
   return true;
 }
 

@@ -8,6 +8,7 @@
 #ifndef LOCALEMGR_PLATFORM_FAKE_DISK_H
 #define LOCALEMGR_PLATFORM_FAKE_DISK_H
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct Node {
   std::string bytes;
   bool readOnly = false;
   Error::Kind fault = Error::Kind::kNone;
+  std::int64_t modified = 0;  // nanoseconds since the epoch: the disk's clock at the last write
 };
 
 struct Library {
@@ -34,6 +36,7 @@ struct Disk {
   std::map<WString, Node> nodes;
   std::map<WString, Library> libraries;
   WString executable;
+  std::int64_t clock = 1'000'000'000;  // advanced by a second at every write
 };
 
 // The one disk of the test program.

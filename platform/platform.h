@@ -11,6 +11,7 @@
 #ifndef LOCALEMGR_PLATFORM_PLATFORM_H
 #define LOCALEMGR_PLATFORM_PLATFORM_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -167,6 +168,35 @@ inline bool ReadWholeFile(const LMChar* path, std::string& bytes) {
   Error ignored;
   return ReadWholeFile(path, bytes, ignored);
 }
+
+// A regular file mapped read-only into memory, unmapped when the object goes: mmap on POSIX,
+// CreateFileMappingW/MapViewOfFile on Windows. The view starts on a page boundary (suitably
+// aligned for any record); an empty file opens with no view (data() null, size() 0). The file
+// must not be truncated in place while it is mapped (a write through ReplaceFileDurably
+// replaces it and leaves the mapped one as it was); on Windows a mapped file cannot be
+// replaced until it is unmapped.
+class MappedFile {
+ public:
+  MappedFile() = default;
+  ~MappedFile() { Close(); }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  // Maps the file at `path`, unmapping any file mapped before. False when it cannot be opened
+  // or mapped, or is not a regular file; `error` then says why and nothing is mapped.
+  bool Open(const LMChar* path, Error& error);
+  void Close() noexcept;
+  const char* data() const noexcept { return static_cast<const char*>(view_); }
+  std::size_t size() const noexcept { return size_; }
+  // The file's last modification, in nanoseconds since 1970-01-01 UTC, as the file system
+  // holds it (Windows to 100 ns).
+  std::int64_t ModifiedTime() const noexcept { return modified_; }
+
+ private:
+  const void* view_ = nullptr;
+  std::size_t size_ = 0;
+  std::int64_t modified_ = 0;
+};
 
 // A loaded dynamic library, unloaded when the object goes. Loaded by full path only: no
 // search path is consulted.

@@ -3,6 +3,8 @@
 #include "platform/platform_fake.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,7 @@ void AddFile(WStringView path, std::string_view bytes) {
   if (Node* node = Make(path, false)) {
     node->bytes = std::string(bytes);
     node->readOnly = false;
+    node->modified = TheDisk().clock += 1'000'000'000;
   }
 }
 
@@ -49,6 +52,18 @@ std::optional<std::string> FileBytes(WStringView path) {
   const auto found = TheDisk().nodes.find(KeyOf(parts, parts.size()));
   if (found == TheDisk().nodes.end() || found->second.folder) return std::nullopt;
   return found->second.bytes;
+}
+
+void SetModifiedTime(WStringView path, std::int64_t modified) {
+  const std::vector<WString> parts = Components(path);
+  const auto found = TheDisk().nodes.find(KeyOf(parts, parts.size()));
+  if (found != TheDisk().nodes.end()) found->second.modified = modified;
+}
+
+std::int64_t ModifiedTime(WStringView path) {
+  const std::vector<WString> parts = Components(path);
+  const auto found = TheDisk().nodes.find(KeyOf(parts, parts.size()));
+  return found != TheDisk().nodes.end() ? found->second.modified : 0;
 }
 
 void SetReadOnly(WStringView path, bool readOnly) {
@@ -195,6 +210,31 @@ bool ReadWholeFile(const LMChar* path, std::string& bytes, Error& error) {
     return false;
   }
   return ReadFile(path, bytes, error);
+}
+
+bool MappedFile::Open(const LMChar* path, Error& error) {
+  Close();
+  if (path == nullptr) {
+    error = Error{Error::Kind::kInvalidData, 0, "map a file", "no path"};
+    return false;
+  }
+  std::string bytes;
+  if (!ReadFile(path, bytes, error)) return false;
+  modified_ = Find(path, "open", error)->modified;
+  if (bytes.empty()) return true;
+  // A copy in words of its own, aligned as a mapped view is.
+  auto* words = new std::uint64_t[(bytes.size() + 7) / 8];
+  std::memcpy(words, bytes.data(), bytes.size());
+  view_ = words;
+  size_ = bytes.size();
+  return true;
+}
+
+void MappedFile::Close() noexcept {
+  delete[] static_cast<const std::uint64_t*>(view_);
+  view_ = nullptr;
+  size_ = 0;
+  modified_ = 0;
 }
 
 DynamicLibrary::~DynamicLibrary() { Unload(); }

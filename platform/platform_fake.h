@@ -41,6 +41,10 @@ void AddFile(WStringView path, std::string_view bytes);
 bool Remove(WStringView path);
 // The bytes of the file, or nothing when no file is there.
 std::optional<std::string> FileBytes(WStringView path);
+// The modification time of the file (nanoseconds since the epoch), as a program that restores
+// it after an edit sets it; every write sets the disk's next second.
+void SetModifiedTime(WStringView path, std::int64_t modified);
+std::int64_t ModifiedTime(WStringView path);
 // The read-only attribute, which ResetFileAttributes clears.
 void SetReadOnly(WStringView path, bool readOnly);
 // Every access to the entry at `path` and below fails with `kind` from now on (kNone ends

@@ -141,6 +141,22 @@ bool ReadWholeFile(const LMChar* path, std::string& bytes, Error& error) {
   return ReadFileBytes(PathOf(path), bytes, error);
 }
 
+bool MappedFile::Open(const LMChar* path, Error& error) {
+  Close();
+  if (path == nullptr) {
+    error = Error{Error::Kind::kInvalidData, 0, "map a file", "no path"};
+    return false;
+  }
+  return MapFileBytes(PathOf(path), view_, size_, modified_, error);
+}
+
+void MappedFile::Close() noexcept {
+  UnmapFileBytes(view_, size_);
+  view_ = nullptr;
+  size_ = 0;
+  modified_ = 0;
+}
+
 DynamicLibrary::~DynamicLibrary() { Unload(); }
 
 bool DynamicLibrary::Load(const LMChar* path) {

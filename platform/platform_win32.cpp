@@ -362,6 +362,62 @@ bool ReadWholeFile(const LMChar* path, std::string& bytes, Error& error) {
   return true;
 }
 
+bool MappedFile::Open(const LMChar* path, Error& error) {
+  Close();
+  if (path == nullptr) {
+    error = Error{Error::Kind::kInvalidData, 0, "map a file", "no path"};
+    return false;
+  }
+  const auto failed = [&](const char* what) {
+    error = LastError(what, path);
+    return false;
+  };
+  const FileHandle file(::CreateFileW(path, GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsOpen()) return failed("open");
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
+    error =
+        Error{Error::Kind::kNotRegularFile, 0, "map " + Utf8Of(path), "it is not a regular file"};
+    return false;
+  }
+  LARGE_INTEGER size{};
+  FILETIME written{};
+  if (!Succeeded(::GetFileSizeEx(file.get(), &size)) ||
+      !Succeeded(::GetFileTime(file.get(), nullptr, nullptr, &written))) {
+    return failed("map");
+  }
+  if (size.QuadPart < 0 ||
+      static_cast<std::uint64_t>(size.QuadPart) > std::numeric_limits<std::size_t>::max() / 2) {
+    error = WindowsError("map", path, ERROR_NOT_ENOUGH_MEMORY);
+    return false;
+  }
+  // FILETIME counts 100 ns from 1601-01-01; 11644473600 s lie between that and 1970.
+  const std::int64_t ticks = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime);
+  const std::int64_t modified = (ticks - 116444736000000000LL) * 100;
+  if (size.QuadPart == 0) {  // a mapping of an empty file is refused
+    modified_ = modified;
+    return true;
+  }
+  const FileHandle mapping(::CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+  if (!mapping.IsOpen()) return failed("map");
+  // The view keeps the mapping and the file open; both handles close here.
+  const void* view = ::MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0);
+  if (view == nullptr) return failed("map");
+  view_ = view;
+  size_ = static_cast<std::size_t>(size.QuadPart);
+  modified_ = modified;
+  return true;
+}
+
+void MappedFile::Close() noexcept {
+  if (view_ != nullptr) ::UnmapViewOfFile(view_);
+  view_ = nullptr;
+  size_ = 0;
+  modified_ = 0;
+}
+
 DynamicLibrary::~DynamicLibrary() { Unload(); }
 
 bool DynamicLibrary::Load(const LMChar* path) {

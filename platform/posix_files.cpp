@@ -2,6 +2,7 @@
 #include "platform/posix_files.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -194,6 +195,44 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, Error& error) {
     return false;
   }
   return ReadAll(fd.get(), path, bytes, error);
+}
+
+bool MapFileBytes(const std::string& path, const void*& view, std::size_t& size,
+                  std::int64_t& modified, Error& error) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) {
+    error = PosixError("open " + path, errno);
+    return false;
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) {
+    error = PosixError("map " + path, errno);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = NotRegularFile("map " + path, info);
+    return false;
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > SIZE_MAX / 2) {
+    error = PosixError("map " + path, EFBIG);
+    return false;
+  }
+  modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  size = static_cast<std::size_t>(info.st_size);
+  view = nullptr;
+  if (size == 0) return true;  // mmap refuses a length of 0
+  void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.get(), 0);
+  if (mapped == MAP_FAILED) {
+    error = PosixError("map " + path, errno);
+    size = 0;
+    return false;
+  }
+  view = mapped;
+  return true;
+}
+
+void UnmapFileBytes(const void* view, std::size_t size) noexcept {
+  if (view != nullptr) ::munmap(const_cast<void*>(view), size);
 }
 
 bool ReplaceFileWith(const FileCalls& calls, const std::string& path, std::string_view bytes,

@@ -12,6 +12,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,12 @@ const FileCalls& SystemFileCalls();
 
 // ReadWholeFile by a UTF-8 path.
 bool ReadFileBytes(const std::string& path, std::string& bytes, Error& error);
+
+// MappedFile::Open by a UTF-8 path: the view (null for an empty file), its size and the
+// file's modification time in nanoseconds since the epoch. UnmapFileBytes undoes it.
+bool MapFileBytes(const std::string& path, const void*& view, std::size_t& size,
+                  std::int64_t& modified, Error& error);
+void UnmapFileBytes(const void* view, std::size_t size) noexcept;
 
 // ReplaceFileDurably by a UTF-8 path, through `calls`.
 bool ReplaceFileWith(const FileCalls& calls, const std::string& path, std::string_view bytes,

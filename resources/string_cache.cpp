@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/platform.h"
+#include "resources/compiled_form.h"
 #include "resources/language_file.h"
 #include "support/constants.h"
 
@@ -33,16 +34,21 @@ void BuildModuleKey(const InstallPaths& paths, WString& key, WStringView module,
 
 bool StringCache::Load(const WString& path, const std::vector<WString>& wanted) {
   try {
-    std::string bytes;
-    if (!platform::ReadWholeFile(path.c_str(), bytes)) return false;
     // Read whole before anything is stored: a failure on the way leaves the tables as they
     // were (a half-read table would be taken for the file's and answer from then on).
     StringTable items;
-    // A table already cached is stored over item by item, which needs every item.
-    const bool whole = wanted.empty() || stringTables.Contains(path);
-    const bool usable = whole ? ReadLanguageDocument(std::move(bytes), items)
-                              : ReadLanguageDocumentFor(std::move(bytes), wanted, items);
-    if (!usable) return false;
+    if (auto compiled = OpenCompiledForm(path)) {
+      // Complete and converted already: no file of it is read for a few ids only.
+      items.AdoptCompiled(std::move(compiled));
+    } else {
+      std::string bytes;
+      if (!platform::ReadWholeFile(path.c_str(), bytes)) return false;
+      // A table already cached is stored over item by item, which needs every item.
+      const bool whole = wanted.empty() || stringTables.Contains(path);
+      const bool usable = whole ? ReadLanguageDocument(std::move(bytes), items)
+                                : ReadLanguageDocumentFor(std::move(bytes), wanted, items);
+      if (!usable) return false;
+    }
     if (items.empty()) return true;  // a table is created with the file's first item
     if (Succession* cached = stringTables.Find(path)) {
       // Read again (the English fallback): stored over the old ones, readers or not.

@@ -7,6 +7,10 @@
 //
 // It owns every text it hands out: a text stays valid until the cache is cleared or destroyed.
 //
+// A language file with a compiled form beside it that matches it (compiled_form.h) is answered
+// from that form, mapped, instead of being parsed; with any other compiled form, or none, the
+// file is read as XML.
+//
 // A file named by its path is read for the ids asked (a deferred table, string_table.h); the
 // cache reads the rest of it, from the bytes the table kept, when another id is asked for.
 //

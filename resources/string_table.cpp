@@ -68,13 +68,14 @@ bool StringTable::NeedsRest(WStringView id, WStringView suffix) const {
 }
 
 const LMChar* StringTable::Find(WStringView id) {
+  if (answersCompiled_) return FindCompiled(id);
   Entry* entry = FindEntry(id, HashUnits(id));
   return entry != nullptr ? TextOf(*entry) : nullptr;
 }
 
 const LMChar* StringTable::FindCustomised(WStringView id, WStringView suffix, WString& scratch) {
   if (suffix.empty()) return Find(id);
-  if (deferred_ != nullptr) {
+  if (deferred_ != nullptr || answersCompiled_) {
     // Both ids were read (NeedsRest): the customised one answers when present.
     scratch.assign(id);
     scratch += suffix;
@@ -111,6 +112,20 @@ bool StringTable::Answered(const Entry* entry, const LMChar*& text,
 
 bool StringTable::TryFindCustomised(WStringView id, WStringView suffix, const LMChar*& text,
                                     Pending& pending) const noexcept {
+  if (answersCompiled_) {
+    // Every text is converted: only an id too long to join here needs the writer.
+    if (suffix.empty()) {
+      text = FindCompiled(id);
+      return true;
+    }
+    if (id.size() + suffix.size() > kJoinedUnits) return false;
+    LMChar joined[kJoinedUnits];
+    std::copy(id.begin(), id.end(), joined);
+    std::copy(suffix.begin(), suffix.end(), joined + id.size());
+    text = FindCompiled(WStringView(joined, id.size() + suffix.size()));
+    if (text == nullptr) text = FindCompiled(id);
+    return true;
+  }
   if (deferred_ != nullptr) {
     // Whatever else a deferred table is asked needs the writer (a customised id may be among
     // the ids it was read for: the writer tells).
@@ -272,6 +287,7 @@ void CheckLengths(WStringView id, std::size_t textLength) {
 
 void StringTable::Store(WStringView id, WStringView text) {
   CheckLengths(id, text.size());
+  LeaveCompiled();
   const std::uint32_t hash = HashUnits(id);
   if (Entry* found = FindEntry(id, hash)) {
     Replace(*found, text);
@@ -287,6 +303,7 @@ void StringTable::Store(WStringView id, WStringView text) {
 
 void StringTable::StoreUtf8(WStringView id, std::string_view utf8) {
   CheckLengths(id, utf8.size());
+  LeaveCompiled();
   const std::uint32_t hash = HashUnits(id);
   if (Entry* found = FindEntry(id, hash)) {
     // The same bytes convert to the same text: it keeps its place, converted or not.
@@ -349,7 +366,20 @@ void StringTable::KeepConvertedIn(StringTable& whole) const noexcept {
   }
 }
 
+void StringTable::CopyCompiled(const StringTable& other) {
+  ExpectEntries(entries_.size() + other.size(), entries_.size() + other.size());
+  other.compiled_->view.ForEach([this](WStringView id, WStringView text) {
+    Prepare();
+    Insert(Entry{id.data(), text.data(), nullptr, nullptr, static_cast<std::uint32_t>(id.size()),
+                 static_cast<std::uint32_t>(text.size()), 0, HashUnits(id), 0});
+  });
+}
+
 void StringTable::CopyEntries(const StringTable& other) {
+  if (other.answersCompiled_) {
+    CopyCompiled(other);
+    return;
+  }
   ExpectEntries(other.entries_.size(), other.entries_.size());
   for (const Entry& entry : other.entries_) {
     Prepare();
@@ -358,6 +388,42 @@ void StringTable::CopyEntries(const StringTable& other) {
 }
 
 bool StringTable::Holds(const StringTable& other) const {
+  if (answersCompiled_ || other.answersCompiled_) {
+    // Every text of a compiled form is converted: compared as texts, as StoreAll would store
+    // them (a text of `other` not converted yet is converted for the comparison).
+    bool holds = true;
+    const auto same = [this, &holds](WStringView id, WStringView text) {
+      if (!holds) return;
+      const LMChar* found = nullptr;
+      std::size_t length = 0;
+      if (answersCompiled_) {
+        found = FindCompiled(id);
+        if (found != nullptr) length = std::char_traits<LMChar>::length(found);
+      } else if (const Entry* entry = FindEntry(id, HashUnits(id))) {
+        found = entry->text.Load();
+        length = entry->textLength;
+      }
+      holds = found != nullptr && SameUnits(WStringView(found, length), text);
+    };
+    if (other.answersCompiled_) {
+      other.compiled_->view.ForEach(same);
+      return holds;
+    }
+    for (const Entry& entry : other.entries_) {
+      const WStringView id(entry.id, entry.idLength);
+      if (entry.utf8 == nullptr) {
+        same(id, WStringView(entry.text.Load(), entry.textLength));
+        continue;
+      }
+      std::unique_ptr<LMChar[]> buffer;
+      same(id, ConvertItemValue(std::string_view(entry.utf8, entry.utf8Length),
+                                [&buffer](std::size_t units) {
+                                  buffer = std::make_unique_for_overwrite<LMChar[]>(units);
+                                  return buffer.get();
+                                }));
+    }
+    return holds;
+  }
   for (const Entry& entry : other.entries_) {
     const Entry* found = FindEntry(WStringView(entry.id, entry.idLength), entry.hash);
     if (found == nullptr) return false;
@@ -385,6 +451,10 @@ bool StringTable::Holds(const StringTable& other) const {
 }
 
 void StringTable::StoreAll(const StringTable& other) {
+  if (other.answersCompiled_) {
+    other.compiled_->view.ForEach([this](WStringView id, WStringView text) { Store(id, text); });
+    return;
+  }
   for (const Entry& entry : other.entries_) {
     const WStringView id(entry.id, entry.idLength);
     if (entry.utf8 != nullptr) {

@@ -13,6 +13,11 @@
 // when anything else is asked (NeedsRest says when); KeepConvertedIn carries the texts handed
 // out over to that table.
 //
+// A table may instead answer from the compiled form of its file (AdoptCompiled,
+// compiled_form.h): its ids and texts stay in the mapped file, every text already converted, and
+// nothing is added to it in place. Stored over, it first takes every entry into its own index,
+// the texts where they are in the mapping, which it keeps.
+//
 // Threads. A table has one writer at a time (its owner, or whoever holds the string cache's
 // lock) and, once published (published_tables.h), any number of readers on other threads, who
 // call TryFindCustomised only. While readers may be in a table, the writer calls Find,
@@ -33,6 +38,7 @@
 #include <vector>
 
 #include "platform/wstring.h"
+#include "resources/compiled_form.h"
 
 namespace lm {
 
@@ -76,9 +82,18 @@ class StringTable {
   StringTable& operator=(StringTable&&) noexcept = default;
 
   // The entries stored (of a deferred table: those of the ids it was read for).
-  std::size_t size() const { return entries_.size(); }
+  std::size_t size() const { return answersCompiled_ ? compiled_->view.size() : entries_.size(); }
   // No entry, and none still to be read.
-  bool empty() const { return entries_.empty() && deferred_ == nullptr; }
+  bool empty() const { return size() == 0 && deferred_ == nullptr; }
+
+  // Makes this empty table answer from `form`, which matches the file the table is for.
+  // Never throws.
+  void AdoptCompiled(std::unique_ptr<CompiledForm> form) noexcept {
+    compiled_ = std::move(form);
+    answersCompiled_ = true;
+  }
+  // Whether the table answers from a compiled form.
+  bool AnswersCompiled() const { return answersCompiled_; }
 
   // Makes this table, which holds the entries of the ids `wanted` as `document` gives them, a
   // deferred one: `wanted` are answered from it as they stand (absent when not stored), and
@@ -141,6 +156,10 @@ class StringTable {
   // still kept as UTF-8 on the way (and throws as Find does).
   template <class F>
   void ForEach(F&& f) {
+    if (answersCompiled_) {
+      compiled_->view.ForEach(f);
+      return;
+    }
     for (Entry& entry : entries_) {
       const LMChar* text = TextOf(entry);
       f(WStringView(entry.id, entry.idLength), WStringView(text, entry.textLength));
@@ -236,6 +255,19 @@ class StringTable {
   void Insert(const Entry& entry);
   // Rebuilds the index with `count` slots (a power of two, more than twice the entries).
   void Rehash(std::size_t count);
+  // The text of `id` in the compiled form, or null.
+  const LMChar* FindCompiled(WStringView id) const noexcept {
+    return compiled_->view.Find(id, HashUnits(id));
+  }
+  // Adds every entry of the compiled form of `other`, the texts where they are.
+  void CopyCompiled(const StringTable& other);
+  // Before the first change of a table that answers from a compiled form: its entries taken
+  // into the index.
+  void LeaveCompiled() {
+    if (!answersCompiled_) return;
+    CopyCompiled(*this);
+    answersCompiled_ = false;
+  }
   // Links every entry to the entry of its id + `suffix`, so that a customised lookup of a
   // present id is one search.
   void Link(WStringView suffix);
@@ -255,6 +287,9 @@ class StringTable {
   bool anyCustomised_ = false;  // some id ends with linkedSuffix_
   WString linkedSuffix_;
   std::unique_ptr<Deferred> deferred_;  // null for a complete table
+  // The compiled form the table was read from, kept while any entry views it.
+  std::unique_ptr<CompiledForm> compiled_;
+  bool answersCompiled_ = false;  // lookups go to compiled_, and entries_ is empty
 };
 
 }  // namespace lm

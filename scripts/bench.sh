@@ -2,7 +2,7 @@
 # The benchmark: installs what is missing, builds the bench preset, generates the install tree
 # in the build folder (40 languages, XFramePlugin and a 5,000-string module, the gettext
 # catalog and the ICU bundle of the same strings), puts the plug-in and the benchmark program
-# into it and runs the program there. Arguments go to the program (--rounds N, --sample-ms MS).
+# into it and runs the program there, with langconv for the compiled forms' figures. Arguments go to the program (--rounds N, --sample-ms MS).
 #
 # Output: one line per figure, "name value unit", then the ratios and the targets, each
 # marked met or NOT MET.
@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 scripts/install_missing.sh cmake ninja-build g++ libpugixml-dev gettext icu-devtools libicu-dev locales
 
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target localemgr_bench localemgr_bench_tree LocaleMgrPlugin >/dev/null
+cmake --build --preset bench --target localemgr_bench localemgr_bench_tree LocaleMgrPlugin langconv >/dev/null
 
 build=build/bench
 tree=$build/tree
@@ -40,4 +40,4 @@ cp -R "$locales" "$data/locales"
 mkdir -p "$tree/Plugins/LocaleMgrPlugin"
 cp "$build/bin/LocaleMgrPlugin.so" "$tree/Plugins/LocaleMgrPlugin/"
 cp "$build/bin/localemgr_bench" "$tree/"
-exec "$tree/localemgr_bench" "$@"
+exec "$tree/localemgr_bench" --langconv "$build/bin/langconv" "$@"

@@ -15,8 +15,9 @@ BUILD="$ROOT/build/fuzz"
 SECONDS_EACH="${1:-60}"
 shift || true
 TARGETS=("$@")
-((${#TARGETS[@]} > 0)) || TARGETS=(language_file_fuzz language_config_fuzz profile_fuzz text_fuzz po_fuzz xliff_fuzz import_fuzz
-                              plural_forms_fuzz source_calls_fuzz)
+((${#TARGETS[@]} > 0)) || TARGETS=(language_file_fuzz compiled_form_fuzz language_config_fuzz profile_fuzz
+                              text_fuzz po_fuzz xliff_fuzz import_fuzz plural_forms_fuzz
+                              source_calls_fuzz)
 
 "$ROOT/scripts/fuzz_seeds.sh" "$BUILD/seeds" >/dev/null
 mkdir -p "$BUILD/findings"

@@ -14,14 +14,18 @@ SAMPLE="$ROOT/samples/install"
 SEP=$'\n--\n'
 
 rm -rf "$OUT"
-mkdir -p "$OUT"/{language_file_fuzz,language_config_fuzz,profile_fuzz,text_fuzz,po_fuzz,xliff_fuzz,import_fuzz}
-mkdir -p "$OUT"/{plural_forms_fuzz,source_calls_fuzz}
+mkdir -p "$OUT"/{language_file_fuzz,compiled_form_fuzz,language_config_fuzz,profile_fuzz,text_fuzz}
+mkdir -p "$OUT"/{po_fuzz,xliff_fuzz,import_fuzz,plural_forms_fuzz,source_calls_fuzz}
 
 n=0
 while IFS= read -r -d '' file; do
   n=$((n + 1))
   cp "$file" "$OUT/language_file_fuzz/sample-$n"
   cp "$file" "$OUT/text_fuzz/sample-$n"
+  # The document as it is, and with a byte of its form damaged twice, resealed once.
+  cp "$file" "$OUT/compiled_form_fuzz/sample-$n"
+  { cat "$file"; printf '%s\x50\x00\x01\x01\x90\x00\x80\x00' "$SEP"; } \
+    >"$OUT/compiled_form_fuzz/sample-$n-damaged"
 done < <(find "$SAMPLE" -name '*.lang' -print0 | sort -z)
 
 config="$SAMPLE/Plugins/LocaleMgrPlugin/LocaleMgrConfig.xml"

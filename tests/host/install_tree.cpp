@@ -18,6 +18,10 @@
 extern char** environ;
 #endif
 
+#include "platform/platform.h"
+#include "resources/compiled_form.h"
+#include "support/text.h"
+
 namespace fs = std::filesystem;
 
 namespace lmtest {
@@ -34,7 +38,9 @@ std::string ToUtf8(const fs::path& path) {
 }
 
 bool inChild = false;
-bool oddRoot = false;     // --lm-odd-root: trees under a directory named with blanks and non-ASCII
+bool oddRoot = false;  // --lm-odd-root: trees under a directory named with blanks and non-ASCII
+bool compiledForms =
+    false;                // --lm-compiled: every language file put in a tree gets its compiled form
 fs::path buildDirectory;  // where the test programs were built; passed on to the child
 std::string runRole;      // --lm-role: given by RunTestAgainAs
 
@@ -143,6 +149,35 @@ int RunChild(const fs::path& exe, const std::vector<std::string>& args,
 #endif
 }
 
+// With --lm-compiled: writes the compiled form beside the language file at `path`, as
+// `langconv compile` would, when the file is one the library can read.
+void CompileBeside(const fs::path& path, bool always = false) {
+  if (!(compiledForms || always) || path.extension() != ".lang") return;
+  const lm::WString source = lm::ToWide(ToUtf8(path).c_str(), lm::platform::kUtf8CodePage);
+  lm::platform::MappedFile file;
+  lm::platform::Error error;
+  ASSERT_TRUE(file.Open(source.c_str(), error)) << error.Text();
+  std::string compiled;
+  if (!lm::CompileLanguageDocument(std::string_view(file.data(), file.size()), file.ModifiedTime(),
+                                   compiled)) {
+    return;  // not a usable document: read as XML, and refused, as without compiled forms
+  }
+  // Replaced, never rewritten in place: the library may have the old one mapped. On Windows a
+  // mapped one cannot be replaced at all; it stays, stale, and the language file answers.
+  fs::path target = path;
+  target += ".lmc";
+  fs::path temporary = target;
+  temporary += ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(compiled.data(), static_cast<std::streamsize>(compiled.size()));
+    ASSERT_TRUE(out.good()) << "cannot write " << temporary;
+  }
+  std::error_code failed;
+  fs::rename(temporary, target, failed);
+  if (failed) fs::remove(temporary, failed);
+}
+
 }  // namespace
 
 void InitTreeTests(int& argc, char** argv) {
@@ -154,6 +189,8 @@ void InitTreeTests(int& argc, char** argv) {
       inChild = true;
     } else if (arg == "--lm-odd-root") {
       oddRoot = true;
+    } else if (arg == "--lm-compiled") {
+      compiledForms = true;
     } else if (arg.rfind("--lm-bin=", 0) == 0) {
       buildDirectory = FromUtf8(arg.substr(std::strlen("--lm-bin=")));
     } else if (arg.rfind("--lm-role=", 0) == 0) {
@@ -178,7 +215,9 @@ void InstallTree::Write(const std::string& relative, const std::string& bytes) c
   fs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
   ASSERT_TRUE(out.good()) << "cannot write " << path;
+  CompileBeside(path);
 }
 
 std::string InstallTree::Read(const std::string& relative) const {
@@ -197,6 +236,13 @@ void InstallTree::CopyFromBuild(const std::string& fileName, const std::string& 
   const fs::path target = Path(relative);
   fs::create_directories(target.parent_path());
   fs::copy_file(buildDir_ / fileName, target, fs::copy_options::overwrite_existing);
+  CompileBeside(target);
+}
+
+void InstallTree::CompileLanguageFiles() const {
+  for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+    if (entry.is_regular_file()) CompileBeside(entry.path(), true);
+  }
 }
 
 void InstallTree::CopyDirectoryFromBuild(const std::string& directory,
@@ -212,6 +258,7 @@ void InstallTree::CopyDirectoryFromBuild(const std::string& directory,
       fs::create_directories(to);
     } else {
       fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
+      CompileBeside(to);
     }
   }
 }
@@ -272,8 +319,10 @@ void TreeTest::Run() {
   const fs::path self = ExecutablePath();
   const fs::path copy = dir / self.filename();
   fs::copy_file(self, copy);
-  const int status = RunChild(
-      copy, {"--lm-child", "--gtest_filter=" + fullName, "--lm-bin=" + ToUtf8(buildDirectory)});
+  std::vector<std::string> args{"--lm-child", "--gtest_filter=" + fullName,
+                                "--lm-bin=" + ToUtf8(buildDirectory)};
+  if (compiledForms) args.push_back("--lm-compiled");
+  const int status = RunChild(copy, args);
   if (status == 0) {
     std::error_code ignored;
     fs::remove_all(dir, ignored);

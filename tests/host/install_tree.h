@@ -34,8 +34,10 @@ struct ProgramResult {
 };
 
 // Parses and removes the test-runner options from main's arguments: --lm-child, --lm-bin=DIR,
-// --lm-role=ROLE (see InstallTree::RunTestAgainAs), and --lm-odd-root, which makes the trees
-// under a directory whose name holds blanks and non-ASCII characters.
+// --lm-role=ROLE (see InstallTree::RunTestAgainAs), --lm-odd-root, which makes the trees
+// under a directory whose name holds blanks and non-ASCII characters, and --lm-compiled, which
+// puts the compiled form beside every language file a test writes or copies into its tree (as
+// `langconv compile` makes it), so that the library answers from those.
 void InitTreeTests(int& argc, char** argv);
 
 // The install tree of the running child.
@@ -59,6 +61,9 @@ class InstallTree {
   void Remove(const std::string& relative) const;
   // Copies a file built beside the test programs into the tree.
   void CopyFromBuild(const std::string& fileName, const std::string& relative) const;
+  // Writes the compiled form beside every language file of the tree that the library can read,
+  // as `langconv compile` makes it.
+  void CompileLanguageFiles() const;
   // Copies a directory of the build folder, recursively, into the tree.
   void CopyDirectoryFromBuild(const std::string& directory, const std::string& relative) const;
   // Runs a program of the tree and waits for it.

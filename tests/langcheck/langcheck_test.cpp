@@ -17,6 +17,7 @@
 
 #include "../tools/shell_run.h"
 #include "json.h"
+#include "resources/compiled_form.h"
 
 namespace fs = std::filesystem;
 using lmtest::Lang;
@@ -1797,3 +1798,41 @@ TEST(Langcheck, HtmlPageIsWrittenSafely) {
 }
 
 }  // namespace
+
+TEST(Langcheck, ACompiledFormTheServicePassesOverIsReported) {
+  Tree tree("compiled");
+  const std::string file = "Plugins/Demo/Demo_de-de.lang";
+  std::string compiled;
+  ASSERT_TRUE(lm::CompileLanguageDocument(Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig"}}), 0,
+                                          compiled));
+  tree.Write(file + ".lmc", compiled);
+  int status = -1;
+  EXPECT_TRUE(tree.CheckJson({}, &status)["findings"].array.empty()) << "a form that matches";
+  EXPECT_EQ(status, 0);
+
+  const struct {
+    const char* what;
+    std::string source;
+    std::string form;
+    const char* said;
+  } cases[] = {
+      {"stale", Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig!"}}), compiled, "stale"},
+      {"not a form", Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig"}}), "<zeltdoc/>",
+       "not a compiled language file"},
+      {"truncated", Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig"}}), compiled.substr(0, 100),
+       "truncated"},
+  };
+  for (const auto& c : cases) {
+    tree.Write(file, c.source);
+    tree.Write(file + ".lmc", c.form);
+    const lmtest::Json report = tree.CheckJson({}, &status);
+    ASSERT_EQ(report["findings"].array.size(), 1u) << c.what;
+    const lmtest::Json& finding = report["findings"].array[0];
+    EXPECT_EQ(finding["kind"].string, "compiled-form") << c.what;
+    EXPECT_EQ(finding["severity"].string, "warning") << c.what;
+    EXPECT_EQ(finding["file"].string, file) << c.what;
+    EXPECT_NE(finding["message"].string.find(c.said), std::string::npos)
+        << c.what << ": " << finding["message"].string;
+    EXPECT_EQ(status, 0) << c.what << ": a warning";
+  }
+}

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,6 +77,42 @@ TEST_F(PlatformFiles, ReadWholeFileTakesEveryByte) {
   EXPECT_FALSE(ReadWholeFile(WideOf(dir_).c_str(), read)) << "a directory is no file";
   EXPECT_FALSE(ReadWholeFile(WideAt("missing.xml").c_str(), read));
   EXPECT_EQ(read, "untouched");
+}
+
+// A mapping gives the file's bytes, aligned, and its time; replacing the file leaves the mapped
+// bytes as they were; what is no file is refused with the kind a read gives.
+TEST_F(PlatformFiles, MappedFileGivesTheBytesAndTheTime) {
+  const std::string bytes("\xEF\xBB\xBF<a>\r\n\0\x1A\xFF</a>", 15);
+  WriteBytes(At("file.lang"), bytes);
+  WriteBytes(At("empty.lang"), "");
+  const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  MappedFile mapped;
+  Error error;
+  ASSERT_TRUE(mapped.Open(WideAt("file.lang").c_str(), error)) << error.Text();
+  EXPECT_EQ(std::string(mapped.data(), mapped.size()), bytes);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(mapped.data()) % 8, 0u);
+  EXPECT_LT(std::llabs(mapped.ModifiedTime() - now), 3600LL * 1000000000LL) << "within the hour";
+  // POSIX replaces the file and keeps the mapped one; Windows refuses to replace a mapped file.
+  Error replacing;
+  const bool replaced = ReplaceFileDurably(WideAt("file.lang").c_str(), "other", replacing);
+#if defined(_WIN32)
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(replacing.kind, Error::Kind::kPermissionDenied) << replacing.Text();
+#else
+  EXPECT_TRUE(replaced) << replacing.Text();
+#endif
+  EXPECT_EQ(std::string(mapped.data(), mapped.size()), bytes) << "the mapped bytes stay";
+
+  MappedFile empty;
+  ASSERT_TRUE(empty.Open(WideAt("empty.lang").c_str(), error));
+  EXPECT_EQ(empty.size(), 0u);
+  EXPECT_FALSE(empty.Open(WideAt("missing.lang").c_str(), error));
+  EXPECT_EQ(error.kind, Error::Kind::kNotFound);
+  EXPECT_EQ(empty.size(), 0u);
+  EXPECT_FALSE(empty.Open(WideOf(dir_).c_str(), error)) << "a directory is no file";
+  EXPECT_EQ(empty.data(), nullptr);
 }
 
 // Why a file cannot be read, the same kind on both platforms: the system's code, the path in

@@ -358,3 +358,66 @@ TREE_TEST(AllocationFailure, EveryPointOfTheMainScenarios) {
   ::unsetenv("LM_TEST_BOX_ANSWER");
   std::cout << "[ FIGURES  ] allocation points tried in all: " << total << "\n";
 }
+
+// The same start-up and first lookups answered from compiled forms: the forms mapped, the
+// sources digested, and the English file read again over a table that answers from its form.
+TREE_TEST(AllocationFailure, EveryPointWithCompiledForms) {
+  WriteInstallTree(tree);
+  tree.CompileLanguageFiles();
+  host.devices.deviceName = "kiosk-small";
+  host.devices.customizeName = "branch";
+  Sweeper sweeper(tree, host);
+  ASSERT_TRUE(sweeper.ok()) << sweeper.library().error();
+  std::string reference;
+  {
+    Plugin p = sweeper.CleanStart();
+    ASSERT_NE(p.service, nullptr);
+    reference = Answers(p.service);
+    ShutDown(p, host);
+  }
+  ASSERT_EQ(reference,
+            "_de-de|Deutsch|ltr|Deutsch,English,\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A,|OK|Abbrechen|"
+            "Filialeditor|Speichern\tStrg+S|english only");
+
+  sweeper.Sweep("start-up", 142, [&](long k) {
+    if (k > 0) FailAllocation(k);
+    Plugin p = StartUp(sweeper.library(), host);
+    const bool reached = StopFailing();
+    if (p.service == nullptr) {
+      ShutDown(p, host);
+      p = sweeper.CleanStart();
+    } else {
+      Serve(host, p);
+    }
+    if (p.service != nullptr) {
+      EXPECT_EQ(Answers(p.service), reference) << "after failure " << k;
+    }
+    ShutDown(p, host);
+    return reached;
+  });
+  const struct {
+    const char* what;
+    const char* id;
+    const char* module;
+    const char* answer;
+    long measured;
+  } lookups[] = {
+      {"GetString, cold module", "IDS_TITLE", "Editor", "Filialeditor", 9},
+      {"GetString, English file only", "IDS_ONLY", "Lonely", "english only", 18},
+  };
+  for (const auto& l : lookups) {
+    sweeper.Sweep(l.what, l.measured, [&](long k) {
+      Plugin p = sweeper.CleanStart();
+      if (p.service == nullptr) return false;
+      const WText id = W(l.id), module = W(l.module);
+      if (k > 0) FailAllocation(k);
+      const LMChar* text = p.service->GetString(id.c_str(), module.c_str(), nullptr);
+      const bool reached = StopFailing();
+      const std::string answer = U8(text);
+      EXPECT_TRUE(answer.empty() || answer == l.answer) << answer;
+      EXPECT_EQ(Answers(p.service), reference) << "after failure " << k;
+      ShutDown(p, host);
+      return reached;
+    });
+  }
+}

@@ -4,6 +4,7 @@
 // localehost; merge; the pseudo languages in a host; the error exits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -379,4 +380,53 @@ TREE_TEST(LangconvProgram, ErrorsGiveTheirExitStatusAndLeaveTheTreeAlone) {
   EXPECT_TRUE(Contains(blocked.output,
                        "/besetzt/Editor/Editor_de-de.po: not written: cannot create the folder: "))
       << blocked.output;
+}
+
+TREE_TEST(LangconvProgram, CompiledFormsAnswerUntilTheirFileIsEdited) {
+  InstallToolsWithSample(tree);
+  const std::string root = Arg(tree, kSample);
+  const std::string german = kSample + "/Plugins/Editor/Editor_de-de.lang";
+  Switch(tree, "Deutsch");
+  const std::string before = Answer(tree, "IDS_MENU_OPEN", "Editor");
+
+  const ProgramResult one = RunTool(
+      tree, "langconv", {"compile", "--root", root, "--module", "Editor", "--language", "_de-de"});
+  ASSERT_EQ(one.status, 0) << one.output;
+  EXPECT_TRUE(one.output.starts_with("Plugins/Editor/Editor_de-de.lang.lmc: ")) << one.output;
+  EXPECT_EQ(std::count(one.output.begin(), one.output.end(), '\n'), 1) << one.output;
+  EXPECT_TRUE(tree.Exists(german + ".lmc"));
+  EXPECT_FALSE(tree.Exists(kSample + "/Plugins/Editor/Editor_fr-fr.lang.lmc"));
+  EXPECT_EQ(Answer(tree, "IDS_MENU_OPEN", "Editor"), before);
+
+  // Every file of the tree; one the library cannot read gets none, and the exit status says so.
+  tree.Write(kSample + "/Plugins/Editor/Editor_fr-fr.lang", "<zeltdoc><module>");
+  const ProgramResult all = RunTool(tree, "langconv", {"compile", "--root", root});
+  EXPECT_EQ(all.status, 1) << all.output;
+  EXPECT_TRUE(Contains(all.output, "Plugins/Editor/Editor_fr-fr.lang: not compiled")) << all.output;
+  EXPECT_FALSE(tree.Exists(kSample + "/Plugins/Editor/Editor_fr-fr.lang.lmc"));
+  EXPECT_TRUE(tree.Exists(kSample + "/Plugins/XFramePlugin/XFramePlugin_ja-jp.lang.lmc"));
+  EXPECT_EQ(Answer(tree, "IDS_MENU_OPEN", "Editor"), before);
+  EXPECT_TRUE(Contains(RunTool(tree, "localehost", {"list"}).output, "Deutsch"));
+
+  // A translator's edit answers at once: the compiled form no longer matches its file.
+  tree.Write(german, Replaced(tree.Read(german), "Ö&amp;ffnen…", "Ö&amp;ffnen (neu)…"));
+  EXPECT_EQ(Answer(tree, "IDS_MENU_OPEN", "Editor"), "Ö&ffnen (neu)…");
+
+  // A language file langconv writes again gets its compiled form made again with it.
+  ASSERT_EQ(RunTool(tree, "langconv", {"pseudo", "--root", root}).status, 0);
+  RunTool(tree, "langconv", {"compile", "--root", root, "--language", "_qps-ploc"});
+  const std::string pseudo = kSample + "/Plugins/Editor/Editor_qps-ploc.lang";
+  const std::string formBefore = tree.Read(pseudo + ".lmc");
+  ASSERT_NE(formBefore, "<missing>");
+  const std::string english = kSample + "/Plugins/Editor/Editor_en-us.lang";
+  tree.Write(english, Replaced(tree.Read(english), ">Text Editor<", ">Plain Text Editor<"));
+  ASSERT_EQ(RunTool(tree, "langconv", {"pseudo", "--root", root}).status, 0);
+  EXPECT_NE(tree.Read(pseudo + ".lmc"), formBefore);
+  const ProgramResult check =
+      RunTool(tree, "langcheck", {"--root", root, "--language", "_qps-ploc"});
+  EXPECT_FALSE(Contains(check.output, "compiled-form")) << check.output;
+
+  const ProgramResult wrong =
+      RunTool(tree, "langconv", {"compile", "--root", root, "--language", "de"});
+  EXPECT_EQ(wrong.status, 2) << wrong.output;
 }

@@ -1,11 +1,14 @@
 #include "tools/common/tool_files.h"
 
 #include <atomic>
+#include <iostream>
 #include <random>
 #include <system_error>
 
 #include "platform/platform.h"
 #include "platform/unicode.h"
+#include "resources/compiled_form.h"
+#include "support/constants.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +34,31 @@ std::optional<lm::WString> WidePath(const fs::path& path) {
 std::string Utf8Name(const fs::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
+}
+
+// After a language file at `path` (`wide`) is written: its compiled form, when it has one, made
+// again from the file as it now is, so that a form never stands for older texts; removed when
+// that fails. A form that can be neither (on Windows, one a running host has mapped) is stale,
+// which the library notices: it reads the XML. That is said, and is no failure of the write.
+void RefreshCompiledForm(const fs::path& path, const lm::WString& wide) {
+  const lm::WString form = lm::CompiledFormPath(wide);
+  if (!lm::platform::PathExists(form.c_str())) return;
+  lm::platform::MappedFile written;
+  lm::platform::Error failure;
+  std::string compiled;
+  if (written.Open(wide.c_str(), failure) &&
+      lm::CompileLanguageDocument(std::string_view(written.data(), written.size()),
+                                  written.ModifiedTime(), compiled) &&
+      lm::platform::ReplaceFileDurably(form.c_str(), compiled, failure)) {
+    return;
+  }
+  fs::path formPath = path;
+  formPath += lm::Utf16ToUtf8(lm::kCompiledFormExtension);
+  std::error_code error;
+  if (fs::remove(formPath, error)) return;
+  std::cerr << "warning: " << lm::Utf16ToUtf8(form)
+            << ": stale (it could not be made again or removed); the library reads the XML "
+               "until `langconv compile` makes it again\n";
 }
 
 }  // namespace
@@ -60,6 +88,7 @@ std::optional<std::string> WriteOutputFile(const fs::path& path, std::string_vie
   }
   lm::platform::Error failure;
   if (!lm::platform::ReplaceFileDurably(wide->c_str(), bytes, failure)) return failure.Text();
+  if (wide->ends_with(lm::kLanguageFileExtension)) RefreshCompiledForm(path, *wide);
   return std::nullopt;
 }
 

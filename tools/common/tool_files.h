@@ -3,7 +3,8 @@
 // platform/platform.h): a unique temporary created exclusively beside the target, the target's
 // mode kept, file and folder flushed, then renamed; a target that is a symbolic link is written
 // through to the file it names. A failure leaves the target as it was and no temporary behind,
-// and comes back as a reason for the tool's message.
+// and comes back as a reason for the tool's message. A language file written gets its compiled
+// form (resources/compiled_form.h), when it has one, made again from it, or removed.
 #ifndef LOCALEMGR_TOOLS_COMMON_TOOL_FILES_H
 #define LOCALEMGR_TOOLS_COMMON_TOOL_FILES_H
 

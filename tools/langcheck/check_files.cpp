@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "check_context.h"
+#include "resources/compiled_form.h"
 #include "tools/scan/placeholders.h"
 #include "tools/scan/text_util.h"
 
@@ -24,6 +25,25 @@ void CheckName(CheckContext& context, const Module& module, const LanguageFile& 
                     ".lang exactly: only a case-insensitive file system (Windows) finds this "
                     "file");
   }
+}
+
+// A compiled form beside the file that the library passes over: it reads the XML instead, at
+// the cost the form was made to save, until the form is made again.
+void CheckCompiledForm(CheckContext& context, const LanguageFile& file) {
+  lm::CompiledVerdict verdict = lm::CompiledVerdict::kMatches;
+  lm::platform::Error error;
+  if (!lm::CheckCompiledForm(file.path, verdict, error)) {
+    if (error.kind == lm::platform::Error::Kind::kNotFound) return;  // none, as most files
+    context.Add(Severity::kWarning, "compiled-form", &file,
+                "its compiled form " + file.fileName + ".lmc cannot be read (" +
+                    lm::platform::Describe(error) + "): the service reads this file's XML");
+    return;
+  }
+  if (verdict == lm::CompiledVerdict::kMatches) return;
+  context.Add(Severity::kWarning, "compiled-form", &file,
+              "its compiled form " + file.fileName + ".lmc is " + lm::Describe(verdict) +
+                  ": the service reads this file's XML instead until `langconv compile` makes "
+                  "the form again");
 }
 
 void CheckEncoding(CheckContext& context, const LanguageFile& file) {
@@ -73,6 +93,7 @@ void CheckDuplicates(CheckContext& context, const LanguageFile& file) {
 
 void CheckFile(CheckContext& context, const Module& module, const LanguageFile& file) {
   CheckName(context, module, file);
+  CheckCompiledForm(context, file);
   if (!file.usable) {
     context.Add(Severity::kError, file.problemKind, &file,
                 "the service cannot use this file: it " + file.problem +

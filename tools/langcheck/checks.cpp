@@ -158,6 +158,7 @@ Report Check(const Tree& tree, Explanation explanation, std::vector<Finding> fin
 
 const std::vector<std::string>& FindingKinds() {
   static const std::vector<std::string> kinds = {
+      "compiled-form",
       "configured-without-file",
       "duplicate-id",
       "edge-blanks",

@@ -4,6 +4,7 @@
 //   langconv import --root DIR [--dry-run] [--untranslated mark|omit] FILE...
 //   langconv merge  --root DIR FILE.po...
 //   langconv pseudo --root DIR [--register]
+//   langconv compile --root DIR [--module NAME]... [--language CODE]
 //   langconv --help | -h | --version        (kHelp below explains every option)
 //
 // export   writes, for every module and language of the tree, OUT/<Module>/<Module><code>.po
@@ -29,6 +30,9 @@
 //          --register also lists them in LangAreaForShort.xml and in the common list of
 //          LocaleMgrConfig.xml (through the XML library, both edits or neither), then checks
 //          that the service offers them.
+// compile  writes beside each language file (of the modules and the language named) its compiled
+//          form, <file>.lang.lmc (resources/compiled_form.h), and lists what it wrote; a file the
+//          library cannot read is reported and gets none.
 //
 // Every file is written through the tools' safe writer (tool_files.h); what was not written is
 // never reported as written.

@@ -15,6 +15,7 @@ const char kUsage[] =
     "       langconv merge  --root DIR FILE.po...\n"
     "       langconv pseudo --root DIR [--register]\n"
     "       langconv add-language --root DIR CODE --name NATIVE_NAME [--short-name NAME] [--rtl]\n"
+    "       langconv compile --root DIR [--module NAME]... [--language CODE]\n"
     "       langconv --help | --version\n";
 
 const char kHelp[] =
@@ -35,6 +36,9 @@ const char kHelp[] =
     "           question's texts, likewise), register it as --register does (and in\n"
     "           SysConfig.dat when that list is in use) and check that the service offers it;\n"
     "           nothing is written when any of it cannot be, and a failed write is taken back\n"
+    "  compile  write beside each language file its compiled form (<file>.lang.lmc), which\n"
+    "           the library answers from, without reading the XML, while the file is unchanged;\n"
+    "           run it when the tree is built or installed, and again after files are edited\n"
     "\n"
     "options:\n"
     "  --root DIR         the install tree (every command)\n"
@@ -42,7 +46,7 @@ const char kHelp[] =
     "  --po               export: PO files (and the template) only\n"
     "  --xliff [VERSION]  export: XLIFF files only (with --po too: both, the default), in\n"
     "                     XLIFF 1.2 (the default) or 2.0\n"
-    "  --module NAME      export: this module only (given again: each one named)\n"
+    "  --module NAME      export, compile: this module only (given again: each one named)\n"
     "  --customize NAME   export: a customisation whose variants (IDS_X_NAME) are entries of\n"
     "                     their own, besides those the configuration names\n"
     "  --dry-run          import: read and check every catalogue, write nothing\n"
@@ -53,9 +57,9 @@ const char kHelp[] =
     "                     or of another type); without it such a catalogue is refused\n"
     "  --language CODE    export: this language only (given again: each one named; _en-us\n"
     "                     only so); import: the language of files that do not name it the\n"
-    "                     langconv way\n"
-    "                     (without it: their Language through LangAreaForShort.xml, or their\n"
-    "                     name, as <Module><code>.po)\n"
+    "                     langconv way (without it: their Language through\n"
+    "                     LangAreaForShort.xml, or their name, as <Module><code>.po);\n"
+    "                     compile: this language's files only\n"
     "  --register         pseudo: also list both languages in LangAreaForShort.xml and\n"
     "                     LocaleMgrConfig.xml, then check that the service offers them\n"
     "  --name NAME        add-language: the language's name in the language (IDS_LANGUAGE_NAME)\n"
@@ -92,7 +96,7 @@ bool TakeOption(const std::string& arg, const std::string& value, Options& optio
     options.root = value;
   } else if (arg == "--out" && command == "export") {
     options.out = value;
-  } else if (arg == "--module" && command == "export") {
+  } else if (arg == "--module" && (command == "export" || command == "compile")) {
     options.modules.push_back(value);
   } else if (arg == "--customize" && command == "export") {
     options.customize = value;
@@ -106,7 +110,7 @@ bool TakeOption(const std::string& arg, const std::string& value, Options& optio
     options.omitUntranslated = value == "omit";
   } else if (arg == "--allow-placeholder-changes" && command == "import") {
     options.allowPlaceholderChanges = true;
-  } else if (arg == "--language" && command == "import") {
+  } else if (arg == "--language" && (command == "import" || command == "compile")) {
     options.language = value;
   } else if (arg == "--language" && command == "export") {
     options.languages.push_back(value);
@@ -149,8 +153,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
   if (args.empty()) return "no command given";
   if (HelpOrVersion(args[0], options)) return std::nullopt;
   options.command = args[0];
-  static const std::set<std::string> kCommands = {"export", "import", "merge", "pseudo",
-                                                  "add-language"};
+  static const std::set<std::string> kCommands = {"export", "import",       "merge",
+                                                  "pseudo", "add-language", "compile"};
   if (options.command.starts_with("-")) return "unknown option " + options.command;
   if (!kCommands.contains(options.command)) return "unknown command " + options.command;
   for (std::size_t i = 1; i < args.size(); ++i) {

@@ -87,7 +87,8 @@ int RunCommand(const Options& options) {
                                           {"import", ImportCommand},
                                           {"merge", MergeCommand},
                                           {"pseudo", PseudoCommand},
-                                          {"add-language", AddLanguageSessionCommand}};
+                                          {"add-language", AddLanguageSessionCommand},
+                                          {"compile", CompileCommand}};
   Session session(options);
   if (const int status = session.Open(); status != 0) return status;
   for (const Command& command : kCommands) {

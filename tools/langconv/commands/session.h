@@ -72,6 +72,7 @@ int ImportCommand(Session& session);
 int MergeCommand(Session& session);
 int PseudoCommand(Session& session);
 int AddLanguageSessionCommand(Session& session);
+int CompileCommand(Session& session);
 
 // Opens the session and runs the command the options name; the exit status.
 int RunCommand(const Options& options);

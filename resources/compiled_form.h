@@ -1,0 +1,153 @@
+// compiled_form.h: the compiled form of a language file, kept beside it, which the string cache
+// answers from in place of parsing the XML while it matches its source.
+//
+// `Foo.lang` has its compiled form in `Foo.lang.lmc`. It holds what the language-file reader
+// (language_file.h) gives for the file: every id and its text, escapes, entities and CDATA
+// resolved, in UTF-16 and NUL-terminated, so that a text is handed out where it lies in the
+// mapped file. All numbers are little-endian; offsets count from the start of the file:
+//
+//   0   magic "LMCF" CR LF SUB LF
+//   8   u32 format version (kCompiledFormVersion)
+//   12  u32 converter: 1 POSIX, 2 Windows (whose converter made the texts of ill-formed UTF-8)
+//   16  u32 flags: bit 0 set when a text or an id was ill-formed UTF-8 in the source
+//   20  u32 0
+//   24  u64 the source's size in bytes
+//   32  i64 the source's modification time, nanoseconds since 1970 (for the tools to show)
+//   40  u64 DigestOf (support/digest.h) the source's bytes
+//   48  u64 DigestOf the bytes from 64 to the units (the counts, the slots and the entries)
+//   56  u64 0
+//   64  u32 entries, u32 slots (a power of two, more than the entries), u32 code units, u32 0
+//   80  slots:   {u32 HashUnits(id), u32 1 + entry index, or 0 for an empty slot}, open
+//                addressing with linear probing from hash & (slots - 1)
+//       entries: {u32 id offset, u32 id length, u32 text offset, u32 text length} in code
+//                units, each followed by a NUL; in the order the ids first occur in the source
+//       units:   the code units of the ids and texts
+//
+// The file ends exactly after the units. A form is answered from only when its header checks:
+// magic, version, sizes, the digest of its index (a damaged or torn file), the converter (a form
+// with ill-formed texts made on the other platform would answer with that platform's
+// replacement characters) and the source's size and digest: an edited source, even one that
+// keeps its size and has its time restored, makes the form stale. The time alone decides
+// nothing, so that a tree copied by an installer that sets new times keeps its compiled forms.
+// The units are not digested (that would read, and make resident, the whole form for a few
+// lookups); every slot, entry and text a lookup meets is bounds-checked as it is met, and one
+// out of bounds (a form made by hand) is taken for absent.
+//
+// Threads: a CompiledView is immutable once read; any number of threads may look up in it.
+#ifndef LOCALEMGR_RESOURCES_COMPILED_FORM_H
+#define LOCALEMGR_RESOURCES_COMPILED_FORM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "platform/wstring.h"
+
+namespace lm {
+
+inline constexpr std::uint32_t kCompiledFormVersion = 1;
+// Appended to a language file's path.
+inline constexpr WStringView kCompiledFormExtension = LM_TEXT(".lmc");
+
+// The path of the compiled form of the language file at `source`. Throws std::bad_alloc.
+WString CompiledFormPath(WStringView source);
+
+// What a compiled form says of itself and its source, from its header alone.
+struct CompiledHeader {
+  std::uint32_t version = 0;
+  std::uint64_t sourceSize = 0;
+  std::int64_t sourceModified = 0;
+  std::uint64_t sourceDigest = 0;
+};
+
+// Why a form is not answered from; kMatches when it is.
+enum class CompiledVerdict {
+  kMatches,
+  kNotCompiledForm,  // no magic: some other file
+  kForeignVersion,   // another version of the format
+  kTruncated,        // shorter than its header or its counts say
+  kCorrupt,          // its own digest, a count, an offset or a slot does not check
+  kForeignPlatform,  // ill-formed texts converted by the other platform's converter
+  kStale,            // its source is not the one it was made from
+};
+
+// A few words for a tool's message: "stale: its source has changed since".
+const char* Describe(CompiledVerdict verdict);
+
+// A checked compiled form over bytes someone else keeps (a mapping): lookups read them in
+// place, allocate nothing and never fail. Empty (no entry) until Read accepts bytes.
+class CompiledView {
+ public:
+  // Checks `bytes` as a compiled form of the source `source` (its bytes), and on kMatches makes
+  // this view answer from them. Any other verdict leaves the view as it was. `bytes` must stay
+  // where they are, unchanged, while the view answers. Never throws.
+  CompiledVerdict Read(std::string_view bytes, std::string_view source) noexcept;
+  // The header's fields, when `bytes` start with a header of this format (any version); false
+  // otherwise. Never throws.
+  static bool ReadHeader(std::string_view bytes, CompiledHeader& header) noexcept;
+
+  std::size_t size() const noexcept { return entries_; }
+  // The text of `id` (whose HashUnits is `hash`), NUL-terminated, or null.
+  const LMChar* Find(WStringView id, std::uint32_t hash) const noexcept;
+  // The same, the hash taken here.
+  const LMChar* Find(WStringView id) const noexcept;
+  // Calls f(id, text) for every entry, in the order the ids first occur in the source.
+  // An entry out of bounds (a form made by hand) is passed over.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (std::uint32_t e = 0; e < entries_; ++e) {
+      const Entry entry = EntryAt(e);
+      if (!InBounds(entry)) continue;
+      f(WStringView(units_ + entry.idAt, entry.idLength),
+        WStringView(units_ + entry.textAt, entry.textLength));
+    }
+  }
+
+ private:
+  struct Entry {
+    std::uint32_t idAt, idLength, textAt, textLength;
+  };
+  Entry EntryAt(std::uint32_t index) const noexcept {
+    Entry entry;
+    std::memcpy(&entry, entryBytes_ + std::size_t{index} * sizeof entry, sizeof entry);
+    return entry;
+  }
+  // Whether the id and the text of `entry` lie in the units, each followed by a NUL.
+  bool InBounds(const Entry& entry) const noexcept;
+
+  const char* slotBytes_ = nullptr;
+  const char* entryBytes_ = nullptr;
+  const LMChar* units_ = nullptr;
+  std::uint32_t entries_ = 0;
+  std::uint32_t slotMask_ = 0;
+  std::uint32_t unitCount_ = 0;
+};
+
+// A compiled form and the mapping of its file, which it keeps for the view.
+struct CompiledForm {
+  platform::MappedFile file;
+  CompiledView view;
+};
+
+// The compiled form beside the language file at `source` when there is one that matches the
+// file as it is now (the source mapped and digested); null otherwise, whatever the reason.
+// Throws std::bad_alloc only.
+std::unique_ptr<CompiledForm> OpenCompiledForm(const WString& source);
+
+// What OpenCompiledForm would decide of the form beside `source`, for a tool's report: false
+// when there is no compiled form there (or it cannot be read: `error` says why).
+bool CheckCompiledForm(const WString& source, CompiledVerdict& verdict, platform::Error& error);
+
+// The compiled form of the language document `source` (the bytes of a file modified at
+// `modified`), into `compiled`. False when the document is unusable, as
+// ReadLanguageDocument decides (nothing to compile: the library reads no table from it), or
+// holds more than the format's 32-bit counts can take. Throws std::bad_alloc.
+bool CompileLanguageDocument(std::string_view source, std::int64_t modified, std::string& compiled);
+
+}  // namespace lm
+
+#endif  // LOCALEMGR_RESOURCES_COMPILED_FORM_H

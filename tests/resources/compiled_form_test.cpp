@@ -1,0 +1,300 @@
+// Compiled forms (resources/compiled_form.h), on the fake platform: a form holds exactly what
+// the XML reader gives; the string cache answers from one that matches its source, and from
+// the XML when the form is stale, damaged, truncated, of another version or platform.
+#include "resources/compiled_form.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "fake/fake_install.h"
+#include "resources/language_file.h"
+#include "resources/string_cache.h"
+#include "support/digest.h"
+
+namespace lm {
+namespace {
+
+using lmtest::LangFile;
+using lmtest::U8of;
+using lmtest::W16;
+
+// A document with what the reader resolves: escapes, entities, CDATA, a text split by a
+// comment, ill-formed UTF-8, a later item with the same id, an empty text and a customised id.
+const std::string kTricky =
+    "<zeltdoc><module>"
+    "<item name=\"IDS_ESC\">a\\nb\\tc</item>"
+    "<item name=\"IDS_ENT\">&lt;&amp;&#x20AC;&quot;</item>"
+    "<item name=\"IDS_CDATA\"><![CDATA[<b>&amp;</b>]]></item>"
+    "<item name=\"IDS_SPLIT\">one<!-- x -->two</item>"
+    "<item name=\"IDS_BAD\">\xC3(\xFF</item>"
+    "<item name=\"IDS_TWICE\">first</item>"
+    "<item name=\"IDS_EMPTY\"></item>"
+    "<item name=\"Ä\\n\">non-ASCII id</item>"
+    "</module><module>"
+    "<item name=\"IDS_TWICE\">second</item>"
+    "<item name=\"IDS_ESC_kiosk\">kiosk</item>"
+    "</module></zeltdoc>";
+
+std::map<WString, WString> ReadByXml(const std::string& source) {
+  StringTable table;
+  EXPECT_TRUE(ReadLanguageDocument(source, table));
+  std::map<WString, WString> items;
+  table.ForEach([&](WStringView id, WStringView text) { items[WString(id)] = WString(text); });
+  return items;
+}
+
+std::string Compile(const std::string& source) {
+  std::string compiled;
+  EXPECT_TRUE(CompileLanguageDocument(source, 7, compiled));
+  return compiled;
+}
+
+// The form's own digest (of its counts and index) made right again after a change, so that the
+// checks past it are reached.
+std::string Resealed(std::string compiled) {
+  std::uint32_t counts[2];
+  std::memcpy(counts, compiled.data() + 64, sizeof counts);
+  const std::size_t indexEnd = 80 + std::size_t{counts[1]} * 8 + std::size_t{counts[0]} * 16;
+  const std::uint64_t digest =
+      DigestOf(std::string_view(compiled).substr(64, std::min(indexEnd, compiled.size()) - 64));
+  std::memcpy(compiled.data() + 48, &digest, sizeof digest);
+  return compiled;
+}
+
+template <class T>
+std::string With(std::string bytes, std::size_t at, T value) {
+  std::memcpy(bytes.data() + at, &value, sizeof value);
+  return bytes;
+}
+
+// A view over a copy aligned as a mapping is.
+struct Aligned {
+  explicit Aligned(const std::string& bytes) : words((bytes.size() + 7) / 8 + 1) {
+    std::memcpy(words.data(), bytes.data(), bytes.size());
+    view = std::string_view(reinterpret_cast<const char*>(words.data()), bytes.size());
+  }
+  std::vector<std::uint64_t> words;
+  std::string_view view;
+};
+
+TEST(CompiledForm, HoldsWhatTheReaderGivesAndFindsEveryId) {
+  for (const std::string& source :
+       {kTricky, LangFile({}), LangFile({{"IDS_A", "a"}}), std::string("<zeltdoc/>")}) {
+    const std::string compiled = Compile(source);
+    const Aligned bytes(compiled);
+    CompiledView view;
+    ASSERT_EQ(view.Read(bytes.view, source), CompiledVerdict::kMatches);
+    const std::map<WString, WString> expected = ReadByXml(source);
+    std::map<WString, WString> got;
+    view.ForEach([&](WStringView id, WStringView text) { got[WString(id)] = WString(text); });
+    EXPECT_EQ(got, expected);
+    for (const auto& [id, text] : expected) {
+      const LMChar* found = view.Find(id, HashUnits(id));
+      ASSERT_NE(found, nullptr) << U8of(id);
+      EXPECT_EQ(WStringView(found), text) << U8of(id);
+    }
+    EXPECT_EQ(view.Find(u"IDS_NONE", HashUnits(u"IDS_NONE")), nullptr);
+  }
+  std::string compiled;
+  EXPECT_FALSE(CompileLanguageDocument("<zeltdoc><module>", 0, compiled)) << "not well-formed";
+  EXPECT_FALSE(CompileLanguageDocument("<other/>", 0, compiled)) << "another root";
+}
+
+TEST(CompiledForm, IsRefusedWhenAnythingDoesNotCheck) {
+  const std::string source = kTricky;
+  const std::string good = Compile(source);
+  std::string sameSize = source;
+  sameSize[sameSize.find("first")] = 'F';
+  const auto converter = []() -> std::uint32_t {
+#if defined(_WIN32)
+    return 1;
+#else
+    return 2;
+#endif
+  }();
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string source;
+    CompiledVerdict verdict;
+  } cases[] = {
+      {"intact", good, source, CompiledVerdict::kMatches},
+      {"empty", "", source, CompiledVerdict::kNotCompiledForm},
+      {"the XML itself", source, source, CompiledVerdict::kNotCompiledForm},
+      {"cut in the magic", good.substr(0, 5), source, CompiledVerdict::kNotCompiledForm},
+      {"cut in the header", good.substr(0, 40), source, CompiledVerdict::kTruncated},
+      {"cut before the counts end", good.substr(0, 79), source, CompiledVerdict::kTruncated},
+      {"cut in the units", good.substr(0, good.size() - 1), source, CompiledVerdict::kTruncated},
+      {"a byte too many", good + '\0', source, CompiledVerdict::kCorrupt},
+      {"version 2", With<std::uint32_t>(good, 8, 2), source, CompiledVerdict::kForeignVersion},
+      {"version 0", With<std::uint32_t>(good, 8, 0), source, CompiledVerdict::kForeignVersion},
+      {"an entry damaged", With<char>(good, good.size() / 2, 'x'), source,
+       CompiledVerdict::kCorrupt},
+      {"a slot damaged", With<std::uint32_t>(good, 84, 0xFFFFFFFF), source,
+       CompiledVerdict::kCorrupt},
+      {"an unknown flag, resealed", Resealed(With<std::uint32_t>(good, 16, 4)), source,
+       CompiledVerdict::kCorrupt},
+      {"ill-formed text from the other platform, resealed",
+       Resealed(With<std::uint32_t>(good, 12, converter)), source,
+       CompiledVerdict::kForeignPlatform},
+      {"source edited, same size", good, sameSize, CompiledVerdict::kStale},
+      {"source grown", good, source + " ", CompiledVerdict::kStale},
+      {"source empty", good, "", CompiledVerdict::kStale},
+  };
+  for (const auto& c : cases) {
+    const Aligned bytes(c.bytes);
+    CompiledView view;
+    EXPECT_EQ(view.Read(bytes.view, c.source), c.verdict) << c.what;
+    if (c.verdict != CompiledVerdict::kMatches) {
+      EXPECT_EQ(view.size(), 0u) << c.what << ": the view answers nothing";
+    }
+  }
+}
+
+// A form made by hand, its index digested right, answers nothing out of bounds: a slot count
+// that cannot be probed is refused when the form is read; a slot or an entry out of place is
+// taken for absent where a lookup or a walk meets it.
+TEST(CompiledForm, AResealedFormOutOfBoundsAnswersNothingOutside) {
+  const std::string source = LangFile({{"IDS_A", "a"}, {"IDS_B", "b"}});
+  const std::string good = Compile(source);
+  const auto u32 = [&](std::size_t at) {
+    std::uint32_t value;
+    std::memcpy(&value, good.data() + at, sizeof value);
+    return value;
+  };
+  const std::uint32_t entries = u32(64), slots = u32(68), units = u32(72);
+  const std::size_t entriesAt = 80 + std::size_t{slots} * 8;
+  std::size_t usedSlot = 80;
+  while (u32(usedSlot + 4) == 0) usedSlot += 8;
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool read;  // accepted, the entry met then passed over
+  } cases[] = {
+      {"id offset past the units", With<std::uint32_t>(good, entriesAt, units), true},
+      {"id length past the units", With<std::uint32_t>(good, entriesAt + 4, units), true},
+      {"text not followed by its NUL", With<std::uint32_t>(good, entriesAt + 12, 0), true},
+      {"text offset wraps", With<std::uint32_t>(good, entriesAt + 8, 0xFFFFFFFF), true},
+      {"slot names no entry", With<std::uint32_t>(good, usedSlot + 4, entries + 1), true},
+      {"slot emptied", With<std::uint32_t>(good, usedSlot + 4, 0), true},
+      {"slots not a power of two", With<std::uint32_t>(good, 68, slots - 1), false},
+      {"no empty slot", With<std::uint32_t>(good, 64, slots), false},
+  };
+  for (const auto& c : cases) {
+    const Aligned bytes(Resealed(c.bytes));
+    CompiledView view;
+    const CompiledVerdict verdict = view.Read(bytes.view, source);
+    if (!c.read) {
+      EXPECT_TRUE(verdict == CompiledVerdict::kCorrupt || verdict == CompiledVerdict::kTruncated)
+          << c.what << ": " << Describe(verdict);
+      continue;
+    }
+    ASSERT_EQ(verdict, CompiledVerdict::kMatches) << c.what;
+    std::size_t answered = 0;
+    view.ForEach([&](WStringView id, WStringView text) {
+      ++answered;
+      EXPECT_TRUE((id == u"IDS_A" && text == u"a") || (id == u"IDS_B" && text == u"b")) << c.what;
+    });
+    for (const auto& [id, text] : {std::pair{u"IDS_A", u"a"}, std::pair{u"IDS_B", u"b"}}) {
+      const LMChar* found = view.Find(id);
+      EXPECT_TRUE(found == nullptr || WStringView(found) == text) << c.what;
+      answered += found != nullptr;
+    }
+    EXPECT_LT(answered, 4u) << c.what << ": the entry out of place is passed over";
+  }
+}
+
+class CompiledCache : public lmtest::FakeInstall {
+ protected:
+  static constexpr const char* kFile = "Plugins/Editor/Editor_de-de.lang";
+  void SetUp() override {
+    FakeInstall::SetUp();
+    WriteLang("Editor", "_en-us", {{"IDS_OPEN", "Open"}, {"IDS_SAVE", "Save"}});
+    source_ = LangFile({{"IDS_OPEN", "Öffnen"}, {"IDS_OPEN_kiosk", "Aufmachen"}});
+    Write(kFile, source_);
+  }
+  // The compiled form of the German file, with "Öffnen" made "ÖFFNEN" (the form resealed): an
+  // answer of "ÖFFNEN" comes from the form, "Öffnen" from the XML.
+  std::string Marked() const {
+    std::string compiled = Compile(source_);
+    const std::u16string plain = u"Öffnen";
+    const auto at = std::string_view(compiled).find(
+        std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size() * 2));
+    EXPECT_NE(at, std::string::npos);
+    const std::u16string marked = u"ÖFFNEN";
+    std::memcpy(compiled.data() + at, marked.data(), marked.size() * 2);
+    return Resealed(compiled);
+  }
+  std::string Get(const std::string& id, const char* language = "_de-de", const char* suffix = "") {
+    const WString wideId = W16(id);
+    return U8of(ViewOf(
+        cache_.LookUpString(wideId.c_str(), u"Editor", nullptr, W16(language), W16(suffix))));
+  }
+
+  std::string source_;
+  InstallPaths paths_;
+  StringCache cache_{paths_};
+};
+
+TEST_F(CompiledCache, AMatchingFormAnswersAndAnyOtherLeavesItToTheXml) {
+  const std::string marked = Marked();
+  std::string sameSize = source_;
+  sameSize.replace(sameSize.find("Aufmachen"), 9, "Zumachen!");
+  const struct {
+    const char* what;
+    std::string compiled;
+    std::string source;  // the German file as it is when looked up
+    const char* answer;
+  } cases[] = {
+      {"matching", marked, source_, "ÖFFNEN"},
+      {"truncated", marked.substr(0, marked.size() / 2), source_, "Öffnen"},
+      {"damaged", With<char>(marked, 90, 'x'), source_, "Öffnen"},
+      {"another version", Resealed(With<std::uint32_t>(marked, 8, 9)), source_, "Öffnen"},
+      {"not a compiled form", source_, source_, "Öffnen"},
+      {"source edited to the same size", marked, sameSize, "Öffnen"},
+  };
+  for (const auto& c : cases) {
+    cache_.Clear();
+    Write(kFile, c.source);
+    Write(std::string(kFile) + ".lmc", c.compiled);
+    EXPECT_EQ(Get("IDS_OPEN"), c.answer) << c.what;
+    EXPECT_EQ(Get("IDS_OPEN", "_de-de", "_kiosk"), c.source == sameSize ? "Zumachen!" : "Aufmachen")
+        << c.what;
+    EXPECT_EQ(Get("IDS_SAVE"), "") << c.what << ": no per-id fallback";
+  }
+}
+
+TEST_F(CompiledCache, AnEditThatRestoresSizeAndTimeIsStale) {
+  Write(std::string(kFile) + ".lmc", Marked());
+  const std::int64_t time = platform::fake::ModifiedTime(At(kFile));
+  std::string edited = source_;
+  edited.replace(edited.find("Öffnen"), std::string("Öffnen").size(), "Offnen!");
+  ASSERT_EQ(edited.size(), source_.size());
+  Write(kFile, edited);
+  platform::fake::SetModifiedTime(At(kFile), time);
+  EXPECT_EQ(Get("IDS_OPEN"), "Offnen!");
+}
+
+TEST_F(CompiledCache, TheEnglishFallbackReadAgainOverAFormKeepsTextsWhereTheyAre) {
+  // Both English files compiled; the Spanish file is missing, so the English one is read again
+  // over its table, which answers from its form.
+  const std::string english = LangFile({{"IDS_OPEN", "Open"}, {"IDS_SAVE", "Save"}});
+  Write("Plugins/Editor/Editor_en-us.lang.lmc", Compile(english));
+  const LMChar* open = cache_.LookUpString(u"IDS_OPEN", u"Editor", nullptr, u"_en-us", u"");
+  EXPECT_EQ(U8of(ViewOf(open)), "Open");
+  EXPECT_EQ(Get("IDS_SAVE", "_es-es"), "Save");
+  EXPECT_EQ(cache_.LookUpString(u"IDS_OPEN", u"Editor", nullptr, u"_es-es", u""), open);
+  // The English file changed meanwhile: read again, its new text answers, the old one stays.
+  const std::string changed = LangFile({{"IDS_OPEN", "Open!"}, {"IDS_SAVE", "Save"}});
+  Write("Plugins/Editor/Editor_en-us.lang", changed);
+  EXPECT_EQ(Get("IDS_OPEN", "_es-es"), "Open!");
+  EXPECT_EQ(U8of(ViewOf(open)), "Open");
+  Write("Plugins/Editor/Editor_en-us.lang.lmc", Compile(changed));
+  EXPECT_EQ(Get("IDS_SAVE", "_fr-fr"), "Save");
+  EXPECT_EQ(Get("IDS_OPEN", "_en-us"), "Open!");
+}
+
+}  // namespace
+}  // namespace lm
