@@ -32,6 +32,8 @@ class FileHandle {
   ~FileHandle() {
     if (IsOpen()) ::CloseHandle(handle_);
   }
+  FileHandle(FileHandle&& other) noexcept
+      : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
   FileHandle(const FileHandle&) = delete;
   FileHandle& operator=(const FileHandle&) = delete;
   bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
@@ -305,35 +307,56 @@ std::vector<WString> FindFiles(const LMChar* pattern) {
   return names;
 }
 
-bool ReadWholeFile(const LMChar* path, std::string& bytes, Error& error) {
+namespace {
+
+// Opens `path` to be read whole: a regular file on disk (a folder, a pipe or a device is
+// refused) whose size, put into `size`, fits in memory. A handle that is not open on failure,
+// with `error` saying why; `verb` ("read", "map") names what was asked.
+FileHandle OpenToRead(const LMChar* path, const char* verb, std::size_t& size, Error& error) {
   if (path == nullptr) {
-    error = Error{Error::Kind::kInvalidData, 0, "read a file", "no path"};
-    return false;
+    error = Error{Error::Kind::kInvalidData, 0, std::string(verb) + " a file", "no path"};
+    return FileHandle(INVALID_HANDLE_VALUE);
   }
+  // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open at all.
+  FileHandle file(::CreateFileW(path, GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsOpen()) {
+    error = LastError("open", path);
+    return file;
+  }
+  if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
+    error = Error{Error::Kind::kNotRegularFile, 0, std::string(verb) + " " + Utf8Of(path),
+                  "it is not a regular file"};
+    return FileHandle(INVALID_HANDLE_VALUE);
+  }
+  LARGE_INTEGER length{};
+  if (!Succeeded(::GetFileSizeEx(file.get(), &length))) {
+    error = LastError(verb, path);
+    return FileHandle(INVALID_HANDLE_VALUE);
+  }
+  if (length.QuadPart < 0 ||
+      static_cast<std::uint64_t>(length.QuadPart) > std::numeric_limits<std::size_t>::max() / 2) {
+    error = WindowsError(verb, path, ERROR_NOT_ENOUGH_MEMORY);
+    return FileHandle(INVALID_HANDLE_VALUE);
+  }
+  size = static_cast<std::size_t>(length.QuadPart);
+  return file;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const LMChar* path, std::string& bytes, Error& error) {
+  std::size_t size = 0;
+  const FileHandle file = OpenToRead(path, "read", size, error);
+  if (!file.IsOpen()) return false;
   const auto failed = [&](const char* what) {
     error = LastError(what, path);
     return false;
   };
-  // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open at all.
-  const FileHandle file(::CreateFileW(path, GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsOpen()) return failed("open");
-  if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
-    error =
-        Error{Error::Kind::kNotRegularFile, 0, "read " + Utf8Of(path), "it is not a regular file"};
-    return false;
-  }
-  LARGE_INTEGER size{};
-  if (!Succeeded(::GetFileSizeEx(file.get(), &size))) return failed("read");
-  if (size.QuadPart < 0 ||
-      static_cast<std::uint64_t>(size.QuadPart) > std::numeric_limits<std::size_t>::max() / 2) {
-    error = WindowsError("read", path, ERROR_NOT_ENOUGH_MEMORY);
-    return false;
-  }
   // Read straight into the result, by the size the file has: one read and no copy while it
   // does not change meanwhile, and still to its end when it grows or shrinks.
-  std::string content(static_cast<std::size_t>(size.QuadPart), '\0');
+  std::string content(size, '\0');
   std::size_t filled = 0;
   for (;;) {
     DWORD got = 0;
@@ -364,39 +387,20 @@ bool ReadWholeFile(const LMChar* path, std::string& bytes, Error& error) {
 
 bool MappedFile::Open(const LMChar* path, Error& error) {
   Close();
-  if (path == nullptr) {
-    error = Error{Error::Kind::kInvalidData, 0, "map a file", "no path"};
-    return false;
-  }
+  std::size_t size = 0;
+  const FileHandle file = OpenToRead(path, "map", size, error);
+  if (!file.IsOpen()) return false;
   const auto failed = [&](const char* what) {
     error = LastError(what, path);
     return false;
   };
-  const FileHandle file(::CreateFileW(path, GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsOpen()) return failed("open");
-  if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
-    error =
-        Error{Error::Kind::kNotRegularFile, 0, "map " + Utf8Of(path), "it is not a regular file"};
-    return false;
-  }
-  LARGE_INTEGER size{};
   FILETIME written{};
-  if (!Succeeded(::GetFileSizeEx(file.get(), &size)) ||
-      !Succeeded(::GetFileTime(file.get(), nullptr, nullptr, &written))) {
-    return failed("map");
-  }
-  if (size.QuadPart < 0 ||
-      static_cast<std::uint64_t>(size.QuadPart) > std::numeric_limits<std::size_t>::max() / 2) {
-    error = WindowsError("map", path, ERROR_NOT_ENOUGH_MEMORY);
-    return false;
-  }
+  if (!Succeeded(::GetFileTime(file.get(), nullptr, nullptr, &written))) return failed("map");
   // FILETIME counts 100 ns from 1601-01-01; 11644473600 s lie between that and 1970.
   const std::int64_t ticks = static_cast<std::int64_t>(
       (static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime);
   const std::int64_t modified = (ticks - 116444736000000000LL) * 100;
-  if (size.QuadPart == 0) {  // a mapping of an empty file is refused
+  if (size == 0) {  // a mapping of an empty file is refused
     modified_ = modified;
     return true;
   }
@@ -406,7 +410,7 @@ bool MappedFile::Open(const LMChar* path, Error& error) {
   const void* view = ::MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0);
   if (view == nullptr) return failed("map");
   view_ = view;
-  size_ = static_cast<std::size_t>(size.QuadPart);
+  size_ = size;
   modified_ = modified;
   return true;
 }
