@@ -478,6 +478,14 @@ TEST(Langcheck, EachKindOfFinding) {
     const std::string rest = text.out.substr(line, text.out.find('\n', line) - line);
     EXPECT_NE(rest.find(" " + c.severity + ": "), std::string::npos) << rest;
     EXPECT_NE(rest.find("[" + c.kind + "]"), std::string::npos) << rest;
+
+    // The report filtered by that kind keeps the finding.
+    EXPECT_NE(FindingOf(tree.CheckJson({"--kind", c.kind}), c.kind), nullptr);
+  }
+  // Every kind a check reports is one that --kind takes, also on a tree that has none of it.
+  const Tree clean("kinds-clean");
+  for (const auto& c : cases) {
+    EXPECT_NE(clean.Check({"--kind", c.kind}).status, 2) << "--kind " << c.kind << " refused";
   }
 }
 

@@ -169,6 +169,7 @@ const std::vector<std::string>& FindingKinds() {
       "extra-id",
       "file-name",
       "internal",
+      "invalid-utf8",
       "layout-style",
       "letter-case",
       "literal-escape",
