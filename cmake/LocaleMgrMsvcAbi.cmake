@@ -26,7 +26,8 @@ endif()
 function(localemgr_msvc_object out_var source)
   get_filename_component(name ${source} NAME_WE)
   set(object ${CMAKE_CURRENT_BINARY_DIR}/msvc_objects/${name}.obj)
-  file(GLOB public_headers ${PROJECT_SOURCE_DIR}/include/LocaleMgr/*.h)
+  file(GLOB public_headers ${PROJECT_SOURCE_DIR}/include/LocaleMgr/*.h
+       ${PROJECT_SOURCE_DIR}/include/LocaleMgr/HostFrameworkBase.hpp)
   add_custom_command(OUTPUT ${object}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/msvc_objects
     COMMAND ${LOCALEMGR_CLANG_CL} ${LOCALEMGR_CLANG_CL_FLAGS}

@@ -33,6 +33,21 @@ std::uint32_t HashUnits(WStringView text) noexcept {
   return static_cast<std::uint32_t>(h);
 }
 
+namespace {
+
+// `id` and `suffix` joined in `buffer`, as the customised id a reader looks up without the
+// writer; false when they are too long for it.
+template <std::size_t N>
+bool Join(WStringView id, WStringView suffix, LMChar (&buffer)[N], WStringView& joined) noexcept {
+  if (id.size() + suffix.size() > N) return false;
+  std::copy(id.begin(), id.end(), buffer);
+  std::copy(suffix.begin(), suffix.end(), buffer + id.size());
+  joined = WStringView(buffer, id.size() + suffix.size());
+  return true;
+}
+
+}  // namespace
+
 const StringTable::Entry* StringTable::FindEntry(WStringView id, std::uint32_t hash) const {
   if (slots_.empty()) return nullptr;
   const std::size_t mask = slots_.size() - 1;
@@ -118,11 +133,10 @@ bool StringTable::TryFindCustomised(WStringView id, WStringView suffix, const LM
       text = FindCompiled(id);
       return true;
     }
-    if (id.size() + suffix.size() > kJoinedUnits) return false;
-    LMChar joined[kJoinedUnits];
-    std::copy(id.begin(), id.end(), joined);
-    std::copy(suffix.begin(), suffix.end(), joined + id.size());
-    text = FindCompiled(WStringView(joined, id.size() + suffix.size()));
+    LMChar buffer[kJoinedUnits];
+    WStringView customised;
+    if (!Join(id, suffix, buffer, customised)) return false;
+    text = FindCompiled(customised);
     if (text == nullptr) text = FindCompiled(id);
     return true;
   }
@@ -138,11 +152,9 @@ bool StringTable::TryFindCustomised(WStringView id, WStringView suffix, const LM
                     pending);
   }
   if (!anyCustomised_) return Answered(nullptr, text, pending);
-  if (id.size() + suffix.size() > kJoinedUnits) return false;
-  LMChar joined[kJoinedUnits];
-  std::copy(id.begin(), id.end(), joined);
-  std::copy(suffix.begin(), suffix.end(), joined + id.size());
-  const WStringView customised(joined, id.size() + suffix.size());
+  LMChar buffer[kJoinedUnits];
+  WStringView customised;
+  if (!Join(id, suffix, buffer, customised)) return false;
   return Answered(FindEntry(customised, HashUnits(customised)), text, pending);
 }
 

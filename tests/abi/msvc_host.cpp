@@ -14,6 +14,7 @@
 //      of a switch to Arabic (OK: deferred).
 // Prints one line per check; exit status 0 when every check holds. The message box's record
 // is checked by the test that runs this program, from the box's log.
+#include "LocaleMgr/HostFrameworkBase.hpp"
 #include "LocaleMgr/IBaseInterface.h"
 #include "LocaleMgr/IBasePlugin.h"
 #include "LocaleMgr/IHostFramework.h"
@@ -91,12 +92,9 @@ T* Narrow(From* object, const char* what) {
   return narrowed;
 }
 
-class DeviceManager final : public IMultiDeviceMgr {
+class DeviceManager final : public localemgr::MultiDeviceMgrBase {
  public:
   void Release() override { ++releases; }
-  int32_t GetErrorCode() override { return 0; }
-  void Reserved2() override {}
-  void Reserved3() override {}
   const char* GetDeviceName() override { return "kiosk-small"; }
   const char* GetCustomizeName() override { return "kiosk"; }
   int releases = 0;
@@ -137,12 +135,9 @@ void StripTypeInformation(Unrelated& object) {
   for (unsigned i = 0; i < sizeof(stripped); ++i) to[i] = from[i];
 }
 
-class Notifier final : public INotifyService {
+class Notifier final : public localemgr::NotifyServiceBase {
  public:
   void Release() override { ++releases; }
-  int32_t GetErrorCode() override { return 0; }
-  void Reserved2() override {}
-  void Reserved3() override {}
   bool NotifyTopic(const char* topic, int32_t code, int32_t p1, int32_t p2) override {
     if (Same(topic, kLanguageTopic) && code == 34 && p2 == 0) {
       ++switched;
@@ -169,22 +164,8 @@ class Notifier final : public INotifyService {
   int32_t allLayout = -1;
 };
 
-class Framework final : public IHostFramework {
+class Framework final : public localemgr::HostFrameworkBase {
  public:
-  void Release() override {}
-  int32_t GetErrorCode() override { return 0; }
-  void Reserved2() override {}
-  void Reserved3() override {}
-  void Reserved4() override {}
-  void Reserved5() override {}
-  void Reserved6() override {}
-  void Reserved7() override {}
-  void Reserved8() override {}
-  void Reserved9() override {}
-  void Reserved10() override {}
-  void Reserved11() override {}
-  void Reserved12() override {}
-  void Reserved13() override {}
   bool GetPluginService(const char* guid, int32_t id, IBaseInterface** out) override {
     IBaseInterface* answer = nullptr;
     if (Same(guid, kDeviceGuid) && id == kDeviceServiceId) {
