@@ -19,7 +19,6 @@
 #include "tools/scan/variants.h"
 
 namespace langcheck {
-using namespace scan;  // the tree, findings and text questions of tools/scan
 
 inline constexpr char kFrame[] = "XFramePlugin";
 inline constexpr char kEnglish[] = "_en-us";
@@ -85,9 +84,6 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& sep
 bool IsPluralForm(const CheckContext& context, const std::string& id);
 // The plural families of `english` ("IDS_FILES" for "IDS_FILES:one"), in order.
 std::vector<std::string> PluralFamilies(const CheckContext& context, const LanguageFile& english);
-// Whether `file` has a translated text for each category of the family that its language's rules
-// use.
-bool HasEveryPluralForm(const LanguageFile& file, const std::string& family);
 
 // A `placeholders` finding for the item (`what` opens its message): an error when `found` has
 // what msgfmt --check refuses (check_translations.cpp), else a warning.

@@ -8,7 +8,6 @@
 #include "tools/scan/text_util.h"
 
 namespace langcheck {
-using namespace scan;  // the tree, findings and text questions of tools/scan
 
 namespace {
 
@@ -80,19 +79,21 @@ void ReportExtraIds(CheckContext& context, const LanguageFile& file, const Langu
   }
 }
 
-// `plain`: English's plain ids but plural forms; `families`: its plural families, one id each
-// in the coverage, translated when every form the language uses is.
+// `plain`: English's plain ids but plural forms; `families`: its plural families. The coverage
+// counts messages as gettext does (message_counts.h): a family is one message.
 void CheckLanguage(CheckContext& context, const Module& module, const std::string& code,
                    const std::vector<const Item*>& plain,
                    const std::vector<std::string>& families) {
   const LanguageFile* english = CheckContext::UsableEnglish(module);
-  Coverage& cell = context.report().coverage[module.name][code];
-  cell.englishIds = english != nullptr
-                        ? CountMessages(*english, nullptr, code, context.Customisations()).Total()
-                        : plain.size() + families.size();
-  // A file the service cannot use translates nothing.
-  cell.untranslated = code == kEnglish ? 0 : cell.englishIds;
   const LanguageFile* file = module.Find(code);
+  // The counts every tool gives: gettext's messages, customised ids and fraction forms too (a
+  // file the service cannot use translates nothing).
+  const MessageCounts counts = english != nullptr
+                                   ? CountMessages(*english, file, code, context.Customisations())
+                                   : MessageCounts{};
+  Coverage& cell = context.report().coverage[module.name][code];
+  cell.englishIds = english != nullptr ? counts.Total() : plain.size() + families.size();
+  cell.untranslated = code == kEnglish ? 0 : cell.englishIds;
   if (file == nullptr) {
     cell.state = Coverage::State::kMissingFile;
     ReportMissingFile(context, module, code, english != nullptr);
@@ -111,9 +112,6 @@ void CheckLanguage(CheckContext& context, const Module& module, const std::strin
                 "no XFramePlugin file has the code " + code + ": the service never uses this file");
   }
   CompareIds(context, module, *file, plain);
-  // The counts every tool gives: gettext's messages, customised ids and fraction forms too.
-  const MessageCounts counts = CountMessages(*english, file, code, context.Customisations());
-  cell.englishIds = counts.Total();
   cell.translated = code == kEnglish ? counts.Total() : counts.translated;
   cell.fuzzy = code == kEnglish ? 0 : counts.fuzzy;
   cell.untranslated = code == kEnglish ? 0 : counts.untranslated;

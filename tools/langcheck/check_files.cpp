@@ -9,7 +9,6 @@
 #include "tools/scan/text_util.h"
 
 namespace langcheck {
-using namespace scan;  // the tree, findings and text questions of tools/scan
 
 namespace {
 
@@ -35,13 +34,15 @@ void CheckCompiledForm(CheckContext& context, const LanguageFile& file) {
   if (!lm::CheckCompiledForm(file.path, verdict, error)) {
     if (error.kind == lm::platform::Error::Kind::kNotFound) return;  // none, as most files
     context.Add(Severity::kWarning, "compiled-form", &file,
-                "its compiled form " + file.fileName + ".lmc cannot be read (" +
-                    lm::platform::Describe(error) + "): the service reads this file's XML");
+                "its compiled form " + file.fileName + Utf8(lm::kCompiledFormExtension) +
+                    " cannot be read (" + lm::platform::Describe(error) +
+                    "): the service reads this file's XML");
     return;
   }
   if (verdict == lm::CompiledVerdict::kMatches) return;
   context.Add(Severity::kWarning, "compiled-form", &file,
-              "its compiled form " + file.fileName + ".lmc is " + lm::Describe(verdict) +
+              "its compiled form " + file.fileName + Utf8(lm::kCompiledFormExtension) + " is " +
+                  lm::Describe(verdict) +
                   ": the service reads this file's XML instead until `langconv compile` makes "
                   "the form again");
 }

@@ -5,7 +5,6 @@
 #include "tools/scan/text_util.h"
 
 namespace langcheck {
-using namespace scan;  // the tree, findings and text questions of tools/scan
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "tools/scan/text_util.h"
 
 namespace langcheck {
-using namespace scan;  // the tree, findings and text questions of tools/scan
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "tools/scan/text_util.h"
 
 namespace langcheck {
-using namespace scan;  // the tree, findings and text questions of tools/scan
 
 namespace {
 
@@ -218,16 +217,6 @@ std::vector<std::string> PluralFamilies(const CheckContext& context, const Langu
   std::vector<std::string> names;
   for (const auto& [name, family] : FamiliesOf(context, english)) names.push_back(name);
   return names;
-}
-
-bool HasEveryPluralForm(const LanguageFile& file, const std::string& family) {
-  const PluralRules rules = PluralRules::ForLocale(file.code);
-  for (const PluralCategory category : localemgr::kPluralCategories) {
-    if (!rules.Uses(category)) continue;
-    const Item* form = file.Find(Wide(localemgr::PluralId(std::string_view(family), category)));
-    if (form == nullptr || form->text.empty() || form->untranslated) return false;
-  }
-  return true;
 }
 
 void CheckPlurals(CheckContext& context, const Module& module) {

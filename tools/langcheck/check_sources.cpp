@@ -5,7 +5,6 @@
 #include <set>
 
 #include "check_context.h"
-#include "platform/unicode.h"
 #include "source_check.h"
 #include "support/constants.h"
 #include "tools/common/tool_files.h"
@@ -14,7 +13,6 @@
 #include "tools/scan/text_util.h"
 
 namespace langcheck {
-using namespace scan;  // the tree, findings and text questions of tools/scan
 
 namespace fs = std::filesystem;
 
@@ -57,7 +55,7 @@ std::optional<std::string> SourcesOf(const std::string& root, std::vector<fs::pa
       const bool isFolder = fs::is_directory(it->symlink_status(kind));
       const bool isSource = !isFolder && it->is_regular_file(kind) && IsSourceName(entry);
       if (!isFolder && !isSource) continue;
-      if (!lm::IsValidUtf8(Utf8Path(entry.filename()))) {
+      if (!IsValidUtf8(Utf8Path(entry.filename()))) {
         problems.push_back({Utf8Path(entry),
                             "the name is not UTF-8: the library cannot name it,"
                             " so it is not read"});
@@ -221,13 +219,13 @@ std::optional<std::string> ScanSources(const std::vector<std::string>& roots,
         out.problems.push_back({shown, "cannot be read (" + *problem + "): not read"});
         continue;
       }
-      ++out.files;
       if constexpr (sizeof(std::size_t) > sizeof(std::uint32_t)) {
         if (bytes.size() > SourceTokens::kMaxSourceBytes) {
           out.problems.push_back({shown, "is larger than 4 GiB: not read"});
           continue;
         }
       }
+      ++out.files;
       for (LookupCall& call : FindLookupCalls(TokenizeSource(std::move(bytes)), keywords)) {
         out.calls.push_back({shown, std::move(call)});
       }

@@ -7,7 +7,6 @@
 #include "translation_checks.h"
 
 namespace langcheck {
-using namespace scan;  // the tree, findings and text questions of tools/scan
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "tools/scan/variants.h"
 
 namespace langcheck {
-using namespace scan;  // the tree, findings and text questions of tools/scan
 
 CheckContext::CheckContext(const Tree& tree, Report& report, const CheckOptions& options)
     : tree_(tree), report_(report), options_(options) {

@@ -389,9 +389,10 @@ int Run(int argc, char** argv) {
   }
   for (const std::string& kind : options.filter.kinds) {
     const std::vector<std::string>& kinds = langcheck::FindingKinds();
+    if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) continue;
     const bool given = std::any_of(report.findings.begin(), report.findings.end(),
                                    [&](const langcheck::Finding& f) { return f.kind == kind; });
-    if (!given && std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
+    if (!given) {
       std::string names;
       for (const std::string& name : kinds) names += (names.empty() ? "" : ", ") + name;
       return Usage("unknown kind " + kind + " (the kinds: " + names + ")");

@@ -32,7 +32,7 @@ bool Closes(const Tokens& t, std::size_t i) {
 
 // Whether the name at `i`, not a member, stands after a type: a declaration or definition.
 bool IsDeclaration(const Tokens& t, std::size_t i) {
-  static const std::set<std::string> kBeforeExpressions = {
+  static const std::set<std::string, std::less<>> kBeforeExpressions = {
       "return",   "else",     "do",     "case", "throw", "co_return",
       "co_yield", "co_await", "sizeof", "new",  "delete"};
   std::size_t j = i;
@@ -41,7 +41,7 @@ bool IsDeclaration(const Tokens& t, std::size_t i) {
   if (j == 0) return false;
   const SourceToken& before = t[j - 1];
   if (before.kind == Kind::kIdentifier) {
-    return !kBeforeExpressions.contains(std::string(t.Text(before)));
+    return !kBeforeExpressions.contains(t.Text(before));
   }
   return IsPunct(t, j - 1, "*") || IsPunct(t, j - 1, "&") || IsPunct(t, j - 1, "&&") ||
          IsPunct(t, j - 1, "~") || IsPunct(t, j - 1, ">");

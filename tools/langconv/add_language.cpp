@@ -24,8 +24,7 @@ using scan::Wide;
 
 constexpr char kFrame[] = "XFramePlugin";
 constexpr char kCommand[] = "langconv add-language";
-constexpr char kLocaleMgrModule[] = "LocaleMgrPlugin";  // the switch question's texts
-constexpr std::size_t kMaxConfigName = 127;             // bytes of a LocaleMgrConfig.xml item name
+constexpr std::size_t kMaxConfigName = 127;  // bytes of a LocaleMgrConfig.xml item name
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -184,7 +183,8 @@ AddLanguageOutcome AddLanguage(const fs::path& root, const lm::InstallPaths& pat
   // Everything is checked before the first write: the files' texts and places, the edits of
   // the configuration, and that each file can be replaced.
   std::vector<PlannedFile> planned;
-  for (const std::string module : {kFrame, kLocaleMgrModule}) {
+  // The framework's own texts, and this plug-in's (the switch question's).
+  for (const std::string& module : {std::string(kFrame), Utf8(lm::kOwnModule)}) {
     PlanFile(root, tree, module, language, planned, outcome.refusals);
   }
   if (!outcome.refusals.empty()) return outcome;

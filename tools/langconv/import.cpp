@@ -186,6 +186,8 @@ ImportResult Import(const fs::path& root, const Catalog& catalog, const PoHeader
   imported.header = HeaderFieldsOf(header);
   const Items& items = imported.items;
   result.target = "Plugins/" + catalog.module + "/" + catalog.module + catalog.code + ".lang";
+  result.module = catalog.module;
+  result.code = catalog.code;
   std::string outside;
   const auto path = LanguageFileInTree(root, catalog.module, catalog.code, outside);
   if (!path) {

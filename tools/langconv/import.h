@@ -53,10 +53,12 @@ struct ImportResult {
   std::string subject;                // what the problems are about: the catalogue or the file
   std::vector<std::string> problems;  // one message each
   std::string target;                 // "Plugins/<module>/<module><code>.lang", when named
-  std::filesystem::path path;         // that file in the tree, links followed, when resolved
-  std::size_t texts = 0;              // the distinct ids of the file written
-  std::size_t untranslated = 0;       // of those, the English texts marked untranslated
-  std::size_t omitted = 0;            // English ids left out (Untranslated::kOmit): empty
+  std::string module;                 // the target's module and language code, when named
+  std::string code;
+  std::filesystem::path path;    // that file in the tree, links followed, when resolved
+  std::size_t texts = 0;         // the distinct ids of the file written
+  std::size_t untranslated = 0;  // of those, the English texts marked untranslated
+  std::size_t omitted = 0;       // English ids left out (Untranslated::kOmit): empty
 };
 
 // Imports the catalogue `bytes` of the file `name` into the tree: the existing file's ids in

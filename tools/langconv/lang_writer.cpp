@@ -48,14 +48,8 @@ const ItemAttributes* Find(const Records& records, const WString& id) {
 }
 
 bool Holdable(const WString& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      ++i;
-      continue;
-    }
-    if (!IsXmlChar(c)) return false;
+  for (const lm::CodePoint c : lm::CodePoints(lm::WStringView(text))) {
+    if (!c.valid || !IsXmlChar(c.value)) return false;
   }
   return true;
 }

@@ -5,6 +5,9 @@
 #include <charconv>
 #include <map>
 #include <set>
+#include <string_view>
+
+#include "platform/unicode.h"
 
 namespace langconv {
 
@@ -463,7 +466,7 @@ std::string Abridged(std::string_view text) {
   constexpr std::size_t kShown = 80;
   if (text.size() <= kShown) return std::string(text);
   std::size_t cut = kShown;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  while (cut > 0 && lm::IsUtf8Continuation(text[cut])) --cut;
   return std::string(text.substr(0, cut)) + "...";
 }
 

@@ -321,14 +321,7 @@ void TakeIdFromPlace(RawEntry& entry) {
       (msgid->second.text.empty() && !entry.fields.contains("msgid_plural"))) {
     return;
   }
-  const auto isId = [](const std::string& place) { return IsIdPlace(place); };
-  const auto found = std::find_if(entry.references.begin(), entry.references.end(), isId);
-  if (found == entry.references.end() ||
-      std::find_if(found + 1, entry.references.end(), isId) != entry.references.end()) {
-    return;
-  }
-  entry.fields["msgctxt"] = Field{*found, entry.line};
-  entry.references.erase(found);
+  if (auto id = TakeIdPlace(entry.references)) entry.fields["msgctxt"] = Field{*id, entry.line};
 }
 
 // msgstr[n] in an entry without msgid_plural, in msgfmt's words.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "po.h"
 
@@ -38,6 +39,9 @@ std::string Shown(std::string_view bytes);
 // the reader takes it back as the id of an entry without msgctxt (xliff2po writes the unit
 // ids so) and leaves it out of the places of an entry whose msgctxt it repeats.
 bool IsIdPlace(std::string_view place);
+// The one place of `references` that names a string id, taken out of them; nothing when there
+// is none or more than one.
+std::optional<std::string> TakeIdPlace(std::vector<std::string>& references);
 
 // msgctxt, msgid, msgid_plural, msgstr or msgstr[N].
 bool IsKeyword(const std::string& keyword);

@@ -1,4 +1,5 @@
 // po_strings.cpp: the strings of PO files read, checked and shown (po_parts.h).
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -177,6 +178,17 @@ bool IsIdPlace(std::string_view place) {
   const bool numbered = colon != std::string_view::npos && colon + 1 < place.size() &&
                         place.find_first_not_of("0123456789", colon + 1) == std::string_view::npos;
   return !place.empty() && !numbered && place.find_first_of(" \t\r\n/.") == std::string_view::npos;
+}
+
+std::optional<std::string> TakeIdPlace(std::vector<std::string>& references) {
+  const auto found = std::find_if(references.begin(), references.end(), IsIdPlace);
+  if (found == references.end() ||
+      std::find_if(found + 1, references.end(), IsIdPlace) != references.end()) {
+    return std::nullopt;
+  }
+  std::string id = *found;
+  references.erase(found);
+  return id;
 }
 
 }  // namespace langconv::po_parts

@@ -98,19 +98,6 @@ std::string HeaderUnit(const Catalog& catalog) {
          "</source>\n        <target>" + text + "</target>\n      </trans-unit>\n";
 }
 
-// The one place of `references` that names a string id, taken out of them; nothing when there
-// is none or more than one.
-std::optional<std::string> TakeIdPlace(std::vector<std::string>& references) {
-  const auto found = std::find_if(references.begin(), references.end(), po_parts::IsIdPlace);
-  if (found == references.end() ||
-      std::find_if(found + 1, references.end(), po_parts::IsIdPlace) != references.end()) {
-    return std::nullopt;
-  }
-  std::string id = *found;
-  references.erase(found);
-  return id;
-}
-
 // `fromPo`: the file is one translate-toolkit's po2xliff made of a PO file (its original).
 void Unit(const pugi::xml_node& node, Catalog& catalog, std::vector<std::string>& errors,
           std::set<WString>& ids, const xliff::Places& places, bool fromPo) {
@@ -121,7 +108,7 @@ void Unit(const pugi::xml_node& node, Catalog& catalog, std::vector<std::string>
   // A file translate-toolkit's po2xliff made of a PO file numbers its units: the string id is
   // the place the PO entry gave it (po_parts.h).
   if (!name && fromPo) {
-    if (const auto place = TakeIdPlace(entry.references)) id = *place;
+    if (const auto place = po_parts::TakeIdPlace(entry.references)) id = *place;
   }
   entry.id = Wide(id);
   entry.line = places.Line(node);
@@ -167,7 +154,7 @@ bool GettextGroup(const pugi::xml_node& group, Catalog& catalog, std::vector<std
   entry.line = places.Line(group);
   ReadLocations(group, "", entry);
   for (const pugi::xml_node& unit : units) ReadLocations(unit, "", entry);
-  const auto id = TakeIdPlace(entry.references);
+  const auto id = po_parts::TakeIdPlace(entry.references);
   if (!id) {
     errors.push_back(std::to_string(entry.line) +
                      ": a plural group that names no string id (as a po-reference place)");

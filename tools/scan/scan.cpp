@@ -299,7 +299,7 @@ void UnnamableFiles(const fs::path& root, const std::string& module,
   const std::string prefix = LowerAscii(module);
   std::vector<std::string> found;
   std::error_code error;
-  const fs::path folder = root / "Plugins" / fs::path(std::u8string(module.begin(), module.end()));
+  const fs::path folder = root / "Plugins" / PathFromUtf8(module);
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
     const std::string name = Utf8Path(entry->path().filename());

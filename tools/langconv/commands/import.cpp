@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "LocaleMgr/LocaleMgrIds.h"
 #include "import.h"
 #include "session.h"
 #include "tools/common/tool_files.h"
@@ -41,23 +42,12 @@ void Summary(const Session& session, const std::string& name, const ImportResult
   }
 }
 
-// The module and code of the file the import wrote ("Plugins/<module>/<module><code>.lang").
-std::optional<std::pair<std::string, std::string>> ModuleAndCode(const std::string& target) {
-  const std::size_t slash = target.find('/', 8);
-  if (!target.starts_with("Plugins/") || slash == std::string::npos) return std::nullopt;
-  std::string module = target.substr(8, slash - 8);
-  const std::size_t from = slash + 1 + module.size();
-  if (!target.ends_with(".lang") || from + 5 > target.size()) return std::nullopt;
-  std::string code = target.substr(from, target.size() - 5 - from);
-  return std::pair{std::move(module), std::move(code)};
-}
-
 // The messages of the file as written, counted as export and langcheck count them; empty when
 // it is not on disk (a dry run) or has no English file to count against.
 std::string Counted(const Session& session, const ImportResult& result) {
-  const auto named = ModuleAndCode(result.target);
-  if (!named) return {};
-  const auto& [module, code] = *named;
+  if (result.target.empty()) return {};
+  const std::string& module = result.module;
+  const std::string& code = result.code;
   const scan::Tree tree = session.Scan(scan::ScanScope{{module}, {code, std::string(kEnglish)}});
   const scan::Module* found = tree.Find(module);
   const scan::LanguageFile* english = found ? found->Find(kEnglish) : nullptr;
@@ -69,11 +59,10 @@ std::string Counted(const Session& session, const ImportResult& result) {
 // A warning when the file is for a language the tree does not have: no XFramePlugin file of
 // its code, so that the language list never offers it and the service never reads the file.
 void WarnUnregistered(Session& session, const std::string& name, const ImportResult& result) {
-  const auto named = ModuleAndCode(result.target);
-  if (!named || named->first == "XFramePlugin") return;
-  const std::string& code = named->second;
+  if (result.target.empty() || result.module == localemgr::kFrameworkModule) return;
+  const std::string& code = result.code;
   std::error_code error;
-  if (fs::exists(session.LanguageFilePath("XFramePlugin", code), error)) return;
+  if (fs::exists(session.LanguageFilePath(localemgr::kFrameworkModule, code), error)) return;
   std::cerr << toolsupport::Printable(name) << ": warning: " << toolsupport::Printable(code)
             << " is no language of the tree (Plugins/XFramePlugin/XFramePlugin"
             << toolsupport::Printable(code)
