@@ -93,6 +93,18 @@ const lmtest::Json* FindingOf(const lmtest::Json& report, const std::string& kin
   return nullptr;
 }
 
+// The coverage cell of `module` in `language`; null when the report has none.
+const lmtest::Json* CoverageCell(const lmtest::Json& report, const std::string& module,
+                                 const std::string& language) {
+  for (const auto& row : report["coverage"].array) {
+    if (row["module"].string != module) continue;
+    for (const auto& cell : row["languages"].array) {
+      if (cell["language"].string == language) return &cell;
+    }
+  }
+  return nullptr;
+}
+
 TEST(Langcheck, ACleanTreeHasNoFindings) {
   Tree tree("clean");
   const Outcome run = tree.Check();
@@ -554,13 +566,10 @@ TEST(Langcheck, OutdatedTranslationsByTheirRecord) {
   EXPECT_NE((*FindingOf(report, "untranslated"))["message"].string.find(
                 "a fuzzy translation waits for review: \"Neu\""),
             std::string::npos);
-  for (const auto& module : report["coverage"].array) {
-    for (const auto& cell : module["languages"].array) {
-      if (module["module"].string != "Demo" || cell["language"].string != "_de-de") continue;
-      EXPECT_EQ(cell["translated"].Int(), 2);  // IDS_A, IDS_C
-      EXPECT_EQ(cell["fuzzy"].Int(), 2);       // IDS_B outdated, IDS_D's suggestion
-    }
-  }
+  const lmtest::Json* cell = CoverageCell(report, "Demo", "_de-de");
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ((*cell)["translated"].Int(), 2);  // IDS_A, IDS_C
+  EXPECT_EQ((*cell)["fuzzy"].Int(), 2);       // IDS_B outdated, IDS_D's suggestion
   const lmtest::Json& outdated = *FindingOf(report, "outdated");
   EXPECT_EQ(outdated["id"].string, "IDS_B");
   EXPECT_EQ(outdated["severity"].string, "warning");
@@ -1533,13 +1542,10 @@ TEST(Langcheck, PluralFamiliesInTheCoverage) {
                                                     {"_ja-jp", "complete 100"},
                                                     {"_ru-ru", "partial 75"}};
   EXPECT_EQ(cells, expected);
-  for (const auto& module : report["coverage"].array) {
-    for (const auto& cell : module["languages"].array) {
-      if (module["module"].string != "Demo" || cell["language"].string != "_ru-ru") continue;
-      EXPECT_EQ(cell["ids"].Int(), 4);
-      EXPECT_EQ(cell["fuzzy"].Int(), 1);
-    }
-  }
+  const lmtest::Json* russian = CoverageCell(report, "Demo", "_ru-ru");
+  ASSERT_NE(russian, nullptr);
+  EXPECT_EQ((*russian)["ids"].Int(), 4);
+  EXPECT_EQ((*russian)["fuzzy"].Int(), 1);
 }
 
 TEST(Langcheck, ExplainReplaysTheConfiguration) {

@@ -129,7 +129,10 @@ TREE_TEST(HostLayer, SwitchSaysWhatItDidAndOnChangeHearsIt) {
     } else {
       ASSERT_EQ(calls.size(), 1u);
       EXPECT_EQ(calls[0]["caption"], step.caption);
-      EXPECT_NE(calls[0]["text"], "");
+      // The question's text in the language it is asked in, as its caption is.
+      const std::string askedIn =
+          step.caption == FixtureLanguageByCode("_ar-kw").promptCaption ? "_ar-kw" : "_en-us";
+      EXPECT_EQ(calls[0]["text"], LogEscaped(FixtureLanguageByCode(askedIn).promptMessage));
       EXPECT_EQ(calls[0]["slot11"], step.okButton);
       EXPECT_EQ(calls[0]["slot1"], step.cancelButton);
     }

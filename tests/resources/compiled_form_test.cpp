@@ -215,18 +215,21 @@ class CompiledCache : public lmtest::FakeInstall {
     source_ = LangFile({{"IDS_OPEN", "Öffnen"}, {"IDS_OPEN_kiosk", "Aufmachen"}});
     Write(kFile, source_);
   }
-  // The compiled form of the German file, with "Öffnen" made "ÖFFNEN" (the form resealed): an
-  // answer of "ÖFFNEN" comes from the form, "Öffnen" from the XML.
-  std::string Marked() const {
-    std::string compiled = Compile(source_);
-    const std::u16string plain = u"Öffnen";
+  // The compiled form of `source`, with the text `plain` made `marked` (as long; the form
+  // resealed): an answer of `marked` comes from the form, `plain` from the XML.
+  static std::string Marked(const std::string& source, std::u16string_view plain,
+                            std::u16string_view marked) {
+    std::string compiled = Compile(source);
     const auto at = std::string_view(compiled).find(
         std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size() * 2));
     EXPECT_NE(at, std::string::npos);
-    const std::u16string marked = u"ÖFFNEN";
-    std::memcpy(compiled.data() + at, marked.data(), marked.size() * 2);
+    EXPECT_EQ(marked.size(), plain.size());
+    if (at != std::string::npos)
+      std::memcpy(compiled.data() + at, marked.data(), marked.size() * 2);
     return Resealed(compiled);
   }
+  // The German file's form, "Öffnen" made "ÖFFNEN".
+  std::string Marked() const { return Marked(source_, u"Öffnen", u"ÖFFNEN"); }
   std::string Get(const std::string& id, const char* language = "_de-de", const char* suffix = "") {
     const WString wideId = W16(id);
     return U8of(ViewOf(
@@ -278,22 +281,24 @@ TEST_F(CompiledCache, AnEditThatRestoresSizeAndTimeIsStale) {
 }
 
 TEST_F(CompiledCache, TheEnglishFallbackReadAgainOverAFormKeepsTextsWhereTheyAre) {
-  // Both English files compiled; the Spanish file is missing, so the English one is read again
-  // over its table, which answers from its form.
+  // The English file compiled, its "Open" marked "OPEN" in the form; the Spanish file is
+  // missing, so the English one is read again over its table, which answers from its form.
   const std::string english = LangFile({{"IDS_OPEN", "Open"}, {"IDS_SAVE", "Save"}});
-  Write("Plugins/Editor/Editor_en-us.lang.lmc", Compile(english));
+  Write("Plugins/Editor/Editor_en-us.lang.lmc", Marked(english, u"Open", u"OPEN"));
   const LMChar* open = cache_.LookUpString(u"IDS_OPEN", u"Editor", nullptr, u"_en-us", u"");
-  EXPECT_EQ(U8of(ViewOf(open)), "Open");
+  EXPECT_EQ(U8of(ViewOf(open)), "OPEN");
   EXPECT_EQ(Get("IDS_SAVE", "_es-es"), "Save");
   EXPECT_EQ(cache_.LookUpString(u"IDS_OPEN", u"Editor", nullptr, u"_es-es", u""), open);
-  // The English file changed meanwhile: read again, its new text answers, the old one stays.
+  // The English file changed meanwhile: its form no longer matches, so the file is read again
+  // as XML; its new text answers, the old one stays where it was.
   const std::string changed = LangFile({{"IDS_OPEN", "Open!"}, {"IDS_SAVE", "Save"}});
   Write("Plugins/Editor/Editor_en-us.lang", changed);
   EXPECT_EQ(Get("IDS_OPEN", "_es-es"), "Open!");
-  EXPECT_EQ(U8of(ViewOf(open)), "Open");
-  Write("Plugins/Editor/Editor_en-us.lang.lmc", Compile(changed));
+  EXPECT_EQ(U8of(ViewOf(open)), "OPEN");
+  // Compiled again: read again over the table, the form answers.
+  Write("Plugins/Editor/Editor_en-us.lang.lmc", Marked(changed, u"Open!", u"OPEN!"));
   EXPECT_EQ(Get("IDS_SAVE", "_fr-fr"), "Save");
-  EXPECT_EQ(Get("IDS_OPEN", "_en-us"), "Open!");
+  EXPECT_EQ(Get("IDS_OPEN", "_en-us"), "OPEN!");
 }
 
 }  // namespace
