@@ -7,6 +7,7 @@
 #include "lang_layout.h"
 #include "placeholder_check.h"
 #include "platform/platform.h"
+#include "tools/scan/message_counts.h"
 #include "tools/scan/plural_numbers.h"
 #include "tools/scan/text_util.h"
 #include "tools/scan/variants.h"
@@ -68,12 +69,13 @@ void ApplyRecord(Entry& entry, const scan::LanguageFile& translation, const scan
                  const WString& english, WString& target) {
   const scan::ItemRecord& record = translation.RecordOf(item);
   if (entry.comments.empty()) entry.comments = CommentLines(record.comment);
-  const bool translated = !item.text.empty() && !item.untranslated;
   if (record.hasSuggestion) {
     target = WString(record.suggestion);
     entry.translated = true;
     entry.fuzzy = true;
-  } else if (translated && record.hasSource && record.source != english && !entry.fuzzy) {
+  } else if (!entry.fuzzy &&
+             scan::StateOf(translation, &item, english) == scan::MessageState::kFuzzy) {
+    // Outdated (the suggestion's case is taken above): made from another English text.
     entry.fuzzy = true;
     entry.previousId = entry.id;
     entry.previousSource = WString(record.source);
@@ -127,9 +129,11 @@ void FinishFamily(Entry& entry, const scan::LanguageFile* translation,
 }
 
 // After each family, an entry for each category of the language only fractions have.
-void AddFractionForms(Catalog& catalog, const scan::LanguageFile* translation) {
-  const localemgr::PluralRules rules = localemgr::PluralRules::ForLocale(catalog.code);
-  const std::vector<PluralCategory> fractions = FractionCategories(rules);
+// `forms`: the language's integer categories (scan::IntegerCategories of `rules`).
+void AddFractionForms(Catalog& catalog, const scan::LanguageFile* translation,
+                      const localemgr::PluralRules& rules,
+                      const std::vector<PluralCategory>& forms) {
+  const std::vector<PluralCategory> fractions = scan::FractionCategories(rules, forms);
   if (fractions.empty()) return;
   std::vector<Entry> entries;
   for (Entry& entry : catalog.entries) {
@@ -224,12 +228,12 @@ Catalog BuildCatalog(const std::string& module, const scan::LanguageFile* englis
       }
       catalog.entries.push_back(std::move(entry));
     }
-    const std::vector<PluralCategory> forms =
-        scan::IntegerCategories(localemgr::PluralRules::ForLocale(code));
+    const localemgr::PluralRules rules = localemgr::PluralRules::ForLocale(code);
+    const std::vector<PluralCategory> forms = scan::IntegerCategories(rules);
     for (Entry& entry : catalog.entries) {
       if (entry.plural) FinishFamily(entry, translation, forms, familyIds);
     }
-    if (!code.empty()) AddFractionForms(catalog, translation);
+    if (!code.empty()) AddFractionForms(catalog, translation, rules, forms);
   }
   if (translation != nullptr) {
     for (const auto& [id, text] : DistinctItems(*translation)) {

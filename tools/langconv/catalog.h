@@ -129,10 +129,9 @@ MergeResult Merge(const Catalog& old, Catalog current);
 bool ResolvePlurals(Catalog& catalog, const std::string& pluralForms,
                     std::vector<std::string>& errors);
 
-// The categories `rules` use that no integer has (Polish and Russian `other`: 1.5): gettext's
-// forms cannot carry them, so BuildCatalog gives each its own entry, id `<id>:<category>`, after
-// its family, and the import takes it as any plain id.
-std::vector<PluralCategory> FractionCategories(const localemgr::PluralRules& rules);
+// The categories no integer has (scan::FractionCategories; Polish and Russian `other`: 1.5):
+// gettext's forms cannot carry them, so BuildCatalog gives each its own entry, id
+// `<id>:<category>`, after its family, and the import takes it as any plain id.
 // The `#.` note of such an entry: "the form for fractions such as 1.5 (other: 0.0, 0.1, ...)".
 std::string FractionNote(const localemgr::PluralRules& rules, PluralCategory category);
 

@@ -79,19 +79,6 @@ bool ResolvePlurals(Catalog& catalog, const std::string& pluralForms,
   return errors.empty();
 }
 
-std::vector<PluralCategory> FractionCategories(const localemgr::PluralRules& rules) {
-  std::vector<PluralCategory> integers;
-  PluralFormsFor(rules, integers);
-  std::vector<PluralCategory> out;
-  for (PluralCategory category : localemgr::kPluralCategories) {
-    if (rules.Uses(category) &&
-        std::find(integers.begin(), integers.end(), category) == integers.end()) {
-      out.push_back(category);
-    }
-  }
-  return out;
-}
-
 std::string FractionNote(const localemgr::PluralRules& rules, PluralCategory category) {
   std::vector<std::string> samples;
   bool more = false;

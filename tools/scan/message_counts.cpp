@@ -76,6 +76,7 @@ MessageCounts CountMessages(const LanguageFile& english, const LanguageFile* tra
   }
   const localemgr::PluralRules rules = localemgr::PluralRules::ForLocale(code);
   const std::vector<PluralCategory> integers = IntegerCategories(rules);
+  const std::vector<PluralCategory> fractions = FractionCategories(rules, integers);
   for (const Family& family : families) {
     const auto idOf = [&](PluralCategory category) {
       return localemgr::PluralId(lm::WStringView(family.base), category) + family.suffix;
@@ -96,11 +97,7 @@ MessageCounts CountMessages(const LanguageFile& english, const LanguageFile* tra
     Add(counts, translated == integers.size() ? MessageState::kTranslated
                 : translated == 0 && !fuzzy   ? MessageState::kUntranslated
                                               : MessageState::kFuzzy);
-    for (PluralCategory category : localemgr::kPluralCategories) {
-      if (!rules.Uses(category) ||
-          std::find(integers.begin(), integers.end(), category) != integers.end()) {
-        continue;
-      }
+    for (PluralCategory category : fractions) {
       Add(counts, state(idOf(category), englishOf(category)));
     }
   }

@@ -33,4 +33,16 @@ std::vector<localemgr::PluralCategory> IntegerCategories(const localemgr::Plural
   return {seen.begin(), seen.end()};
 }
 
+std::vector<localemgr::PluralCategory> FractionCategories(
+    const localemgr::PluralRules& rules, const std::vector<localemgr::PluralCategory>& integers) {
+  std::vector<localemgr::PluralCategory> out;
+  for (const localemgr::PluralCategory category : localemgr::kPluralCategories) {
+    if (rules.Uses(category) &&
+        std::find(integers.begin(), integers.end(), category) == integers.end()) {
+      out.push_back(category);
+    }
+  }
+  return out;
+}
+
 }  // namespace scan

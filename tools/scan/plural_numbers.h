@@ -20,6 +20,11 @@ const std::vector<std::uint64_t>& PluralSampleNumbers();
 // The categories that integers have in `rules`, in CLDR's order: gettext's forms.
 std::vector<localemgr::PluralCategory> IntegerCategories(const localemgr::PluralRules& rules);
 
+// The categories `rules` use that no integer has (`integers`, IntegerCategories(rules)), in
+// CLDR's order: those only fractions take (Polish and Russian `other`: 1.5).
+std::vector<localemgr::PluralCategory> FractionCategories(
+    const localemgr::PluralRules& rules, const std::vector<localemgr::PluralCategory>& integers);
+
 }  // namespace scan
 
 #endif  // LOCALEMGR_TOOLS_SCAN_PLURAL_NUMBERS_H
