@@ -124,6 +124,12 @@ void ShutDown(Plugin& p, FakeHost& host) {
   p = Plugin();
 }
 
+// The answers of the test tree's clean start, with the device "kiosk-small" and the
+// customisation "branch".
+constexpr const char* kReferenceAnswers =
+    "_de-de|Deutsch|ltr|Deutsch,English,\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A,|OK|Abbrechen|"
+    "Filialeditor|Speichern\tStrg+S|english only";
+
 class Sweeper {
  public:
   Sweeper(const InstallTree& tree, FakeHost& host) : host_(host), library_(tree.InstallPlugin()) {}
@@ -136,6 +142,55 @@ class Sweeper {
     Plugin p = StartUp(library_, host_);
     Serve(host_, p);
     return p;
+  }
+
+  // The answers of a clean start (Answers), which every run of a sweep must give again; empty
+  // when the start fails.
+  std::string Reference() {
+    Plugin p = CleanStart();
+    const std::string answers = p.service != nullptr ? Answers(p.service) : std::string();
+    ShutDown(p, host_);
+    return answers;
+  }
+
+  // Start-up failing at each allocation: a failed start is released and the next one works;
+  // either way the service then gives `reference`.
+  long SweepStartUp(long measured, const std::string& reference) {
+    return Sweep("start-up", measured, [&](long k) {
+      if (k > 0) FailAllocation(k);
+      Plugin p = StartUp(library_, host_);
+      const bool reached = StopFailing();
+      if (p.service == nullptr) {
+        ShutDown(p, host_);
+        p = CleanStart();
+      } else {
+        Serve(host_, p);
+      }
+      if (p.service != nullptr) {
+        EXPECT_EQ(Answers(p.service), reference) << "after failure " << k;
+      }
+      ShutDown(p, host_);
+      return reached;
+    });
+  }
+
+  // The first GetString(id, module) of a clean start failing at each allocation: it answers
+  // `answer` or the empty text, and the service gives `reference` after it.
+  long SweepFirstLookup(const char* what, const char* id, const char* module, const char* answer,
+                        long measured, const std::string& reference) {
+    return Sweep(what, measured, [&](long k) {
+      Plugin p = CleanStart();
+      if (p.service == nullptr) return false;
+      const WText wideId = W(id), wideModule = W(module);
+      if (k > 0) FailAllocation(k);
+      const LMChar* text = p.service->GetString(wideId.c_str(), wideModule.c_str(), nullptr);
+      const bool reached = StopFailing();
+      const std::string got = U8(text);
+      EXPECT_TRUE(got.empty() || got == answer) << got;
+      EXPECT_EQ(Answers(p.service), reference) << "after failure " << k;
+      ShutDown(p, host_);
+      return reached;
+    });
   }
 
   // Runs `scenario(k)` for k = 1, 2, ... until it reports that the k-th allocation was not
@@ -197,67 +252,20 @@ TREE_TEST(AllocationFailure, EveryPointOfTheMainScenarios) {
   Sweeper sweeper(tree, host);
   ASSERT_TRUE(sweeper.ok()) << sweeper.library().error();
 
-  std::string reference;
-  {
-    Plugin p = sweeper.CleanStart();
-    ASSERT_NE(p.service, nullptr);
-    reference = Answers(p.service);
-    ShutDown(p, host);
-  }
   // What the tree gives (the rest of the suite checks how): the figures below are only worth
   // something if the scenarios reach the configuration, the files and the customisation.
-  ASSERT_EQ(reference,
-            "_de-de|Deutsch|ltr|Deutsch,English,\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A,|OK|Abbrechen|"
-            "Filialeditor|Speichern\tStrg+S|english only");
+  const std::string reference = sweeper.Reference();
+  ASSERT_EQ(reference, kReferenceAnswers);
   const std::string runInfo = tree.Read("RunInfo.ini");
   long total = 0;
 
-  total += sweeper.Sweep("start-up", 140, [&](long k) {
-    if (k > 0) FailAllocation(k);
-    Plugin p = StartUp(sweeper.library(), host);
-    const bool reached = StopFailing();
-    if (p.service == nullptr) {  // a failed start: released, the next one works
-      ShutDown(p, host);
-      p = sweeper.CleanStart();
-    } else {
-      Serve(host, p);
-    }
-    if (p.service != nullptr) {
-      EXPECT_EQ(Answers(p.service), reference) << "after failure " << k;
-    }
-    ShutDown(p, host);
-    return reached;
-  });
-
-  total += sweeper.Sweep("GetString, cold module", 14, [&](long k) {
-    Plugin p = sweeper.CleanStart();
-    if (p.service == nullptr) return false;
-    const WText id = W("IDS_TITLE"), module = W("Editor");
-    if (k > 0) FailAllocation(k);
-    const LMChar* text = p.service->GetString(id.c_str(), module.c_str(), nullptr);
-    const bool reached = StopFailing();
-    const std::string answer = U8(text);
-    EXPECT_TRUE(answer.empty() || answer == "Filialeditor") << answer;
-    EXPECT_EQ(Answers(p.service), reference) << "after failure " << k;
-    ShutDown(p, host);
-    return reached;
-  });
-
+  total += sweeper.SweepStartUp(140, reference);
+  total += sweeper.SweepFirstLookup("GetString, cold module", "IDS_TITLE", "Editor", "Filialeditor",
+                                    14, reference);
   // Start-up reads every frame file for its display name alone; the first other lookup in the
   // current language's one reads the rest of it.
-  total += sweeper.Sweep("GetString, rest of a file read for one id", 12, [&](long k) {
-    Plugin p = sweeper.CleanStart();
-    if (p.service == nullptr) return false;
-    const WText id = W("IDS_CANCEL"), module = W("XFramePlugin");
-    if (k > 0) FailAllocation(k);
-    const LMChar* text = p.service->GetString(id.c_str(), module.c_str(), nullptr);
-    const bool reached = StopFailing();
-    const std::string answer = U8(text);
-    EXPECT_TRUE(answer.empty() || answer == "Abbrechen") << answer;
-    EXPECT_EQ(Answers(p.service), reference) << "after failure " << k;
-    ShutDown(p, host);
-    return reached;
-  });
+  total += sweeper.SweepFirstLookup("GetString, rest of a file read for one id", "IDS_CANCEL",
+                                    "XFramePlugin", "Abbrechen", 12, reference);
 
   // A text is converted on its first lookup; exhausted memory then answers the empty text and
   // caches nothing, so the next lookup converts it after all. The text is not UTF-8: the
@@ -368,33 +376,10 @@ TREE_TEST(AllocationFailure, EveryPointWithCompiledForms) {
   host.devices.customizeName = "branch";
   Sweeper sweeper(tree, host);
   ASSERT_TRUE(sweeper.ok()) << sweeper.library().error();
-  std::string reference;
-  {
-    Plugin p = sweeper.CleanStart();
-    ASSERT_NE(p.service, nullptr);
-    reference = Answers(p.service);
-    ShutDown(p, host);
-  }
-  ASSERT_EQ(reference,
-            "_de-de|Deutsch|ltr|Deutsch,English,\xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A,|OK|Abbrechen|"
-            "Filialeditor|Speichern\tStrg+S|english only");
+  const std::string reference = sweeper.Reference();
+  ASSERT_EQ(reference, kReferenceAnswers);
 
-  sweeper.Sweep("start-up", 142, [&](long k) {
-    if (k > 0) FailAllocation(k);
-    Plugin p = StartUp(sweeper.library(), host);
-    const bool reached = StopFailing();
-    if (p.service == nullptr) {
-      ShutDown(p, host);
-      p = sweeper.CleanStart();
-    } else {
-      Serve(host, p);
-    }
-    if (p.service != nullptr) {
-      EXPECT_EQ(Answers(p.service), reference) << "after failure " << k;
-    }
-    ShutDown(p, host);
-    return reached;
-  });
+  sweeper.SweepStartUp(142, reference);
   const struct {
     const char* what;
     const char* id;
@@ -406,18 +391,6 @@ TREE_TEST(AllocationFailure, EveryPointWithCompiledForms) {
       {"GetString, English file only", "IDS_ONLY", "Lonely", "english only", 18},
   };
   for (const auto& l : lookups) {
-    sweeper.Sweep(l.what, l.measured, [&](long k) {
-      Plugin p = sweeper.CleanStart();
-      if (p.service == nullptr) return false;
-      const WText id = W(l.id), module = W(l.module);
-      if (k > 0) FailAllocation(k);
-      const LMChar* text = p.service->GetString(id.c_str(), module.c_str(), nullptr);
-      const bool reached = StopFailing();
-      const std::string answer = U8(text);
-      EXPECT_TRUE(answer.empty() || answer == l.answer) << answer;
-      EXPECT_EQ(Answers(p.service), reference) << "after failure " << k;
-      ShutDown(p, host);
-      return reached;
-    });
+    sweeper.SweepFirstLookup(l.what, l.id, l.module, l.answer, l.measured, reference);
   }
 }
