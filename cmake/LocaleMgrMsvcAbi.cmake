@@ -72,14 +72,22 @@ find_program(LOCALEMGR_LLVM_DLLTOOL NAMES llvm-dlltool-14 llvm-dlltool
 function(localemgr_msvc_program name source)
   localemgr_msvc_object(object ${source})
   set(objects ${CMAKE_CURRENT_BINARY_DIR}/msvc_objects)
-  set(def ${objects}/msvcrt.def)
-  file(WRITE ${def}.in "LIBRARY msvcrt.dll\nEXPORTS\n__RTDynamicCast\n_purecall\n"
-    "_except_handler3\nprintf\nfflush\nmemcpy\nmemset\n")
-  configure_file(${def}.in ${def} COPYONLY)
-  add_custom_command(OUTPUT ${objects}/msvcrt.lib
-    COMMAND ${LOCALEMGR_LLVM_DLLTOOL} -m i386 -d ${def} -l ${objects}/msvcrt.lib
-    DEPENDS ${def}
-    VERBATIM)
+  # The import library of the msvcrt.dll entries such programs call: one rule per folder, for
+  # all of its programs.
+  get_property(have_msvcrt_lib DIRECTORY PROPERTY LOCALEMGR_MSVCRT_LIB SET)
+  if(NOT have_msvcrt_lib)
+    set(def ${objects}/msvcrt.def)
+    file(WRITE ${def}.in "LIBRARY msvcrt.dll\nEXPORTS\n__RTDynamicCast\n_purecall\n"
+      "_except_handler3\nprintf\nfflush\nmemcpy\nmemset\n")
+    configure_file(${def}.in ${def} COPYONLY)
+    add_custom_command(OUTPUT ${objects}/msvcrt.lib
+      COMMAND ${LOCALEMGR_LLVM_DLLTOOL} -m i386 -d ${def} -l ${objects}/msvcrt.lib
+      DEPENDS ${def}
+      VERBATIM)
+    add_custom_target(localemgr_msvcrt_lib_${name} DEPENDS ${objects}/msvcrt.lib)
+    set_property(DIRECTORY PROPERTY LOCALEMGR_MSVCRT_LIB localemgr_msvcrt_lib_${name})
+  endif()
+  get_property(msvcrt_lib_target DIRECTORY PROPERTY LOCALEMGR_MSVCRT_LIB)
   set(program ${CMAKE_BINARY_DIR}/bin/${name}.exe)
   add_custom_command(OUTPUT ${program}
     COMMAND ${LOCALEMGR_LLD_LINK} /nologo /safeseh:no /subsystem:console /entry:main
@@ -89,5 +97,6 @@ function(localemgr_msvc_program name source)
     COMMENT "Linking ${name}.exe for the MSVC C++ ABI"
     VERBATIM)
   add_custom_target(${name} ALL DEPENDS ${program})
+  add_dependencies(${name} ${msvcrt_lib_target})
   set(LOCALEMGR_MSVC_PROGRAM_${name} ${program} PARENT_SCOPE)
 endfunction()
