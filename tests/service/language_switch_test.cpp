@@ -11,6 +11,7 @@
 
 #include "LocaleMgr/MessageBoxParams.h"
 #include "fake/fake_install.h"
+#include "fake/recording_message_box.h"
 #include "service/host_link.h"
 #include "service/message_box.h"
 #include "stand_in_service.h"
@@ -23,15 +24,8 @@ using lmtest::Notification;
 using lmtest::U8of;
 namespace published = lmtest::published;
 
-int32_t answer = 1;
-std::vector<std::string> questions;  // "caption|text|style"
-
-int32_t MessageBox(void*, const LMChar* text, const LMChar* caption, uint32_t style,
-                   MessageBoxParams*) {
-  questions.push_back(U8of(ViewOf(caption)) + "|" + U8of(ViewOf(text)) + "|" +
-                      std::to_string(style));
-  return answer;
-}
+int32_t& answer = lmtest::RecordingMessageBox::answer;
+std::vector<std::string>& questions = lmtest::RecordingMessageBox::questions;
 
 // A notification service that fails every call.
 class ThrowingNotifier final : public localemgr::NotifyServiceBase {
@@ -49,12 +43,8 @@ class Switch : public lmtest::FakeInstall {
  protected:
   void SetUp() override {
     FakeInstall::SetUp();
-    answer = 1;
-    questions.clear();
     Write("RunInfo.ini", "[language]\r\nactive=_en-us\r\n");
-    platform::fake::AddLibrary(
-        lmtest::kRoot + kMessageBoxLibrary,
-        {{std::string(kMessageBoxEntry), reinterpret_cast<void*>(&MessageBox)}});
+    lmtest::RecordingMessageBox::Install();
     stand_in_.texts = {{"LocaleMgrPlugin/IDS_STR_PROMPT", "Frage"},
                        {"LocaleMgrPlugin/IDS_CHANGE_LANGUAGE", "Neu starten?"}};
     host_.Serve(published::kPluginGuid, published::kLocaleMgrServiceId, &stand_in_);

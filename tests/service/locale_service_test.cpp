@@ -9,6 +9,7 @@
 
 #include "LocaleMgr/MessageBoxParams.h"
 #include "fake/fake_install.h"
+#include "fake/recording_message_box.h"
 #include "service/locale_service.h"
 #include "service/message_box.h"
 #include "test_host.h"
@@ -21,24 +22,13 @@ using lmtest::U8of;
 using lmtest::W16;
 namespace published = lmtest::published;
 
-// The message box the fake platform loads from beside the executable: it answers `answer` and
-// writes down what it was asked.
-int32_t answer = 1;
-std::vector<std::string> questions;  // "caption|text|style"
-
-int32_t MessageBox(void*, const LMChar* text, const LMChar* caption, uint32_t style,
-                   MessageBoxParams*) {
-  questions.push_back(U8of(ViewOf(caption)) + "|" + U8of(ViewOf(text)) + "|" +
-                      std::to_string(style));
-  return answer;
-}
+int32_t& answer = lmtest::RecordingMessageBox::answer;
+std::vector<std::string>& questions = lmtest::RecordingMessageBox::questions;
 
 class LocaleService : public lmtest::FakeInstall {
  protected:
   void SetUp() override {
     FakeInstall::SetUp();
-    answer = 1;
-    questions.clear();
     WriteLang("XFramePlugin", "_en-us",
               {{"IDS_LANGUAGE_NAME", "English"}, {"IDS_LAYOUT_STYLE", "LTR"}, {"IDS_OK", "OK"}});
     WriteLang("XFramePlugin", "_de-de",
@@ -50,10 +40,9 @@ class LocaleService : public lmtest::FakeInstall {
               {{"IDS_STR_PROMPT", "Question"}, {"IDS_CHANGE_LANGUAGE", "Restart?"}});
     WriteLang("Demo", "_en-us", {{"IDS_A", "Open"}, {"IDS_A_branch", "Open the branch"}});
     Write("Plugins/Demo/Demo_de-de.lang", "<zeltdoc><module><item name=\"IDS_A\">x</itemm>");
-    platform::fake::AddLibrary(
-        kRootLibrary(), {{std::string(kMessageBoxEntry), reinterpret_cast<void*>(&MessageBox)}});
+    lmtest::RecordingMessageBox::Install();
   }
-  static WString kRootLibrary() { return lmtest::kRoot + kMessageBoxLibrary; }
+  static WString kRootLibrary() { return lmtest::RecordingMessageBox::LibraryPath(); }
   // The service as the plug-in makes it, with the host serving it back (the question's texts
   // come from the service the host hands out).
   std::unique_ptr<ILocaleMgrService> Start() {
