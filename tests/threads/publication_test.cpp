@@ -14,16 +14,17 @@
 #include <utility>
 #include <vector>
 
+#include "../resources/table_texts.h"
 #include "resources/language_file.h"
 #include "resources/published_tables.h"
 
 namespace lm {
 namespace {
 
+using lmtest::W;
+
 constexpr int kFiles = 40;  // enough for the index to be replaced by a fuller one twice
 constexpr int kIds = 30;
-
-WString W(const std::string& ascii) { return WString(ascii.begin(), ascii.end()); }
 
 std::string Name(int f) { return "Module" + std::to_string(f); }
 // Long texts, converted on their first lookup (by the writer, while the readers look).
@@ -39,12 +40,6 @@ std::string Document(int f, const std::string& edition) {
     if (i % 3 == 0) document += "<item name=\"IDS_" + std::to_string(i) + "_kiosk\">kiosk</item>";
   }
   return document + "</module></zeltdoc>";
-}
-
-std::string Narrow(const LMChar* text) {
-  std::string out;
-  for (; *text != 0; ++text) out += static_cast<char>(*text);
-  return out;
 }
 
 TEST(Threads, ReadersSeeTablesPublishedByAnotherThreadWithoutALock) {
@@ -132,7 +127,7 @@ TEST(Threads, ReadersSeeTablesPublishedByAnotherThreadWithoutALock) {
             wrong[r] = "no text for " + Name(f) + " " + std::to_string(i);
             return;
           }
-          const std::string found = Narrow(text);
+          const std::string found = lmtest::Text(text);
           if (i % 3 == 0) {
             if (found != "kiosk") wrong[r] = found;
             continue;
