@@ -751,7 +751,8 @@ struct Target {
 };
 
 // One of the library's figures repeated for about five seconds and nothing else, for a
-// profiler: "hot" and "suffix" look ids up, "cold" starts the service and loads the module.
+// profiler: "hot" and "suffix" look ids up, "cold" starts the service and loads the module,
+// "startup" only starts the service (with the compiled forms when they are in place).
 int RunProfile(Bench& b, const fs::path& pluginPath, const std::string& what) {
   std::string error;
   if (!b.library.Load(pluginPath.string(), error)) throw std::runtime_error(error);
@@ -766,6 +767,13 @@ int RunProfile(Bench& b, const fs::path& pluginPath, const std::string& what) {
       Session session(b.library, b.framework);
       sink = sink + static_cast<std::uint64_t>(session.service->GetString(
                         b.corpus.order16[0].c_str(), kModule.c_str(), nullptr)[0]);
+    }
+    return 0;
+  }
+  if (what == "startup") {
+    while (Clock::now() < end) {
+      const Session session(b.library, b.framework);
+      sink = sink + static_cast<std::uint64_t>(session.startupNs);
     }
     return 0;
   }
@@ -813,7 +821,7 @@ int Run(int argc, char** argv) {
       profile = argv[++i];
     } else {
       std::cerr << "usage: localemgr_bench [--rounds N] [--sample-ms MS] [--trials N] "
-                   "[--before PLUGIN] [--langconv LANGCONV] [--profile hot|suffix|cold]\n";
+                   "[--before PLUGIN] [--langconv LANGCONV] [--profile hot|suffix|cold|startup]\n";
       return 2;
     }
   }

@@ -3,8 +3,10 @@
 // (a 16-bit offset into the form, little-endian, a byte to XOR there, and a byte whose low bit
 // makes the form's own digest (of its counts and index) right again afterwards, so that the checks
 // past it are reached). Without patches the form must match and answer exactly what the XML reader
-// gives; with any, the reader must stay in bounds whatever it decides, and so must every lookup in
-// a form it accepts. The input whole is also read as a form of an empty source.
+// gives; with any, the reader must stay in bounds whatever it decides, and a form it accepts may
+// leave an id unanswered but never answer one with a text the XML does not give it; unless a
+// patch was resealed, an id it leaves unanswered makes the form damaged. The input whole is also
+// read as a form of an empty source.
 #include <cstring>
 #include <map>
 #include <string>
@@ -58,12 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string compiled;
   if (!lm::CompileLanguageDocument(source, 0, compiled)) return 0;
   const bool patched = input.size() >= 4;
+  bool resealed = false;
   for (; input.size() >= 4; input.remove_prefix(4)) {
     const std::size_t offset = static_cast<unsigned char>(input[0]) +
                                std::size_t{static_cast<unsigned char>(input[1])} * 256;
     const std::size_t at = offset % compiled.size();
     compiled[at] = static_cast<char>(compiled[at] ^ input[2]);
     if ((input[3] & 1) != 0 && compiled.size() >= 80) {
+      resealed = true;
       // The digest of the counts and the index, as far as the counts (damaged too) say.
       std::uint32_t counts[2];
       std::memcpy(counts, compiled.data() + 64, sizeof counts);
@@ -84,23 +88,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   CheckLookups(view);
-  if (!patched) {
-    lm::StringTable table;
-    lmfuzz::Check(lm::ReadLanguageDocument(source, table), "a compiled document is usable");
-    std::map<lm::WString, lm::WString> xml;
-    table.ForEach([&](lm::WStringView id, lm::WStringView text) {
-      xml[lm::WString(id)] = lm::WString(text);
-    });
-    std::map<lm::WString, lm::WString> fromForm;
-    view.ForEach([&](lm::WStringView id, lm::WStringView text) {
-      fromForm[lm::WString(id)] = lm::WString(text);
-    });
-    lmfuzz::Check(fromForm == xml, "the form holds what the XML reader gives");
-    for (const auto& [id, text] : xml) {
-      const LMChar* found = view.Find(id);
-      lmfuzz::Check(found != nullptr && lm::WStringView(found) == text,
-                    "the form answers every id with the XML's text");
-    }
+  lm::StringTable table;
+  lmfuzz::Check(lm::ReadLanguageDocument(source, table), "a compiled document is usable");
+  std::map<lm::WString, lm::WString> xml;
+  table.ForEach(
+      [&](lm::WStringView id, lm::WStringView text) { xml[lm::WString(id)] = lm::WString(text); });
+  std::map<lm::WString, lm::WString> fromForm;
+  view.ForEach([&](lm::WStringView id, lm::WStringView text) {
+    const auto same = xml.find(lm::WString(id));
+    lmfuzz::Check(same != xml.end() && same->second == text,
+                  "every entry the form lists is one of the XML's");
+    fromForm[lm::WString(id)] = lm::WString(text);
+  });
+  lmfuzz::Check(patched || fromForm == xml, "the form holds what the XML reader gives");
+  for (const auto& [id, text] : xml) {
+    const LMChar* found = view.Find(id);
+    lmfuzz::Check(found == nullptr || lm::WStringView(found) == text,
+                  "the form answers an id with the XML's text or not at all");
+    lmfuzz::Check(found != nullptr || (patched && (resealed || view.Damaged())),
+                  "an id the form leaves unanswered makes it damaged");
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #ifndef LOCALEMGR_PLATFORM_PLATFORM_H
 #define LOCALEMGR_PLATFORM_PLATFORM_H
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -196,6 +197,32 @@ class MappedFile {
   const void* view_ = nullptr;
   std::size_t size_ = 0;
   std::int64_t modified_ = 0;
+};
+
+// A regular file opened to be read once from start to end, piece by piece into the caller's
+// buffer (a file digested as it is read, with no copy of it whole and no mapping): open/read
+// on POSIX, CreateFileW/ReadFile on Windows. Closed when the object goes.
+class SequentialFile {
+ public:
+  SequentialFile() = default;
+  ~SequentialFile() { Close(); }
+  SequentialFile(const SequentialFile&) = delete;
+  SequentialFile& operator=(const SequentialFile&) = delete;
+
+  // Opens the file at `path`, closing any file opened before. False when it cannot be opened or
+  // is not a regular file; `error` then says why, as ReadWholeFile's would.
+  bool Open(const LMChar* path, Error& error);
+  void Close() noexcept;
+  // The file's size when it was opened (a file that grows or shrinks meanwhile reads to its end).
+  std::uint64_t size() const noexcept { return size_; }
+  // Up to `capacity` of the bytes that follow into `buffer`, their count into `got`: 0 at the
+  // end of the file. False when the read fails (or nothing is open); `error` says why.
+  bool Read(char* buffer, std::size_t capacity, std::size_t& got, Error& error);
+
+ private:
+  std::intptr_t handle_ = -1;  // the descriptor or handle; the fake platform's own record
+  std::uint64_t size_ = 0;
+  std::uint64_t offset_ = 0;  // read so far (the fake platform's)
 };
 
 // A loaded dynamic library, unloaded when the object goes. Loaded by full path only: no

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -235,6 +237,41 @@ void MappedFile::Close() noexcept {
   view_ = nullptr;
   size_ = 0;
   modified_ = 0;
+}
+
+// The fake's handle is a copy of the file's bytes as they were when it was opened.
+bool SequentialFile::Open(const LMChar* path, Error& error) {
+  Close();
+  if (path == nullptr) {
+    error = Error{Error::Kind::kInvalidData, 0, "read a file", "no path"};
+    return false;
+  }
+  auto bytes = std::make_unique<std::string>();
+  if (!ReadFile(path, *bytes, error)) return false;
+  size_ = bytes->size();
+  handle_ = reinterpret_cast<std::intptr_t>(bytes.release());
+  return true;
+}
+
+void SequentialFile::Close() noexcept {
+  if (handle_ != -1) delete reinterpret_cast<std::string*>(handle_);
+  handle_ = -1;
+  size_ = 0;
+  offset_ = 0;
+}
+
+bool SequentialFile::Read(char* buffer, std::size_t capacity, std::size_t& got, Error& error) {
+  got = 0;
+  if (handle_ == -1) {
+    error = Error{Error::Kind::kInvalidData, 0, "read a file", "it is not open"};
+    return false;
+  }
+  const std::string& bytes = *reinterpret_cast<const std::string*>(handle_);
+  const std::size_t left = bytes.size() - static_cast<std::size_t>(offset_);
+  got = capacity < left ? capacity : left;
+  if (got > 0) std::memcpy(buffer, bytes.data() + offset_, got);
+  offset_ += got;
+  return true;
 }
 
 DynamicLibrary::~DynamicLibrary() { Unload(); }

@@ -157,6 +157,46 @@ void MappedFile::Close() noexcept {
   modified_ = 0;
 }
 
+bool SequentialFile::Open(const LMChar* path, Error& error) {
+  Close();
+  if (path == nullptr) {
+    error = Error{Error::Kind::kInvalidData, 0, "read a file", "no path"};
+    return false;
+  }
+  struct stat info {};
+  const int fd = OpenToRead(PathOf(path), "read", info, error);
+  if (fd < 0) return false;
+  handle_ = fd;
+  size_ = static_cast<std::uint64_t>(info.st_size);
+  return true;
+}
+
+void SequentialFile::Close() noexcept {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+  handle_ = -1;
+  size_ = 0;
+  offset_ = 0;
+}
+
+bool SequentialFile::Read(char* buffer, std::size_t capacity, std::size_t& got, Error& error) {
+  got = 0;
+  if (handle_ < 0) {
+    error = Error{Error::Kind::kInvalidData, 0, "read a file", "it is not open"};
+    return false;
+  }
+  for (;;) {
+    const ssize_t read = ::read(static_cast<int>(handle_), buffer, capacity);
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) {
+      error = PosixError("read", errno);
+      return false;
+    }
+    got = static_cast<std::size_t>(read);
+    offset_ += got;
+    return true;
+  }
+}
+
 DynamicLibrary::~DynamicLibrary() { Unload(); }
 
 bool DynamicLibrary::Load(const LMChar* path) {

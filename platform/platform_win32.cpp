@@ -38,6 +38,7 @@ class FileHandle {
   FileHandle& operator=(const FileHandle&) = delete;
   bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
   HANDLE get() const { return handle_; }
+  HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
   // Closes the handle now: false when CloseHandle fails (GetLastError says why).
   bool Close() {
     const bool closed = Succeeded(::CloseHandle(handle_));
@@ -420,6 +421,41 @@ void MappedFile::Close() noexcept {
   view_ = nullptr;
   size_ = 0;
   modified_ = 0;
+}
+
+bool SequentialFile::Open(const LMChar* path, Error& error) {
+  Close();
+  std::size_t size = 0;
+  FileHandle file = OpenToRead(path, "read", size, error);
+  if (!file.IsOpen()) return false;
+  handle_ = reinterpret_cast<std::intptr_t>(file.release());
+  size_ = size;
+  return true;
+}
+
+void SequentialFile::Close() noexcept {
+  if (handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  handle_ = -1;
+  size_ = 0;
+  offset_ = 0;
+}
+
+bool SequentialFile::Read(char* buffer, std::size_t capacity, std::size_t& got, Error& error) {
+  got = 0;
+  if (handle_ == -1) {
+    error = Error{Error::Kind::kInvalidData, 0, "read a file", "it is not open"};
+    return false;
+  }
+  const DWORD ask = capacity > 0x40000000u ? 0x40000000u : static_cast<DWORD>(capacity);
+  DWORD read = 0;
+  if (!Succeeded(::ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, ask, &read, nullptr))) {
+    const DWORD code = ::GetLastError();
+    error = Error{KindOf(code), static_cast<long>(code), "read a file", SystemMessage(code)};
+    return false;
+  }
+  got = read;
+  offset_ += got;
+  return true;
 }
 
 DynamicLibrary::~DynamicLibrary() { Unload(); }

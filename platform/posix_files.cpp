@@ -197,22 +197,29 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, Error& error) {
   return ReadAll(fd.get(), path, bytes, error);
 }
 
-bool MapFileBytes(const std::string& path, const void*& view, std::size_t& size,
-                  std::int64_t& modified, Error& error) {
+int OpenToRead(const std::string& path, const char* verb, struct stat& info, Error& error) {
+  // O_NONBLOCK: opening a named pipe must not wait for a writer; it is turned down below.
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
     error = PosixError("open " + path, errno);
-    return false;
+    return -1;
   }
-  struct stat info {};
   if (::fstat(fd.get(), &info) != 0) {
-    error = PosixError("map " + path, errno);
-    return false;
+    error = PosixError(verb + (" " + path), errno);
+    return -1;
   }
   if (!S_ISREG(info.st_mode)) {
-    error = NotRegularFile("map " + path, info);
-    return false;
+    error = NotRegularFile(verb + (" " + path), info);
+    return -1;
   }
+  return fd.release();
+}
+
+bool MapFileBytes(const std::string& path, const void*& view, std::size_t& size,
+                  std::int64_t& modified, Error& error) {
+  struct stat info {};
+  FileDescriptor fd(OpenToRead(path, "map", info, error));
+  if (fd.get() < 0) return false;
   if (static_cast<std::uintmax_t>(info.st_size) > SIZE_MAX / 2) {
     error = PosixError("map " + path, EFBIG);
     return false;

@@ -10,6 +10,7 @@
 #ifndef LOCALEMGR_PLATFORM_POSIX_FILES_H
 #define LOCALEMGR_PLATFORM_POSIX_FILES_H
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -46,6 +47,10 @@ const FileCalls& SystemFileCalls();
 
 // ReadWholeFile by a UTF-8 path.
 bool ReadFileBytes(const std::string& path, std::string& bytes, Error& error);
+
+// Opens the regular file at a UTF-8 path to read it, its status into `info`: the descriptor,
+// or -1 with `error` saying why (`verb`, "map" or "read", names what was asked in it).
+int OpenToRead(const std::string& path, const char* verb, struct stat& info, Error& error);
 
 // MappedFile::Open by a UTF-8 path: the view (null for an empty file), its size and the
 // file's modification time in nanoseconds since the epoch. UnmapFileBytes undoes it.

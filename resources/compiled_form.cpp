@@ -72,6 +72,20 @@ WString CompiledFormPath(WStringView source) {
   return path;
 }
 
+std::uint32_t EntryCheck(WStringView id, WStringView text) noexcept {
+  // The id, its NUL, the text and its NUL lie one after the other.
+  Digester digester;
+  const LMChar nul = 0;
+  const auto add = [&digester](const LMChar* units, std::size_t count) {
+    digester.Add(std::string_view(reinterpret_cast<const char*>(units), count * sizeof(LMChar)));
+  };
+  add(id.data(), id.size());
+  add(&nul, 1);
+  add(text.data(), text.size());
+  add(&nul, 1);
+  return static_cast<std::uint32_t>(digester.Finish());
+}
+
 const char* Describe(CompiledVerdict verdict) {
   switch (verdict) {
     case CompiledVerdict::kMatches:
@@ -103,7 +117,7 @@ bool CompiledView::ReadHeader(std::string_view bytes, CompiledHeader& header) no
   return true;
 }
 
-CompiledVerdict CompiledView::Read(std::string_view bytes, std::string_view source) noexcept {
+CompiledVerdict CompiledView::Read(std::string_view bytes, CompiledSource& source) {
   if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
     return CompiledVerdict::kNotCompiledForm;
   }
@@ -141,17 +155,17 @@ CompiledVerdict CompiledView::Read(std::string_view bytes, std::string_view sour
     return CompiledVerdict::kForeignPlatform;
   }
   // A power of two of slots, more than the entries. Every slot and entry a lookup meets is
-  // checked there (InBounds): checking them all here would read the whole form, and make all
-  // of it resident, for the few texts a module's first lookups want.
+  // checked there (Checks): checking them all here would read the whole form, and make all of
+  // it resident, for the few texts a module's first lookups want.
   if (slots == 0 || (slots & (slots - 1)) != 0 || slots <= entries) {
     return CompiledVerdict::kCorrupt;
   }
   const char* slotBytes = at + kHeaderBytes;
   const char* entryBytes = slotBytes + std::size_t{slots} * kSlotBytes;
   const auto* unitData = reinterpret_cast<const LMChar*>(at + unitsAt);
+  auto checked = std::make_unique<std::atomic<std::uint32_t>[]>((std::size_t{entries} + 31) / 32);
   // Last, the source: the costliest check, and the only one a form made right can fail.
-  if (Load<std::uint64_t>(at + 24) != source.size() ||
-      Load<std::uint64_t>(at + 40) != DigestOf(source)) {
+  if (!source.Is(Load<std::uint64_t>(at + 24), Load<std::uint64_t>(at + 40))) {
     return CompiledVerdict::kStale;
   }
   slotBytes_ = slotBytes;
@@ -160,14 +174,44 @@ CompiledVerdict CompiledView::Read(std::string_view bytes, std::string_view sour
   entries_ = entries;
   slotMask_ = slots - 1;
   unitCount_ = units;
+  checked_ = std::move(checked);
+  damaged_.store(false, std::memory_order_relaxed);
   return CompiledVerdict::kMatches;
 }
 
-bool CompiledView::InBounds(const Entry& entry) const noexcept {
-  const auto inUnits = [this](std::uint32_t offset, std::uint32_t length) {
-    return std::uint64_t{offset} + length < unitCount_ && units_[offset + length] == LMChar();
-  };
-  return inUnits(entry.idAt, entry.idLength) && inUnits(entry.textAt, entry.textLength);
+CompiledVerdict CompiledView::Read(std::string_view bytes, std::string_view source) {
+  struct InMemory final : CompiledSource {
+    explicit InMemory(std::string_view b) : bytes(b) {}
+    bool Is(std::uint64_t size, std::uint64_t digest) override {
+      return size == bytes.size() && digest == DigestOf(bytes);
+    }
+    std::string_view bytes;
+  } check(source);
+  return Read(bytes, check);
+}
+
+bool CompiledView::Checks(std::uint32_t index, const Entry& entry) const noexcept {
+  std::atomic<std::uint32_t>& word = checked_[index / 32];
+  const std::uint32_t bit = std::uint32_t{1} << (index % 32);
+  if ((word.load(std::memory_order_relaxed) & bit) != 0) return true;
+  // The id, its NUL, the text and its NUL within the units.
+  const std::uint64_t end = TextAt(entry) + entry.textLength;
+  if (end >= unitCount_ || units_[entry.idAt + entry.idLength] != LMChar() ||
+      units_[end] != LMChar() ||
+      EntryCheck(WStringView(units_ + entry.idAt, entry.idLength),
+                 WStringView(units_ + TextAt(entry), entry.textLength)) != entry.check) {
+    damaged_.store(true, std::memory_order_relaxed);
+    return false;
+  }
+  word.fetch_or(bit, std::memory_order_relaxed);
+  return true;
+}
+
+bool CompiledView::CheckEveryEntry() const noexcept {
+  for (std::uint32_t e = 0; e < entries_; ++e) {
+    if (!Checks(e, EntryAt(e))) return false;
+  }
+  return true;
 }
 
 const LMChar* CompiledView::Find(WStringView id, std::uint32_t hash) const noexcept {
@@ -180,8 +224,10 @@ const LMChar* CompiledView::Find(WStringView id, std::uint32_t hash) const noexc
     if (entry == 0) return nullptr;
     if (Load<std::uint32_t>(slot) != hash || entry > entries_) continue;
     const Entry found = EntryAt(entry - 1);
-    if (InBounds(found) && SameUnits(WStringView(units_ + found.idAt, found.idLength), id)) {
-      return units_ + found.textAt;
+    // An entry that does not check may be the one asked for: nothing is answered then.
+    if (!Checks(entry - 1, found)) return nullptr;
+    if (SameUnits(WStringView(units_ + found.idAt, found.idLength), id)) {
+      return units_ + TextAt(found);
     }
   }
   return nullptr;
@@ -189,32 +235,74 @@ const LMChar* CompiledView::Find(WStringView id, std::uint32_t hash) const noexc
 
 const LMChar* CompiledView::Find(WStringView id) const noexcept { return Find(id, HashUnits(id)); }
 
+namespace {
+
+// A language file on disk as the source: read through a buffer of its own, digested as it is
+// read, never whole in memory nor mapped (a mapping's page faults cost more than the copies).
+class SourceFile final : public CompiledSource {
+ public:
+  explicit SourceFile(const WString& path) : path_(path) {}
+  bool Is(std::uint64_t size, std::uint64_t digest) override {
+    platform::SequentialFile file;
+    if (!file.Open(path_.c_str(), error_)) {
+      unreadable_ = true;
+      return false;
+    }
+    if (file.size() != size) return false;
+    constexpr std::size_t kPiece = 64 * 1024;  // the buffer stays in the cache
+    const std::size_t capacity =
+        static_cast<std::size_t>(size < kPiece ? size + 1 : std::uint64_t{kPiece});
+    const auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    Digester digester;
+    std::uint64_t read = 0;
+    for (std::size_t got = 0;; read += got) {
+      if (!file.Read(buffer.get(), capacity, got, error_)) {
+        unreadable_ = true;
+        return false;
+      }
+      if (got == 0) break;
+      digester.Add(std::string_view(buffer.get(), got));
+    }
+    return read == size && digester.Finish() == digest;  // not changed while it was read
+  }
+  // Whether the file could not be opened or read (`error` says why).
+  bool Unreadable() const { return unreadable_; }
+  const platform::Error& error() const { return error_; }
+
+ private:
+  const WString& path_;
+  platform::Error error_;
+  bool unreadable_ = false;
+};
+
+}  // namespace
+
 std::unique_ptr<CompiledForm> OpenCompiledForm(const WString& source) {
   auto form = std::make_unique<CompiledForm>();
   platform::Error ignored;
   if (!form->file.Open(CompiledFormPath(source).c_str(), ignored)) return nullptr;
-  CompiledHeader header;
-  if (!CompiledView::ReadHeader(std::string_view(form->file.data(), form->file.size()), header)) {
+  SourceFile sourceFile(source);
+  if (form->view.Read(std::string_view(form->file.data(), form->file.size()), sourceFile) !=
+      CompiledVerdict::kMatches) {
     return nullptr;
   }
-  platform::MappedFile sourceFile;
-  if (!sourceFile.Open(source.c_str(), ignored) || sourceFile.size() != header.sourceSize) {
-    return nullptr;
-  }
-  const CompiledVerdict verdict =
-      form->view.Read(std::string_view(form->file.data(), form->file.size()),
-                      std::string_view(sourceFile.data(), sourceFile.size()));
-  return verdict == CompiledVerdict::kMatches ? std::move(form) : nullptr;
+  form->source = source;
+  return form;
 }
 
 bool CheckCompiledForm(const WString& source, CompiledVerdict& verdict, platform::Error& error) {
   platform::MappedFile compiled;
   if (!compiled.Open(CompiledFormPath(source).c_str(), error)) return false;
-  platform::MappedFile sourceFile;
-  if (!sourceFile.Open(source.c_str(), error)) return false;
+  SourceFile sourceFile(source);
   CompiledView view;
-  verdict = view.Read(std::string_view(compiled.data(), compiled.size()),
-                      std::string_view(sourceFile.data(), sourceFile.size()));
+  verdict = view.Read(std::string_view(compiled.data(), compiled.size()), sourceFile);
+  if (sourceFile.Unreadable()) {
+    error = sourceFile.error();
+    return false;
+  }
+  if (verdict == CompiledVerdict::kMatches && !view.CheckEveryEntry()) {
+    verdict = CompiledVerdict::kCorrupt;
+  }
   return true;
 }
 
@@ -269,9 +357,10 @@ bool CompileLanguageDocument(std::string_view source, std::int64_t modified,
   for (std::size_t e = 0; e < items.size(); ++e) {
     const std::size_t entry = entriesAt + e * kEntryBytes;
     Put<std::uint32_t>(out, entry, keep(items[e].id));
+    keep(items[e].text);  // right after the id's NUL
     Put<std::uint32_t>(out, entry + 4, static_cast<std::uint32_t>(items[e].id.size()));
-    Put<std::uint32_t>(out, entry + 8, keep(items[e].text));
-    Put<std::uint32_t>(out, entry + 12, static_cast<std::uint32_t>(items[e].text.size()));
+    Put<std::uint32_t>(out, entry + 8, static_cast<std::uint32_t>(items[e].text.size()));
+    Put<std::uint32_t>(out, entry + 12, EntryCheck(items[e].id, items[e].text));
     const std::uint32_t hash = HashUnits(items[e].id);
     std::size_t i = hash & mask;
     while (Load<std::uint32_t>(out.data() + slotsAt + i * kSlotBytes + 4) != 0) i = (i + 1) & mask;

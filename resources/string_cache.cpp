@@ -15,6 +15,7 @@
 #include "resources/compiled_form.h"
 #include "resources/language_file.h"
 #include "support/constants.h"
+#include "support/digest.h"
 
 namespace lm {
 
@@ -37,7 +38,12 @@ bool StringCache::Load(const WString& path, const std::vector<WString>& wanted) 
     // Read whole before anything is stored: a failure on the way leaves the tables as they
     // were (a half-read table would be taken for the file's and answer from then on).
     StringTable items;
-    if (auto compiled = OpenCompiledForm(path)) {
+    std::unique_ptr<CompiledForm> compiled = OpenCompiledForm(path);
+    // A form stored over a cached table is walked whole: every entry is checked first.
+    if (compiled != nullptr && stringTables.Contains(path) && !compiled->view.CheckEveryEntry()) {
+      compiled.reset();
+    }
+    if (compiled != nullptr) {
       // Complete and converted already: no file of it is read for a few ids only.
       items.AdoptCompiled(std::move(compiled));
     } else {
@@ -67,6 +73,10 @@ bool StringCache::Load(const WString& path, const std::vector<WString>& wanted) 
 
 void StringCache::Complete(Succession& file) {
   const StringTable& deferred = file.Current();
+  if (const CompiledForm* form = deferred.Compiled()) {
+    if (form->view.Damaged()) ReadPastDamage(file, *form);
+    return;
+  }
   if (!deferred.IsDeferred()) return;
   auto whole = std::make_unique<StringTable>();
   // The same bytes as the first reading: accepted again (a document that is not cannot be
@@ -81,9 +91,36 @@ void StringCache::Complete(Succession& file) {
   file.Succeed(std::move(whole));
 }
 
+void StringCache::ReadPastDamage(Succession& file, const CompiledForm& form) {
+  const StringTable& damaged = file.Current();
+  auto whole = std::make_unique<StringTable>();
+  std::string bytes;
+  CompiledHeader header;
+  const bool unchanged =
+      platform::ReadWholeFile(form.source.c_str(), bytes) &&
+      CompiledView::ReadHeader(std::string_view(form.file.data(), form.file.size()), header) &&
+      DigestOf(bytes) == header.sourceDigest;
+  if (!ReadLanguageDocument(std::move(bytes), *whole)) {
+    // Unusable by now: the entries of the form that check answer, as they did.
+    whole = std::make_unique<StringTable>();
+    whole->CopyEntries(damaged);
+  } else if (unchanged) {
+    // The file the form was compiled from: the texts the form handed out (the same as the
+    // file's) answer where they are.
+    damaged.KeepConvertedIn(*whole);
+  }
+  file.Succeed(std::move(whole));
+}
+
 const LMChar* StringCache::FindLocked(Succession& file, WStringView id, WStringView suffix) {
   if (file.Current().NeedsRest(id, suffix)) Complete(file);
   const LMChar* text = file.Current().FindCustomised(id, suffix, idBuffer);
+  // A compiled form found damaged by this very lookup: its answer may lack what the damaged
+  // entry held, so the file answers.
+  if (file.Current().NeedsRest(id, suffix)) {
+    Complete(file);
+    text = file.Current().FindCustomised(id, suffix, idBuffer);
+  }
   return text != nullptr ? text : kEmptyText;
 }
 

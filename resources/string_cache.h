@@ -9,7 +9,8 @@
 //
 // A language file with a compiled form beside it that matches it (compiled_form.h) is answered
 // from that form, mapped, instead of being parsed; with any other compiled form, or none, the
-// file is read as XML.
+// file is read as XML. A form found damaged on the way (an entry that does not check) answers
+// no more from then on: its file is read as XML and answers instead.
 //
 // A file named by its path is read for the ids asked (a deferred table, string_table.h); the
 // cache reads the rest of it, from the bytes the table kept, when another id is asked for.
@@ -62,8 +63,12 @@ class StringCache {
   // unusable file.
   bool Load(const WString& path, const std::vector<WString>& wanted) LM_REQUIRES(mutex_);
   // With the lock held: the rest of a deferred file read, from the bytes its table kept, into
-  // the successor that answers for it from then on (nothing for a complete one).
+  // the successor that answers for it from then on; a damaged compiled form's file read as
+  // XML (ReadPastDamage); nothing for a complete table.
   void Complete(Succession& file) LM_REQUIRES(mutex_);
+  // With the lock held: a table whose compiled form `form` was found damaged succeeded by its
+  // file read as XML, or, when that is unusable by now, by the entries of the form that check.
+  void ReadPastDamage(Succession& file, const CompiledForm& form) LM_REQUIRES(mutex_);
   // With the lock held: the text of `id` (with `suffix` first) in `file`, the rest of a
   // deferred file read first when the lookup needs it; the empty text when there is none.
   const LMChar* FindLocked(Succession& file, WStringView id, WStringView suffix)

@@ -69,6 +69,7 @@ bool StringTable::Answers(WStringView id) const {
 }
 
 bool StringTable::NeedsRest(WStringView id, WStringView suffix) const {
+  if (answersCompiled_) return compiled_->view.Damaged();
   if (deferred_ == nullptr) return false;
   if (!Answers(id)) return true;
   if (suffix.empty()) return false;
@@ -128,17 +129,18 @@ bool StringTable::Answered(const Entry* entry, const LMChar*& text,
 bool StringTable::TryFindCustomised(WStringView id, WStringView suffix, const LMChar*& text,
                                     Pending& pending) const noexcept {
   if (answersCompiled_) {
-    // Every text is converted: only an id too long to join here needs the writer.
+    // Every text is converted: only an id too long to join here needs the writer, and any
+    // lookup once the form is found damaged (the file answers then).
     if (suffix.empty()) {
       text = FindCompiled(id);
-      return true;
+      return !compiled_->view.Damaged();
     }
     LMChar buffer[kJoinedUnits];
     WStringView customised;
     if (!Join(id, suffix, buffer, customised)) return false;
     text = FindCompiled(customised);
     if (text == nullptr) text = FindCompiled(id);
-    return true;
+    return !compiled_->view.Damaged();
   }
   if (deferred_ != nullptr) {
     // Whatever else a deferred table is asked needs the writer (a customised id may be among
@@ -365,6 +367,18 @@ void StringTable::Defer(std::string document, std::vector<WString> wanted) {
 }
 
 void StringTable::KeepConvertedIn(StringTable& whole) const noexcept {
+  if (answersCompiled_) {
+    // Every entry of the form that checks; the one of its id in the whole file has its text.
+    compiled_->view.ForEach([&whole](WStringView id, WStringView text) {
+      Entry* same = whole.FindEntry(id, HashUnits(id));
+      if (same == nullptr) return;
+      same->text.Publish(text.data());
+      same->textLength = static_cast<std::uint32_t>(text.size());
+      same->utf8 = nullptr;
+      same->utf8Length = 0;
+    });
+    return;
+  }
   // Its id has the same text there (the same item won).
   for (const Entry& entry : entries_) {
     const LMChar* text = entry.text.Load();

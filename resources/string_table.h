@@ -94,6 +94,8 @@ class StringTable {
   }
   // Whether the table answers from a compiled form.
   bool AnswersCompiled() const { return answersCompiled_; }
+  // The compiled form the table answers from, or null.
+  const CompiledForm* Compiled() const { return answersCompiled_ ? compiled_.get() : nullptr; }
 
   // Makes this table, which holds the entries of the ids `wanted` as `document` gives them, a
   // deferred one: `wanted` are answered from it as they stand (absent when not stored), and
@@ -102,12 +104,14 @@ class StringTable {
   // Whether this is a deferred table.
   bool IsDeferred() const { return deferred_ != nullptr; }
   // Whether a lookup of `id` (with `suffix` first, when not empty) needs more than this table
-  // holds: the whole file, read from DeferredDocument.
+  // holds: the whole file, read from DeferredDocument; or, of a table whose compiled form was
+  // found damaged, whatever it is asked: the file read as XML.
   bool NeedsRest(WStringView id, WStringView suffix) const;
   // The bytes a deferred table was read from.
   const std::string& DeferredDocument() const { return deferred_->document; }
-  // Gives the entries of `whole` (the whole file of this deferred table, no reader in it yet)
-  // the texts converted here, where they are: they may have been handed out. Never throws.
+  // Gives the entries of `whole` (the whole file of this deferred table, or of this compiled
+  // one as it was compiled; no reader in it yet) the texts converted here, where they are:
+  // they may have been handed out. Never throws.
   void KeepConvertedIn(StringTable& whole) const noexcept;
 
   // The text stored under `id`, or null. A text kept as UTF-8 is converted here the first time;

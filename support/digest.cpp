@@ -38,27 +38,58 @@ std::uint64_t Merge(std::uint64_t digest, std::uint64_t lane) {
   return (digest ^ Round(0, lane)) * kPrime1 + kPrime4;
 }
 
+// The whole rounds of `size` bytes at `p` into the lanes: how many bytes they took.
+std::size_t Rounds(std::uint64_t (&lanes)[4], const char* p, std::size_t size) {
+  std::uint64_t a = lanes[0], b = lanes[1], c = lanes[2], d = lanes[3];
+  std::size_t done = 0;
+  for (; size - done >= 32; done += 32) {
+    a = Round(a, Word64(p + done));
+    b = Round(b, Word64(p + done + 8));
+    c = Round(c, Word64(p + done + 16));
+    d = Round(d, Word64(p + done + 24));
+  }
+  lanes[0] = a;
+  lanes[1] = b;
+  lanes[2] = c;
+  lanes[3] = d;
+  return done;
+}
+
 }  // namespace
 
-std::uint64_t DigestOf(std::string_view bytes) noexcept {
+Digester::Digester() noexcept : lanes_{kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1} {}
+
+void Digester::Add(std::string_view bytes) noexcept {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
+  total_ += left;
+  if (pendingSize_ > 0) {
+    const std::size_t take = left < kRound - pendingSize_ ? left : kRound - pendingSize_;
+    std::memcpy(pending_ + pendingSize_, p, take);
+    pendingSize_ += take;
+    p += take;
+    left -= take;
+    if (pendingSize_ < kRound) return;
+    Rounds(lanes_, pending_, kRound);
+    pendingSize_ = 0;
+  }
+  const std::size_t done = Rounds(lanes_, p, left);
+  if (left > done) std::memcpy(pending_, p + done, left - done);
+  pendingSize_ = left - done;
+}
+
+std::uint64_t Digester::Finish() const noexcept {
+  const char* p = pending_;
+  std::size_t left = pendingSize_;
   std::uint64_t digest;
-  if (left >= 32) {
-    std::uint64_t lanes[4] = {kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1};
-    for (; left >= 32; left -= 32, p += 32) {
-      lanes[0] = Round(lanes[0], Word64(p));
-      lanes[1] = Round(lanes[1], Word64(p + 8));
-      lanes[2] = Round(lanes[2], Word64(p + 16));
-      lanes[3] = Round(lanes[3], Word64(p + 24));
-    }
-    digest = RotateLeft(lanes[0], 1) + RotateLeft(lanes[1], 7) + RotateLeft(lanes[2], 12) +
-             RotateLeft(lanes[3], 18);
-    for (const std::uint64_t lane : lanes) digest = Merge(digest, lane);
+  if (total_ >= kRound) {
+    digest = RotateLeft(lanes_[0], 1) + RotateLeft(lanes_[1], 7) + RotateLeft(lanes_[2], 12) +
+             RotateLeft(lanes_[3], 18);
+    for (const std::uint64_t lane : lanes_) digest = Merge(digest, lane);
   } else {
     digest = kPrime5;
   }
-  digest += static_cast<std::uint64_t>(bytes.size());
+  digest += total_;
   for (; left >= 8; left -= 8, p += 8) {
     digest = RotateLeft(digest ^ Round(0, Word64(p)), 27) * kPrime1 + kPrime4;
   }
@@ -76,6 +107,12 @@ std::uint64_t DigestOf(std::string_view bytes) noexcept {
   digest *= kPrime3;
   digest ^= digest >> 32;
   return digest;
+}
+
+std::uint64_t DigestOf(std::string_view bytes) noexcept {
+  Digester digester;
+  digester.Add(bytes);
+  return digester.Finish();
 }
 
 }  // namespace lm

@@ -115,6 +115,38 @@ TEST_F(PlatformFiles, MappedFileGivesTheBytesAndTheTime) {
   EXPECT_EQ(empty.data(), nullptr);
 }
 
+// A file read piece by piece gives every byte once, in order, then 0 at its end; what is no
+// file is refused with the kind a whole read gives.
+TEST_F(PlatformFiles, SequentialFileReadsEveryBytePieceByPiece) {
+  std::string bytes("\xEF\xBB\xBF<a>\r\n\0\x1A\xFF</a>", 15);
+  for (int i = 0; i < 5000; ++i) bytes += static_cast<char>('a' + i % 26);
+  WriteBytes(At("file.lang"), bytes);
+  WriteBytes(At("empty.lang"), "");
+  SequentialFile file;
+  Error error;
+  ASSERT_TRUE(file.Open(WideAt("file.lang").c_str(), error)) << error.Text();
+  EXPECT_EQ(file.size(), bytes.size());
+  std::string read;
+  char piece[7];
+  for (std::size_t got = 0;;) {
+    ASSERT_TRUE(file.Read(piece, sizeof piece, got, error)) << error.Text();
+    if (got == 0) break;
+    EXPECT_LE(got, sizeof piece);
+    read.append(piece, got);
+  }
+  EXPECT_EQ(read, bytes);
+
+  std::size_t got = 1;
+  ASSERT_TRUE(file.Open(WideAt("empty.lang").c_str(), error)) << error.Text();
+  ASSERT_TRUE(file.Read(piece, sizeof piece, got, error));
+  EXPECT_EQ(got, 0u);
+  EXPECT_FALSE(file.Open(WideAt("missing.lang").c_str(), error));
+  EXPECT_EQ(error.kind, Error::Kind::kNotFound);
+  EXPECT_FALSE(file.Read(piece, sizeof piece, got, error)) << "nothing is open";
+  EXPECT_FALSE(file.Open(WideOf(dir_).c_str(), error)) << "a directory is no file";
+  EXPECT_EQ(error.kind, Error::Kind::kIsDirectory);
+}
+
 // Why a file cannot be read, the same kind on both platforms: the system's code, the path in
 // the context, and the few words a tool names it by.
 TEST_F(PlatformFiles, ReadWholeFileSaysWhyNot) {

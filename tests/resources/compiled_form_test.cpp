@@ -51,15 +51,40 @@ std::string Compile(const std::string& source) {
   return compiled;
 }
 
-// The form's own digest (of its counts and index) made right again after a change, so that the
-// checks past it are reached.
+// A form changed by hand made consistent again, so that the checks past its digests are
+// reached: each entry's check made right for the units it names (where they lie in the form),
+// then the form's own digest of its counts and index.
 std::string Resealed(std::string compiled) {
-  std::uint32_t counts[2];
+  std::uint32_t counts[3];
   std::memcpy(counts, compiled.data() + 64, sizeof counts);
-  const std::size_t indexEnd = 80 + std::size_t{counts[1]} * 8 + std::size_t{counts[0]} * 16;
+  const std::size_t entriesAt = 80 + std::size_t{counts[1]} * 8;
+  const std::size_t indexEnd = entriesAt + std::size_t{counts[0]} * 16;
+  if (indexEnd <= compiled.size()) {
+    std::u16string units(counts[2], u'\0');
+    const std::size_t unitBytes = std::min(compiled.size() - indexEnd, units.size() * 2);
+    std::memcpy(units.data(), compiled.data() + indexEnd, unitBytes);
+    for (std::size_t e = 0; e < counts[0]; ++e) {
+      std::uint32_t entry[4];  // id offset, id length, text length, check
+      std::memcpy(entry, compiled.data() + entriesAt + e * 16, sizeof entry);
+      const std::uint64_t textAt = std::uint64_t{entry[0]} + entry[1] + 1;
+      if (textAt + entry[2] > units.size()) continue;
+      const std::u16string_view all(units);
+      entry[3] = EntryCheck(all.substr(entry[0], entry[1]), all.substr(textAt, entry[2]));
+      std::memcpy(compiled.data() + entriesAt + e * 16 + 12, &entry[3], sizeof entry[3]);
+    }
+  }
   const std::uint64_t digest =
       DigestOf(std::string_view(compiled).substr(64, std::min(indexEnd, compiled.size()) - 64));
   std::memcpy(compiled.data() + 48, &digest, sizeof digest);
+  return compiled;
+}
+
+// `compiled` with the first occurrence of `units` changed in its last unit (not resealed).
+std::string Damaged(std::string compiled, std::u16string_view units) {
+  const auto at = std::string_view(compiled).find(
+      std::string_view(reinterpret_cast<const char*>(units.data()), units.size() * 2));
+  EXPECT_NE(at, std::string::npos);
+  if (at != std::string::npos) compiled[at + units.size() * 2 - 2] ^= 0x20;
   return compiled;
 }
 
@@ -128,7 +153,8 @@ TEST(CompiledForm, IsRefusedWhenAnythingDoesNotCheck) {
       {"cut before the counts end", good.substr(0, 79), source, CompiledVerdict::kTruncated},
       {"cut in the units", good.substr(0, good.size() - 1), source, CompiledVerdict::kTruncated},
       {"a byte too many", good + '\0', source, CompiledVerdict::kCorrupt},
-      {"version 2", With<std::uint32_t>(good, 8, 2), source, CompiledVerdict::kForeignVersion},
+      {"version 1", With<std::uint32_t>(good, 8, 1), source, CompiledVerdict::kForeignVersion},
+      {"version 3", With<std::uint32_t>(good, 8, 3), source, CompiledVerdict::kForeignVersion},
       {"version 0", With<std::uint32_t>(good, 8, 0), source, CompiledVerdict::kForeignVersion},
       {"an entry damaged", With<char>(good, good.size() / 2, 'x'), source,
        CompiledVerdict::kCorrupt},
@@ -154,8 +180,8 @@ TEST(CompiledForm, IsRefusedWhenAnythingDoesNotCheck) {
 }
 
 // A form made by hand, its index digested right, answers nothing out of bounds: a slot count
-// that cannot be probed is refused when the form is read; a slot or an entry out of place is
-// taken for absent where a lookup or a walk meets it.
+// that cannot be probed is refused when the form is read; a slot out of place is taken for
+// absent where a lookup meets it, an entry out of place makes the form damaged.
 TEST(CompiledForm, AResealedFormOutOfBoundsAnswersNothingOutside) {
   const std::string source = LangFile({{"IDS_A", "a"}, {"IDS_B", "b"}});
   const std::string good = Compile(source);
@@ -171,16 +197,18 @@ TEST(CompiledForm, AResealedFormOutOfBoundsAnswersNothingOutside) {
   const struct {
     const char* what;
     std::string bytes;
-    bool read;  // accepted, the entry met then passed over
+    bool read;     // accepted, the entry met then passed over
+    bool damaged;  // and the form found damaged then
   } cases[] = {
-      {"id offset past the units", With<std::uint32_t>(good, entriesAt, units), true},
-      {"id length past the units", With<std::uint32_t>(good, entriesAt + 4, units), true},
-      {"text not followed by its NUL", With<std::uint32_t>(good, entriesAt + 12, 0), true},
-      {"text offset wraps", With<std::uint32_t>(good, entriesAt + 8, 0xFFFFFFFF), true},
-      {"slot names no entry", With<std::uint32_t>(good, usedSlot + 4, entries + 1), true},
-      {"slot emptied", With<std::uint32_t>(good, usedSlot + 4, 0), true},
-      {"slots not a power of two", With<std::uint32_t>(good, 68, slots - 1), false},
-      {"no empty slot", With<std::uint32_t>(good, 64, slots), false},
+      {"id offset past the units", With<std::uint32_t>(good, entriesAt, units), true, true},
+      {"id length past the units", With<std::uint32_t>(good, entriesAt + 4, units), true, true},
+      {"text not followed by its NUL", With<std::uint32_t>(good, entriesAt + 8, 0), true, true},
+      {"text length wraps", With<std::uint32_t>(good, entriesAt + 8, 0xFFFFFFFF), true, true},
+      {"id offset wraps", With<std::uint32_t>(good, entriesAt, 0xFFFFFFFF), true, true},
+      {"slot names no entry", With<std::uint32_t>(good, usedSlot + 4, entries + 1), true, false},
+      {"slot emptied", With<std::uint32_t>(good, usedSlot + 4, 0), true, false},
+      {"slots not a power of two", With<std::uint32_t>(good, 68, slots - 1), false, false},
+      {"no empty slot", With<std::uint32_t>(good, 64, slots), false, false},
   };
   for (const auto& c : cases) {
     const Aligned bytes(Resealed(c.bytes));
@@ -203,6 +231,35 @@ TEST(CompiledForm, AResealedFormOutOfBoundsAnswersNothingOutside) {
       answered += found != nullptr;
     }
     EXPECT_LT(answered, 4u) << c.what << ": the entry out of place is passed over";
+    EXPECT_EQ(view.Damaged(), c.damaged) << c.what;
+    EXPECT_EQ(view.CheckEveryEntry(), !c.damaged) << c.what;
+  }
+}
+
+// A unit damaged in an id or a text is found where a lookup or a walk meets its entry: that
+// entry answers nothing, the view says it is damaged, and the other entries still answer.
+TEST(CompiledForm, AnEntryDamagedInItsUnitsIsNeverAnswered) {
+  const std::string source = LangFile({{"IDS_A", "alpha"}, {"IDS_B", "beta"}});
+  const std::string good = Compile(source);
+  const struct {
+    const char* what;
+    std::u16string_view units;
+  } cases[] = {{"a text", u"beta"}, {"an id", u"IDS_B"}};
+  for (const auto& c : cases) {
+    const Aligned bytes(Damaged(good, c.units));
+    CompiledView view;
+    ASSERT_EQ(view.Read(bytes.view, source), CompiledVerdict::kMatches) << c.what;
+    EXPECT_EQ(WStringView(view.Find(u"IDS_A")), u"alpha") << c.what;
+    EXPECT_FALSE(view.Damaged()) << c.what << ": not met yet";
+    EXPECT_EQ(view.Find(u"IDS_B"), nullptr) << c.what;
+    EXPECT_TRUE(view.Damaged()) << c.what;
+    std::map<WString, WString> listed;
+    view.ForEach([&](WStringView id, WStringView text) { listed[WString(id)] = WString(text); });
+    EXPECT_EQ(listed, (std::map<WString, WString>{{u"IDS_A", u"alpha"}})) << c.what;
+
+    CompiledView fresh;
+    ASSERT_EQ(fresh.Read(bytes.view, source), CompiledVerdict::kMatches);
+    EXPECT_FALSE(fresh.CheckEveryEntry()) << c.what;
   }
 }
 
@@ -266,6 +323,36 @@ TEST_F(CompiledCache, AMatchingFormAnswersAndAnyOtherLeavesItToTheXml) {
     EXPECT_EQ(Get("IDS_OPEN", "_de-de", "_kiosk"), c.source == sameSize ? "Zumachen!" : "Aufmachen")
         << c.what;
     EXPECT_EQ(Get("IDS_SAVE"), "") << c.what << ": no per-id fallback";
+  }
+}
+
+// A form found damaged (an entry that does not check) answers no more: the lookup that meets
+// the entry, on the readers' path or the writer's, is answered from the file, and so is every
+// lookup after it; the texts the form handed out stay where they are.
+TEST_F(CompiledCache, AFormFoundDamagedLeavesItsFileToAnswer) {
+  const struct {
+    const char* what;
+    std::u16string_view units;
+  } cases[] = {{"a text", u"Aufmachen"}, {"an id", u"IDS_OPEN_kiosk"}};
+  for (const auto& c : cases) {
+    for (const bool published : {true, false}) {
+      cache_.Clear();
+      Write(std::string(kFile) + ".lmc", Damaged(Marked(), c.units));
+      const LMChar* open = nullptr;
+      if (published) {
+        // Looked up once, the table is published: the damaged entry is met by a reader.
+        open = cache_.LookUpString(u"IDS_OPEN", u"Editor", nullptr, u"_de-de", u"");
+        EXPECT_EQ(U8of(ViewOf(open)), "ÖFFNEN") << c.what << ": the form answers";
+      }
+      EXPECT_EQ(Get("IDS_OPEN", "_de-de", "_kiosk"), "Aufmachen") << c.what << published;
+      // The file answers now: its text, or the form's own where the form handed it out.
+      EXPECT_EQ(Get("IDS_SAVE"), "") << c.what << published;
+      const LMChar* again = cache_.LookUpString(u"IDS_OPEN", u"Editor", nullptr, u"_de-de", u"");
+      if (published) {
+        EXPECT_EQ(again, open) << c.what << ": a text handed out stays where it is";
+      }
+      EXPECT_EQ(Get("IDS_OPEN", "_de-de", "_kiosk"), "Aufmachen") << c.what << published;
+    }
   }
 }
 
