@@ -633,6 +633,14 @@ void Round(Bench& b, Results& results, std::size_t round) {
             session.service->GetString(c.order16[0].c_str(), kModule.c_str(), nullptr);
         results.Add("getstring_cold_module_compiled", "us", NanosecondsSince(start) / 1e3);
         if (c.expected[0] != first) throw std::runtime_error("a compiled form answers wrong");
+        if (CheckAnswers(session.service, c, c.expected) != 0) {
+          throw std::runtime_error("the compiled forms answer wrong");
+        }
+        results.Add("getstring_hot_compiled", "ns/lookup",
+                    b.Lookups("getstring_compiled", [&](std::size_t i) {
+                      return static_cast<std::uint64_t>(session.service->GetString(
+                          c.order16[i].c_str(), kModule.c_str(), nullptr)[0]);
+                    }));
       }
       SetCompiledForms(c.tree, false);
       // gettext's first lookup in a catalogue it has not loaded: a text domain of its own.
@@ -954,6 +962,8 @@ int Run(int argc, char** argv) {
   if (b.compiled) {
     std::printf("getstring_cold_module_xml/dgettext_cold_catalog %.3f\n",
                 ratio("getstring_cold_module_xml", "dgettext_cold_catalog"));
+    std::printf("getstring_hot_compiled/getstring_hot %.3f\n",
+                ratio("getstring_hot_compiled", "getstring_hot"));
   }
 
   const std::vector<ThreadRow> rows = ThreadTable(b, trials);

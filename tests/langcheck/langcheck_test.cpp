@@ -1822,6 +1822,12 @@ TEST(Langcheck, ACompiledFormTheServicePassesOverIsReported) {
   tree.Write(file + ".lmc", compiled);
   int status = -1;
   EXPECT_TRUE(tree.CheckJson({}, &status)["findings"].array.empty()) << "a form that matches";
+  // A unit of a text changed: the service would leave that entry, and then the form, unused.
+  std::string damaged = compiled;
+  const std::u16string text = u"Fertig";
+  const auto at = damaged.find(std::string(reinterpret_cast<const char*>(text.data()), 12));
+  ASSERT_NE(at, std::string::npos);
+  damaged[at + 10] ^= 0x20;
   EXPECT_EQ(status, 0);
 
   const struct {
@@ -1835,6 +1841,7 @@ TEST(Langcheck, ACompiledFormTheServicePassesOverIsReported) {
        "not a compiled language file"},
       {"truncated", Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig"}}), compiled.substr(0, 100),
        "truncated"},
+      {"a text damaged", Lang({{"IDS_A", "%s öffnen"}, {"IDS_B", "Fertig"}}), damaged, "damaged"},
   };
   for (const auto& c : cases) {
     tree.Write(file, c.source);
