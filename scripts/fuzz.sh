@@ -15,9 +15,11 @@ BUILD="$ROOT/build/fuzz"
 SECONDS_EACH="${1:-60}"
 shift || true
 TARGETS=("$@")
-((${#TARGETS[@]} > 0)) || TARGETS=(language_file_fuzz compiled_form_fuzz language_config_fuzz profile_fuzz
-                              text_fuzz po_fuzz xliff_fuzz import_fuzz plural_forms_fuzz
-                              source_calls_fuzz)
+if ((${#TARGETS[@]} == 0)); then
+  # Every target the fuzz preset builds, as fuzz/CMakeLists.txt lists them.
+  [[ -f "$BUILD/fuzz_targets.txt" ]] || { echo "fuzz: no $BUILD/fuzz_targets.txt; configure the fuzz preset" >&2; exit 1; }
+  mapfile -t TARGETS <"$BUILD/fuzz_targets.txt"
+fi
 
 "$ROOT/scripts/fuzz_seeds.sh" "$BUILD/seeds" >/dev/null
 mkdir -p "$BUILD/findings"

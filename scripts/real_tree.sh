@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A real install tree for trying langcheck and langconv at scale: the translations Debian ships
 # as gettext catalogs (.mo under /usr/share/locale) of six text domains, as four modules in 77
-# languages, written by `langconv import` (about 275 files, 49 MB, 520,000 strings).
+# languages, written by `langconv import` (about 276 files, 72 MB, 523,000 strings).
 #
 #   scripts/real_tree.sh OUT [BIN]     BIN: the folder with langconv (default build/linux/bin)
 #
@@ -160,13 +160,16 @@ with open(f"{out}/SysConfig.dat", "w", encoding="utf-8") as f:
 print(f"{len(languages)} languages: {' '.join(languages)}", file=sys.stderr)
 PYTHON
 
-# English first in every module: the translations are written on top of it.
+# English first in every module: the translations are written on top of it. A compiled catalog
+# keeps no flags, so which messages are printf formats is not known: the translations are taken
+# with their placeholders as they are (--allow-placeholder-changes).
 for module_dir in "$catalogs"/*/; do
   module=$(basename "$module_dir")
   "$bin/langconv" import --root "$out" --untranslated omit "$module_dir/${module}_en-us.po" >/dev/null
 done
 find "$catalogs" -name '*.po' ! -name '*_en-us.po' -print0 | sort -z |
-  xargs -0 -n 40 "$bin/langconv" import --root "$out" --untranslated omit >/dev/null 2>&1
+  xargs -0 -n 40 "$bin/langconv" import --root "$out" --untranslated omit \
+    --allow-placeholder-changes >/dev/null 2>&1
 
 files=$(find "$out/Plugins" -name '*.lang' | wc -l)
 bytes=$(find "$out/Plugins" -name '*.lang' -printf '%s\n' | awk '{ s += $1 } END { print s }')
