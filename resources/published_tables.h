@@ -73,7 +73,6 @@ class StringTables {
     const auto found = files_.find(key);
     return found != files_.end() ? &found->second : nullptr;
   }
-  bool Contains(WStringView key) const { return files_.find(key) != files_.end(); }
   // Adds the table of a key that has none yet.
   void Insert(const WString& key, StringTable&& table);
   // Lets readers find the file of `key` (one of this map) by `name`, a module's name under

@@ -38,9 +38,11 @@ bool StringCache::Load(const WString& path, const std::vector<WString>& wanted) 
     // Read whole before anything is stored: a failure on the way leaves the tables as they
     // were (a half-read table would be taken for the file's and answer from then on).
     StringTable items;
+    // Read again (the English fallback): the table it is stored over, item by item.
+    Succession* const cached = stringTables.Find(path);
     std::unique_ptr<CompiledForm> compiled = OpenCompiledForm(path);
     // A form stored over a cached table is walked whole: every entry is checked first.
-    if (compiled != nullptr && stringTables.Contains(path) && !compiled->view.CheckEveryEntry()) {
+    if (compiled != nullptr && cached != nullptr && !compiled->view.CheckEveryEntry()) {
       compiled.reset();
     }
     if (compiled != nullptr) {
@@ -50,14 +52,14 @@ bool StringCache::Load(const WString& path, const std::vector<WString>& wanted) 
       std::string bytes;
       if (!platform::ReadWholeFile(path.c_str(), bytes)) return false;
       // A table already cached is stored over item by item, which needs every item.
-      const bool whole = wanted.empty() || stringTables.Contains(path);
+      const bool whole = wanted.empty() || cached != nullptr;
       const bool usable = whole ? ReadLanguageDocument(std::move(bytes), items)
                                 : ReadLanguageDocumentFor(std::move(bytes), wanted, items);
       if (!usable) return false;
     }
     if (items.empty()) return true;  // a table is created with the file's first item
-    if (Succession* cached = stringTables.Find(path)) {
-      // Read again (the English fallback): stored over the old ones, readers or not.
+    if (cached != nullptr) {
+      // Stored over the old ones, readers or not.
       Complete(*cached);
       cached->StoreAll(items);
     } else {

@@ -6,11 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
+#include "../tools/file_bytes.h"
 #include "platform/platform.h"
 #include "support/paths.h"
 #include "tools/scan/scan.h"
@@ -21,17 +20,8 @@ namespace {
 
 using Outcome = langconv::ImportResult::Outcome;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using lmtest::ReadAll;
+using lmtest::WriteAll;
 
 // Every file of a folder, with its bytes.
 std::map<std::string, std::string> Files(const fs::path& folder) {

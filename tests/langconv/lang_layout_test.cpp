@@ -9,12 +9,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../tools/file_bytes.h"
 #include "catalog.h"
 #include "import.h"
 #include "platform/platform.h"
@@ -31,17 +30,8 @@ namespace {
 
 using Outcome = langconv::ImportResult::Outcome;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using lmtest::ReadAll;
+using lmtest::WriteAll;
 
 // One line-per-item file: `eol` between lines, `indent` one step.
 std::string Layout(const std::vector<std::string>& items, const std::string& eol,

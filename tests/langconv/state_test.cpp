@@ -6,11 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
+#include "../tools/file_bytes.h"
 #include "catalog.h"
 #include "import.h"
 #include "lang_writer.h"
@@ -28,17 +27,8 @@ namespace {
 using scan::Utf8;
 using Outcome = langconv::ImportResult::Outcome;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using lmtest::ReadAll;
+using lmtest::WriteAll;
 
 std::string Lang(const std::string& items) {
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<zeltdoc>\n  <module>\n" + items +

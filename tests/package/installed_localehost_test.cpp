@@ -15,6 +15,34 @@
 namespace fs = std::filesystem;
 using lmtest::Quote;
 
+namespace {
+
+// Runs `command` in a terminal of its own (`session` names it), its standard output into
+// `output` and then its exit status into `done`; waits for the message box's question, checks
+// that the screen shows every one of `parts`, answers `typed` and waits for the status 0.
+void AnswerTheQuestion(const std::string& session, const std::string& command,
+                       const fs::path& output, const fs::path& done,
+                       const std::vector<std::string>& parts, const std::string& typed) {
+  fs::remove(done);
+  lmtest::Tmux tmux(session);
+  // The status is written last, once the output is complete; the pane stays for reading.
+  ASSERT_TRUE(tmux.Start(command + " >" + Quote(output.string()) + "; echo $? >" +
+                         Quote(done.string()) + "; sleep 30"));
+  ASSERT_TRUE(lmtest::Eventually([&] {
+    return tmux.Screen().find(lmtest::kMessageBoxPrompt) != std::string::npos;
+  })) << "no question on the screen:\n"
+      << tmux.Screen();
+  const std::string screen = tmux.Screen();
+  for (const std::string& part : parts) {
+    EXPECT_NE(screen.find(part), std::string::npos) << "missing \"" << part << "\" in\n" << screen;
+  }
+  tmux.Type(typed);
+  ASSERT_TRUE(lmtest::Eventually([&] { return lmtest::ReadAll(done) == "0\n"; }))
+      << lmtest::ReadAll(done) << lmtest::ReadAll(output) << tmux.Screen();
+}
+
+}  // namespace
+
 TEST(InstalledPackage, LocalehostAsksBeforeSwitchingToArabic) {
   if (!lmtest::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const fs::path prefix = LOCALEMGR_PACKAGE_PREFIX;
@@ -40,25 +68,12 @@ TEST(InstalledPackage, LocalehostAsksBeforeSwitchingToArabic) {
     fs::remove(bin / "RunInfo.ini");  // starts in English
     const fs::path output = scratch / (std::string("switch-") + c.name + ".json");
     const fs::path done = scratch / (std::string("switch-") + c.name + ".status");
-    fs::remove(done);
-    lmtest::Tmux tmux(std::string("-package-") + c.name);
-    // The status is written last, once the output is complete; the pane stays for reading.
-    ASSERT_TRUE(tmux.Start(localehost + " --json switch العربية >" + Quote(output.string()) +
-                           "; echo $? >" + Quote(done.string()) + "; sleep 30"));
-    ASSERT_TRUE(lmtest::Eventually([&] {
-      return tmux.Screen().find(lmtest::kMessageBoxPrompt) != std::string::npos;
-    })) << "no question on the screen:\n"
-        << tmux.Screen();
-    const std::string screen = tmux.Screen();
-    for (const char* part : {"Change language", "The program must restart to use this language.",
-                             "Change the language now?", "1 OK", "2 Cancel"}) {
-      EXPECT_NE(screen.find(part), std::string::npos) << "missing \"" << part << "\" in\n"
-                                                      << screen;
-    }
-    tmux.Type(c.typed);
-    ASSERT_TRUE(lmtest::Eventually([&] { return fs::exists(done); })) << tmux.Screen();
-    ASSERT_TRUE(lmtest::Eventually([&] { return lmtest::ReadAll(done) == "0\n"; }))
-        << lmtest::ReadAll(done) << lmtest::ReadAll(output);
+    AnswerTheQuestion(std::string("-package-") + c.name, localehost + " --json switch العربية",
+                      output, done,
+                      {"Change language", "The program must restart to use this language.",
+                       "Change the language now?", "1 OK", "2 Cancel"},
+                      c.typed);
+    if (HasFatalFailure()) return;
 
     const auto switched = lmtest::Json::Parse(lmtest::ReadAll(output));
     EXPECT_EQ(switched["deferred"].boolean, c.deferred);
@@ -111,22 +126,9 @@ TEST(InstalledPackage, TheReadmeHostAsksInTheCurrentLanguage) {
     }
     const fs::path output = scratch / (std::string(c.name) + ".out");
     const fs::path done = scratch / (std::string(c.name) + ".status");
-    fs::remove(done);
-    lmtest::Tmux tmux(std::string("-readme-") + (*c.storedBefore != 0 ? "out" : "in"));
-    ASSERT_TRUE(tmux.Start(Quote(host.string()) + " " + c.typed + " >" + Quote(output.string()) +
-                           "; echo $? >" + Quote(done.string()) + "; sleep 30"));
-    ASSERT_TRUE(lmtest::Eventually([&] {
-      return tmux.Screen().find(lmtest::kMessageBoxPrompt) != std::string::npos;
-    })) << "no question on the screen:\n"
-        << tmux.Screen();
-    const std::string screen = tmux.Screen();
-    for (const std::string& part : c.question) {
-      EXPECT_NE(screen.find(part), std::string::npos) << "missing \"" << part << "\" in\n"
-                                                      << screen;
-    }
-    tmux.Type(c.answer);
-    ASSERT_TRUE(lmtest::Eventually([&] { return lmtest::ReadAll(done) == "0\n"; }))
-        << lmtest::ReadAll(done) << lmtest::ReadAll(output) << tmux.Screen();
+    AnswerTheQuestion(std::string("-readme-") + (*c.storedBefore != 0 ? "out" : "in"),
+                      Quote(host.string()) + " " + c.typed, output, done, c.question, c.answer);
+    if (HasFatalFailure()) return;
     const std::string printed = lmtest::ReadAll(output);
     ASSERT_GE(printed.size(), std::string(c.outputEnd).size()) << printed;
     EXPECT_EQ(printed.substr(printed.size() - std::string(c.outputEnd).size()), c.outputEnd)
