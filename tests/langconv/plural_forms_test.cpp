@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../public/plural_table_locales.h"
 #include "plural_forms.h"
 #ifndef _WIN32
 #include "../tools/shell_run.h"
@@ -114,19 +115,7 @@ TEST(PluralForms, HeaderAsGettextWritesIt) {
   }
 }
 
-std::vector<std::string> TableLocales() {
-  std::vector<std::string> locales;
-  for (const auto& set : localemgr::plural_data::kCardinalRules) {
-    std::string_view rest = set.locales;
-    while (!rest.empty()) {
-      const std::size_t blank = rest.find(' ');
-      locales.emplace_back(rest.substr(0, blank));
-      if (blank == std::string_view::npos) break;
-      rest.remove_prefix(blank + 1);
-    }
-  }
-  return locales;
-}
+using lmtest::TableLocales;
 
 // The header written for a language says of every sample integer what its CLDR rules say, one
 // form per category.

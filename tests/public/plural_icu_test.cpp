@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "LocaleMgr/LocaleMgrPlural.hpp"
+#include "plural_table_locales.h"
 
 namespace {
 
@@ -23,19 +24,7 @@ using localemgr::PluralCategoryName;
 using localemgr::PluralOperands;
 using localemgr::PluralRules;
 
-std::vector<std::string> TableLocales() {
-  std::vector<std::string> locales;
-  for (const auto& set : localemgr::plural_data::kCardinalRules) {
-    std::string_view rest = set.locales;
-    while (!rest.empty()) {
-      const std::size_t blank = rest.find(' ');
-      locales.emplace_back(rest.substr(0, blank));
-      if (blank == std::string_view::npos) break;
-      rest.remove_prefix(blank + 1);
-    }
-  }
-  return locales;
-}
+using lmtest::TableLocales;
 
 // Whether ICU's own plural data names `locale` (rather than falling back to another's rules).
 bool IcuKnows(const std::string& locale) {
